@@ -1,8 +1,9 @@
 -- Election database schema (SQLite 3). The one definition used by the
 -- sample-data builder and by the test fixtures.
 --
--- Codes are zero-padded TEXT, counts INTEGER, percentages (columns whose name
--- begins with P) REAL in percent units. NULL in a figure means "not available".
+-- Codes are zero-padded TEXT, counts INTEGER (PRESENCIA_14/18 are voters too),
+-- percentages (the other columns whose name begins with P) REAL in percent
+-- units. NULL in a figure means "not available".
 --
 -- Index names are global in SQLite, so each index is prefixed with its table;
 -- the name the program seeks by and its key order live in _INDICES, which the
@@ -65,10 +66,10 @@ CREATE TABLE ESCRUTINIO (
     PVOTOS_ANT REAL,
     PCENSO_ACT REAL,
     PCENSO_ANT REAL,
-    PRESENCIA_14_ACT REAL,
-    PRESENCIA_14_ANT REAL,
-    PRESENCIA_18_ACT REAL,
-    PRESENCIA_18_ANT REAL,
+    PRESENCIA_14_ACT INTEGER,
+    PRESENCIA_14_ANT INTEGER,
+    PRESENCIA_18_ACT INTEGER,
+    PRESENCIA_18_ANT INTEGER,
     PPRESENCIA_14_ACT REAL,
     PPRESENCIA_14_ANT REAL,
     PPRESENCIA_18_ACT REAL,

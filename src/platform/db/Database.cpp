@@ -1,0 +1,378 @@
+#include "platform/db/Database.h"
+
+#include "platform/db/Jet.h"
+
+#include <QCryptographicHash>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QUrl>
+
+#include <atomic>
+#include <sqlite3.h>
+
+namespace db
+{
+
+namespace
+{
+
+QString mensajeSql(const QSqlError &error, const QString &sql)
+{
+    const QString motivo = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+    return QStringLiteral("%1 (%2)").arg(motivo, sql.simplified());
+}
+
+// The driver binds a null QString as NULL; text is never NULL unless the
+// caller says so with an invalid QVariant.
+QVariant valorEnlazable(const QVariant &v)
+{
+    if (v.typeId() == QMetaType::QString && v.toString().isNull())
+        return QVariant(QStringLiteral(""));
+    return v;
+}
+
+QSqlQuery preparaYEjecuta(const QSqlDatabase &conexion, const QString &sql, const QVariantList &params)
+{
+    QSqlQuery q(conexion);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        throw Error(mensajeSql(q.lastError(), sql));
+    for (const QVariant &p : params)
+        q.addBindValue(valorEnlazable(p));
+    if (!q.exec())
+        throw Error(mensajeSql(q.lastError(), sql));
+    return q;
+}
+
+void compruebaArchivo(const QString &ruta)
+{
+    const QFileInfo fi(ruta);
+    if (!fi.exists() || !fi.isFile())
+        throw Error(QStringLiteral("No se encuentra la base de datos \"%1\".").arg(ruta));
+    if (!fi.isReadable())
+        throw Error(QStringLiteral("No se puede leer la base de datos \"%1\".").arg(ruta));
+}
+
+QString noEsBase(const QString &ruta)
+{
+    return QStringLiteral("El archivo \"%1\" no es una base de datos válida.").arg(ruta);
+}
+
+sqlite3 *manejador(const QSqlDatabase &conexion)
+{
+    const QVariant v = conexion.driver()->handle();
+    if (v.isValid() && qstrcmp(v.typeName(), "sqlite3*") == 0)
+        return *static_cast<sqlite3 *const *>(v.constData());
+    return nullptr;
+}
+
+} // namespace
+
+QString identificador(const QString &nombre)
+{
+    QString n = nombre;
+    return u'"' + n.replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
+QString huellaContrasena(const QString &contrasena)
+{
+    return QString::fromLatin1(
+        QCryptographicHash::hash(contrasena.toUtf8(), QCryptographicHash::Sha256).toHex());
+}
+
+// ---------------------------------------------------------------- Database
+
+Database::Database(Llave, const QString &ruta, Modo modo) : ruta_(ruta), modo_(modo)
+{
+    static std::atomic<int> siguiente{0};
+    nombreConexion_ = QStringLiteral("vt_db_%1").arg(++siguiente);
+    QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nombreConexion_);
+    c.setDatabaseName(ruta);
+    // URIs let adjunta() attach other files read-only.
+    c.setConnectOptions(modo == Modo::SoloLectura ? QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI")
+                                                  : QStringLiteral("QSQLITE_OPEN_URI"));
+}
+
+Database::~Database()
+{
+    {
+        QSqlDatabase c = QSqlDatabase::database(nombreConexion_, false);
+        c.close();
+    }
+    QSqlDatabase::removeDatabase(nombreConexion_);
+}
+
+std::shared_ptr<Database> Database::abre(const QString &ruta, Modo modo, const QString &contrasena)
+{
+    compruebaArchivo(ruta);
+    if (modo == Modo::LecturaEscritura && !QFileInfo(ruta).isWritable())
+        throw Error(QStringLiteral("No se puede escribir en la base de datos \"%1\".").arg(ruta));
+    auto base = std::make_shared<Database>(Llave{}, ruta, modo);
+    QSqlDatabase c = base->conexion();
+    if (!c.open())
+        throw Error(
+            QStringLiteral("No se puede abrir la base de datos \"%1\": %2").arg(ruta, c.lastError().text()));
+    // SQLite reads the file lazily: make it read now so a foreign file fails here.
+    try {
+        (void)base->consulta(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    } catch (const Error &) {
+        throw Error(noEsBase(ruta));
+    }
+    base->registraFunciones();
+    base->compruebaContrasena(QStringLiteral("main"), ruta, contrasena);
+    return base;
+}
+
+std::shared_ptr<Database> Database::crea(const QString &ruta)
+{
+    const QFileInfo fi(ruta);
+    if (fi.exists() && !fi.isFile())
+        throw Error(QStringLiteral("No se puede crear la base de datos \"%1\".").arg(ruta));
+    auto base = std::make_shared<Database>(Llave{}, ruta, Modo::LecturaEscritura);
+    QSqlDatabase c = base->conexion();
+    if (!c.open())
+        throw Error(
+            QStringLiteral("No se puede crear la base de datos \"%1\": %2").arg(ruta, c.lastError().text()));
+    try {
+        (void)base->consulta(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    } catch (const Error &) {
+        throw Error(noEsBase(ruta));
+    }
+    base->registraFunciones();
+    return base;
+}
+
+void Database::registraFunciones()
+{
+    sqlite3 *h = manejador(conexion());
+    if (!h)
+        throw Error(QStringLiteral("El controlador de la base de datos \"%1\" no es SQLite.").arg(ruta_));
+    registraJet(h);
+}
+
+void Database::compruebaContrasena(const QString &esquema, const QString &rutaArchivo,
+                                   const QString &contrasena) const
+{
+    const Recordset tiene =
+        consulta(QStringLiteral("SELECT 1 FROM %1.sqlite_master WHERE type = 'table' AND name = '_ACCESO'")
+                     .arg(identificador(esquema)));
+    if (tiene.vacio())
+        return;
+    const QString huella = huellaContrasena(contrasena);
+    Recordset huellas = consulta(QStringLiteral("SELECT HUELLA FROM %1._ACCESO").arg(identificador(esquema)));
+    for (; !huellas.eof(); huellas.moveNext()) {
+        if (huellas.texto(QStringLiteral("HUELLA")).trimmed().compare(huella, Qt::CaseInsensitive) == 0)
+            return;
+    }
+    throw Error(QStringLiteral("Contraseña no válida para la base de datos \"%1\".").arg(rutaArchivo));
+}
+
+QSqlDatabase Database::conexion() const
+{
+    return QSqlDatabase::database(nombreConexion_, false);
+}
+
+Recordset Database::consulta(const QString &sql, const QVariantList &params) const
+{
+    QSqlQuery q = preparaYEjecuta(conexion(), sql, params);
+    const QSqlRecord registro = q.record();
+    QStringList campos;
+    campos.reserve(registro.count());
+    for (int i = 0; i < registro.count(); ++i)
+        campos << registro.fieldName(i);
+    QList<QVariantList> filas;
+    while (q.next()) {
+        QVariantList fila;
+        fila.reserve(campos.size());
+        for (int i = 0; i < campos.size(); ++i)
+            fila << (q.isNull(i) ? QVariant() : q.value(i));
+        filas << std::move(fila);
+    }
+    if (q.lastError().isValid())
+        throw Error(mensajeSql(q.lastError(), sql));
+    return Recordset(campos, std::move(filas));
+}
+
+int Database::ejecuta(const QString &sql, const QVariantList &params)
+{
+    QSqlQuery q = preparaYEjecuta(conexion(), sql, params);
+    return q.numRowsAffected();
+}
+
+void Database::ejecutaScript(const QString &sql)
+{
+    sqlite3 *h = manejador(conexion());
+    char *error = nullptr;
+    if (sqlite3_exec(h, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
+        const QString motivo = QString::fromUtf8(error ? error : sqlite3_errmsg(h));
+        sqlite3_free(error);
+        throw Error(motivo);
+    }
+}
+
+void Database::adjunta(const QString &ruta, const QString &alias, const QString &contrasena)
+{
+    static const QRegularExpression nombreValido(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    if (!nombreValido.match(alias).hasMatch())
+        throw Error(QStringLiteral("Nombre de base adjunta no válido: \"%1\".").arg(alias));
+    compruebaArchivo(ruta);
+    // Read-only, so a wrong path can never create an empty file.
+    const QString uri = QUrl::fromLocalFile(QFileInfo(ruta).absoluteFilePath()).toString(QUrl::FullyEncoded) +
+                        QStringLiteral("?mode=ro");
+    try {
+        ejecuta(QStringLiteral("ATTACH DATABASE ? AS %1").arg(identificador(alias)), {uri});
+    } catch (const Error &e) {
+        throw Error(
+            QStringLiteral("No se puede adjuntar la base de datos \"%1\": %2").arg(ruta, e.descripcion()));
+    }
+    try {
+        try {
+            (void)consulta(QStringLiteral("SELECT count(*) FROM %1.sqlite_master").arg(identificador(alias)));
+        } catch (const Error &) {
+            throw Error(noEsBase(ruta));
+        }
+        compruebaContrasena(alias, ruta, contrasena);
+    } catch (const Error &) {
+        ejecuta(QStringLiteral("DETACH DATABASE %1").arg(identificador(alias)));
+        throw;
+    }
+}
+
+void Database::vinculaTabla(const QString &nombreLocal, const QString &alias, const QString &tabla)
+{
+    const Recordset origen = consulta(
+        QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type IN ('table', 'view') AND name = ? "
+                       "COLLATE NOCASE")
+            .arg(identificador(alias)),
+        {tabla});
+    if (origen.vacio())
+        throw Error(QStringLiteral("No existe la tabla \"%1\" en la base adjunta \"%2\".").arg(tabla, alias));
+    for (const QString &esquema : {QStringLiteral("temp"), QStringLiteral("main")}) {
+        const QString catalogo =
+            esquema == u"temp" ? QStringLiteral("sqlite_temp_master") : QStringLiteral("main.sqlite_master");
+        Recordset existentes = consulta(
+            QStringLiteral(
+                "SELECT type, name FROM %1 WHERE type IN ('table', 'view') AND name = ? COLLATE NOCASE")
+                .arg(catalogo),
+            {nombreLocal});
+        for (; !existentes.eof(); existentes.moveNext()) {
+            const QString tipo = existentes.texto(QStringLiteral("type")) == u"view"
+                                     ? QStringLiteral("VIEW")
+                                     : QStringLiteral("TABLE");
+            ejecuta(QStringLiteral("DROP %1 %2.%3")
+                        .arg(tipo, identificador(esquema),
+                             identificador(existentes.texto(QStringLiteral("name")))));
+        }
+    }
+    ejecuta(QStringLiteral("CREATE TEMP VIEW %1 AS SELECT * FROM %2.%3")
+                .arg(identificador(nombreLocal), identificador(alias),
+                     identificador(origen.texto(QStringLiteral("name")))));
+}
+
+bool Database::existeTabla(const QString &nombre) const
+{
+    return !consulta(
+                QStringLiteral("SELECT 1 FROM sqlite_master WHERE type IN ('table', 'view') AND name = ? "
+                               "COLLATE NOCASE UNION ALL SELECT 1 FROM sqlite_temp_master WHERE type IN "
+                               "('table', 'view') AND name = ? COLLATE NOCASE"),
+                {nombre, nombre})
+                .vacio();
+}
+
+QStringList Database::clavesIndice(const QString &tabla, const QString &indice) const
+{
+    if (!existeTabla(QStringLiteral("_INDICES")))
+        throw Error(QStringLiteral("La base de datos \"%1\" no define índices.").arg(ruta_));
+    Recordset r = consulta(QStringLiteral("SELECT COLUMNA FROM _INDICES WHERE TABLA = ? COLLATE NOCASE AND "
+                                          "INDICE = ? COLLATE NOCASE ORDER BY POSICION"),
+                           {tabla, indice});
+    if (r.vacio())
+        throw Error(QStringLiteral("No existe el índice \"%1\" de la tabla \"%2\".").arg(indice, tabla));
+    QStringList claves;
+    for (; !r.eof(); r.moveNext())
+        claves << r.texto(QStringLiteral("COLUMNA"));
+    return claves;
+}
+
+Tabla Database::abreTabla(const QString &tabla, const QString &indice)
+{
+    if (!existeTabla(tabla))
+        throw Error(
+            QStringLiteral("No existe la tabla \"%1\" en la base de datos \"%2\".").arg(tabla, ruta_));
+    return Tabla(shared_from_this(), tabla, clavesIndice(tabla, indice));
+}
+
+// ---------------------------------------------------------------- Tabla
+
+Tabla::Tabla(std::shared_ptr<Database> base, QString tabla, QStringList claves)
+    : base_(std::move(base)), tabla_(std::move(tabla)), claves_(std::move(claves))
+{
+    QStringList condiciones, orden;
+    for (const QString &c : claves_)
+        orden << identificador(c);
+    for (const QString &c : claves_) {
+        condiciones << identificador(c) + QStringLiteral(" = ?");
+        sqlPorNumeroClaves_ << QStringLiteral("SELECT * FROM %1 WHERE %2 ORDER BY %3 LIMIT 1")
+                                   .arg(identificador(tabla_), condiciones.join(QStringLiteral(" AND ")),
+                                        orden.join(QStringLiteral(", ")));
+    }
+}
+
+Tabla::~Tabla() = default;
+
+bool Tabla::seek(const QVariantList &claves)
+{
+    if (!base_)
+        throw Error(QStringLiteral("La tabla no está abierta."));
+    if (claves.isEmpty() || claves.size() > claves_.size())
+        throw Error(QStringLiteral("Búsqueda en \"%1\" con %2 valores; el índice tiene %3 claves.")
+                        .arg(tabla_)
+                        .arg(claves.size())
+                        .arg(claves_.size()));
+    actual_ = base_->consulta(sqlPorNumeroClaves_.at(claves.size() - 1), claves);
+    noMatch_ = actual_.vacio();
+    return !noMatch_;
+}
+
+QVariant Tabla::valor(const QString &campo) const
+{
+    return actual_.valor(campo);
+}
+bool Tabla::esNulo(const QString &campo) const
+{
+    return actual_.esNulo(campo);
+}
+QString Tabla::texto(const QString &campo) const
+{
+    return actual_.texto(campo);
+}
+
+// ---------------------------------------------------------------- Transaccion
+
+Transaccion::Transaccion(Database &base) : base_(base)
+{
+    base_.ejecuta(QStringLiteral("BEGIN"));
+}
+
+Transaccion::~Transaccion()
+{
+    if (terminada_)
+        return;
+    try {
+        base_.ejecuta(QStringLiteral("ROLLBACK"));
+    } catch (const Error &) {
+        // Nothing left to undo when the connection already ended the transaction.
+    }
+}
+
+void Transaccion::commit()
+{
+    base_.ejecuta(QStringLiteral("COMMIT"));
+    terminada_ = true;
+}
+
+} // namespace db

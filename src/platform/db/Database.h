@@ -1,0 +1,132 @@
+#pragma once
+
+#include "platform/db/Recordset.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <memory>
+
+namespace db
+{
+
+enum class Modo { SoloLectura, LecturaEscritura };
+
+class Database;
+
+// A table opened with one of its indexes, for keyed look-ups. seek() with
+// fewer values than the index has keys matches on the leading keys and lands
+// on the first such row in index order. Text keys compare exactly.
+class Tabla
+{
+  public:
+    Tabla() = default; // not open: seek() throws
+    Tabla(Tabla &&) noexcept = default;
+    Tabla &operator=(Tabla &&) noexcept = default;
+    Tabla(const Tabla &) = delete;
+    Tabla &operator=(const Tabla &) = delete;
+    ~Tabla();
+
+    // True when a row was found; it then becomes the current row.
+    bool seek(const QVariantList &claves);
+    [[nodiscard]] bool noMatch() const { return noMatch_; }
+
+    // Current row (the last row found). Throws Error when there is none.
+    [[nodiscard]] QVariant valor(const QString &campo) const;
+    [[nodiscard]] bool esNulo(const QString &campo) const;
+    [[nodiscard]] QString texto(const QString &campo) const;
+    // The current row as a one-row recordset (empty after a failed seek).
+    [[nodiscard]] const Recordset &registro() const { return actual_; }
+
+    [[nodiscard]] bool abierta() const { return static_cast<bool>(base_); }
+    [[nodiscard]] const QString &nombre() const { return tabla_; }
+    [[nodiscard]] const QStringList &claves() const { return claves_; }
+
+  private:
+    friend class Database;
+    Tabla(std::shared_ptr<Database> base, QString tabla, QStringList claves);
+
+    std::shared_ptr<Database> base_;
+    QString tabla_;
+    QStringList claves_;
+    QStringList sqlPorNumeroClaves_; // prepared text for 1..n keys
+    Recordset actual_;
+    bool noMatch_ = false;
+};
+
+// One open database file: a single SQLite connection for the life of the
+// object. Every connection knows VAL(x) and the ESPANOL collation.
+class Database : public std::enable_shared_from_this<Database>
+{
+    struct Llave {
+    };
+
+  public:
+    // Opens an existing file. Throws Error naming the path when the file is
+    // missing, unreadable or not a database, and when the password does not
+    // match the one the file is protected with.
+    static std::shared_ptr<Database> abre(const QString &ruta, Modo modo, const QString &contrasena = {});
+    // Opens for writing, creating an empty file when there is none.
+    static std::shared_ptr<Database> crea(const QString &ruta);
+
+    Database(Llave, const QString &ruta, Modo modo); // use abre()/crea()
+    ~Database();
+    Database(const Database &) = delete;
+    Database &operator=(const Database &) = delete;
+
+    // SELECT with bound values ('?' placeholders, in order).
+    [[nodiscard]] Recordset consulta(const QString &sql, const QVariantList &params = {}) const;
+    // Any other statement; returns the rows affected.
+    int ejecuta(const QString &sql, const QVariantList &params = {});
+    // Several statements without values (schema scripts).
+    void ejecutaScript(const QString &sql);
+
+    // Attaches another file read-only under 'alias' (letters, digits, '_').
+    // When that file is password-protected, 'contrasena' must match.
+    void adjunta(const QString &ruta, const QString &alias, const QString &contrasena = {});
+    // Makes 'nombreLocal' show 'alias'.'tabla': drops whatever has that name
+    // here and creates a temporary view in its place.
+    void vinculaTabla(const QString &nombreLocal, const QString &alias, const QString &tabla);
+
+    // Table with a named index (name matched without regard to case).
+    [[nodiscard]] Tabla abreTabla(const QString &tabla, const QString &indice);
+    // Key columns of an index in seek order. Throws Error for an unknown index.
+    [[nodiscard]] QStringList clavesIndice(const QString &tabla, const QString &indice) const;
+    [[nodiscard]] bool existeTabla(const QString &nombre) const; // table or view
+    [[nodiscard]] const QString &ruta() const { return ruta_; }
+    [[nodiscard]] Modo modo() const { return modo_; }
+    [[nodiscard]] QSqlDatabase conexion() const;
+
+  private:
+    void registraFunciones();
+    void compruebaContrasena(const QString &esquema, const QString &rutaArchivo,
+                             const QString &contrasena) const;
+
+    QString ruta_;
+    Modo modo_;
+    QString nombreConexion_;
+};
+
+// Rolls back unless commit() was called.
+class Transaccion
+{
+  public:
+    explicit Transaccion(Database &base);
+    ~Transaccion();
+    Transaccion(const Transaccion &) = delete;
+    Transaccion &operator=(const Transaccion &) = delete;
+    void commit();
+
+  private:
+    Database &base_;
+    bool terminada_ = false;
+};
+
+// SQL text of an identifier, quoted for SQLite.
+[[nodiscard]] QString identificador(const QString &nombre);
+// Hex SHA-256 of a password, as protected files store it.
+[[nodiscard]] QString huellaContrasena(const QString &contrasena);
+
+} // namespace db

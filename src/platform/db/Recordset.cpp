@@ -1,0 +1,141 @@
+#include "platform/db/Recordset.h"
+
+namespace db
+{
+
+Error::Error(const QString &descripcion)
+    : std::runtime_error(descripcion.toStdString()), descripcion_(descripcion)
+{
+}
+
+Recordset::Recordset() : Recordset(QStringList{}, {}) {}
+
+Recordset::Recordset(const QStringList &campos, QList<QVariantList> filas)
+{
+    auto datos = std::make_shared<Datos>();
+    datos->campos = campos;
+    // A repeated name (SELECT * over a join) resolves to its first column.
+    for (int i = campos.size() - 1; i >= 0; --i)
+        datos->porNombre.insert(campos.at(i).toLower(), i);
+    for (const auto &fila : filas) {
+        if (fila.size() != campos.size())
+            throw Error(QStringLiteral("Fila con %1 valores en un resultado de %2 campos.")
+                            .arg(fila.size())
+                            .arg(campos.size()));
+    }
+    datos->filas = std::move(filas);
+    datos_ = std::move(datos);
+}
+
+int Recordset::numeroCampos() const
+{
+    return int(datos_->campos.size());
+}
+QStringList Recordset::nombresCampos() const
+{
+    return datos_->campos;
+}
+
+QString Recordset::nombreCampo(int columna) const
+{
+    if (columna < 0 || columna >= numeroCampos())
+        throw Error(QStringLiteral("No existe el campo número %1.").arg(columna));
+    return datos_->campos.at(columna);
+}
+
+int Recordset::indiceCampo(const QString &campo) const
+{
+    return datos_->porNombre.value(campo.toLower(), -1);
+}
+
+int Recordset::columnaDe(const QString &campo) const
+{
+    const int c = indiceCampo(campo);
+    if (c < 0)
+        throw Error(QStringLiteral("No existe el campo \"%1\".").arg(campo));
+    return c;
+}
+
+const QVariantList &Recordset::filaActual() const
+{
+    if (fila_ < 0 || fila_ >= recordCount())
+        throw Error(QStringLiteral("No hay registro actual."));
+    return datos_->filas.at(fila_);
+}
+
+QVariant Recordset::valor(const QString &campo) const
+{
+    const int c = columnaDe(campo);
+    return filaActual().at(c);
+}
+
+QVariant Recordset::valor(int columna) const
+{
+    (void)nombreCampo(columna); // range check
+    return filaActual().at(columna);
+}
+
+bool Recordset::esNulo(const QString &campo) const
+{
+    const QVariant v = valor(campo);
+    return !v.isValid() || v.isNull();
+}
+
+QString Recordset::texto(const QString &campo) const
+{
+    const QVariant v = valor(campo);
+    return v.isValid() && !v.isNull() ? v.toString() : QString();
+}
+
+QVariant Recordset::valor(int fila, const QString &campo) const
+{
+    return valor(fila, columnaDe(campo));
+}
+
+QVariant Recordset::valor(int fila, int columna) const
+{
+    (void)nombreCampo(columna); // range check
+    if (fila < 0 || fila >= recordCount())
+        throw Error(QStringLiteral("No existe el registro número %1.").arg(fila));
+    return datos_->filas.at(fila).at(columna);
+}
+
+int Recordset::recordCount() const
+{
+    return int(datos_->filas.size());
+}
+bool Recordset::eof() const
+{
+    return fila_ >= recordCount();
+}
+bool Recordset::bof() const
+{
+    return fila_ < 0 || recordCount() == 0;
+}
+
+// Moving past either end stops there, as a loop "until eof" expects.
+void Recordset::moveFirst()
+{
+    fila_ = 0;
+}
+void Recordset::moveNext()
+{
+    fila_ = std::min(fila_ + 1, recordCount());
+}
+void Recordset::movePrevious()
+{
+    fila_ = std::max(fila_ - 1, -1);
+}
+void Recordset::moveLast()
+{
+    fila_ = recordCount() == 0 ? 0 : recordCount() - 1;
+}
+
+void Recordset::setBookmark(int fila)
+{
+    if (fila < -1 || fila > recordCount())
+        throw Error(QStringLiteral("Marcador no válido."));
+    fila_ = fila;
+}
+
+} // namespace db

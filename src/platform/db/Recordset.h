@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <memory>
+#include <stdexcept>
+
+namespace db
+{
+
+// Every database failure: carries a text fit to show to the operator.
+class Error : public std::runtime_error
+{
+  public:
+    explicit Error(const QString &descripcion);
+    const QString &descripcion() const { return descripcion_; }
+
+  private:
+    QString descripcion_;
+};
+
+// The materialised result of one query. Rows are fetched once and shared
+// between copies, so copying is cheap; each copy keeps its own current row, so
+// a reader never moves another reader's position.
+//
+// Cursor positions: bof() is before the first row, eof() after the last one;
+// an empty recordset is both. A fresh recordset stands on its first row.
+class Recordset
+{
+  public:
+    Recordset(); // empty, no fields
+    Recordset(const QStringList &campos, QList<QVariantList> filas);
+
+    // Fields: names are matched without regard to case.
+    [[nodiscard]] int numeroCampos() const;
+    [[nodiscard]] QStringList nombresCampos() const;
+    [[nodiscard]] QString nombreCampo(int columna) const;
+    [[nodiscard]] int indiceCampo(const QString &campo) const; // -1 when absent
+
+    // Current row. Throws Error when there is no current row or no such field.
+    // NULL comes back as an invalid QVariant, distinct from 0 and "".
+    [[nodiscard]] QVariant valor(const QString &campo) const;
+    [[nodiscard]] QVariant valor(int columna) const;
+    [[nodiscard]] bool esNulo(const QString &campo) const;
+    [[nodiscard]] QString texto(const QString &campo) const; // NULL gives ""
+
+    // Any row, without moving the cursor.
+    [[nodiscard]] QVariant valor(int fila, const QString &campo) const;
+    [[nodiscard]] QVariant valor(int fila, int columna) const;
+
+    [[nodiscard]] int recordCount() const;
+    [[nodiscard]] bool vacio() const { return recordCount() == 0; }
+    [[nodiscard]] bool eof() const;
+    [[nodiscard]] bool bof() const;
+    void moveFirst();
+    void moveNext();
+    void movePrevious();
+    void moveLast();
+
+    // A bookmark is the row index of the current row (-1 at bof, recordCount() at eof).
+    [[nodiscard]] int bookmark() const { return fila_; }
+    void setBookmark(int fila); // Error when out of range
+
+  private:
+    struct Datos {
+        QStringList campos;
+        QHash<QString, int> porNombre; // lower-case name -> column
+        QList<QVariantList> filas;
+    };
+    int columnaDe(const QString &campo) const; // throws when absent
+    const QVariantList &filaActual() const;
+
+    std::shared_ptr<const Datos> datos_;
+    int fila_ = 0;
+};
+
+} // namespace db

@@ -1,0 +1,145 @@
+#include "platform/ui/Dialogos.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QUrl>
+
+namespace ui
+{
+namespace
+{
+
+std::unique_ptr<Dialogos> &actuales()
+{
+    static std::unique_ptr<Dialogos> d;
+    return d;
+}
+
+QString tituloOAplicacion(const QString &titulo)
+{
+    return titulo.isEmpty() ? QGuiApplication::applicationDisplayName() : titulo;
+}
+
+QMessageBox::Icon iconoQt(IconoMensaje icono)
+{
+    switch (icono) {
+    case IconoMensaje::Critico:
+        return QMessageBox::Critical;
+    case IconoMensaje::Pregunta:
+        return QMessageBox::Question;
+    case IconoMensaje::Exclamacion:
+        return QMessageBox::Warning;
+    case IconoMensaje::Informacion:
+        return QMessageBox::Information;
+    case IconoMensaje::Ninguno:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QMessageBox::StandardButtons botonesQt(BotonesMensaje botones)
+{
+    switch (botones) {
+    case BotonesMensaje::AceptarCancelar:
+        return QMessageBox::Ok | QMessageBox::Cancel;
+    case BotonesMensaje::SiNo:
+        return QMessageBox::Yes | QMessageBox::No;
+    case BotonesMensaje::SiNoCancelar:
+        return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case BotonesMensaje::ReintentarCancelar:
+        return QMessageBox::Retry | QMessageBox::Cancel;
+    case BotonesMensaje::Aceptar:
+        break;
+    }
+    return QMessageBox::Ok;
+}
+
+Respuesta respuestaDe(int boton)
+{
+    switch (boton) {
+    case QMessageBox::Ok:
+        return Respuesta::Aceptar;
+    case QMessageBox::Yes:
+        return Respuesta::Si;
+    case QMessageBox::No:
+        return Respuesta::No;
+    case QMessageBox::Retry:
+        return Respuesta::Reintentar;
+    default:
+        return Respuesta::Cancelar;
+    }
+}
+
+} // namespace
+
+Dialogos::~Dialogos() = default;
+
+Respuesta DialogosQt::mensaje(const QString &texto, IconoMensaje icono, BotonesMensaje botones,
+                              const QString &titulo)
+{
+    QMessageBox caja(iconoQt(icono), tituloOAplicacion(titulo), texto, botonesQt(botones),
+                     QApplication::activeWindow());
+    return respuestaDe(caja.exec());
+}
+
+bool DialogosQt::pregunta(const QString &texto, const QString &titulo)
+{
+    return mensaje(texto, IconoMensaje::Pregunta, BotonesMensaje::SiNo, titulo) == Respuesta::Si;
+}
+
+QString DialogosQt::abrirFichero(const QString &titulo, const QString &filtro, const QString &carpeta)
+{
+    return QFileDialog::getOpenFileName(QApplication::activeWindow(), tituloOAplicacion(titulo), carpeta,
+                                        filtro);
+}
+
+QString DialogosQt::guardarFichero(const QString &titulo, const QString &filtro,
+                                   const QString &nombrePorDefecto)
+{
+    // QFileDialog asks before overwriting and reopens when the answer is no.
+    return QFileDialog::getSaveFileName(QApplication::activeWindow(), tituloOAplicacion(titulo),
+                                        nombrePorDefecto, filtro);
+}
+
+bool DialogosQt::dialogoImprimir(QPrinter &impresora, const QString &titulo)
+{
+    QPrintDialog dialogo(&impresora, QApplication::activeWindow());
+    dialogo.setWindowTitle(tituloOAplicacion(titulo));
+    return dialogo.exec() == QDialog::Accepted;
+}
+
+bool DialogosQt::hayImpresora()
+{
+    return !QPrinterInfo::availablePrinterNames().isEmpty();
+}
+
+bool DialogosQt::abrirDocumento(const QString &ruta)
+{
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(ruta));
+}
+
+bool DialogosQt::iniciarProceso(const QString &programa, const QStringList &argumentos)
+{
+    return QProcess::startDetached(programa, argumentos);
+}
+
+Dialogos &dialogos()
+{
+    auto &d = actuales();
+    if (!d)
+        d = std::make_unique<DialogosQt>();
+    return *d;
+}
+
+void estableceDialogos(std::unique_ptr<Dialogos> nuevos)
+{
+    actuales() = std::move(nuevos);
+}
+
+} // namespace ui

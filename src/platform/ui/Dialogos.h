@@ -1,0 +1,73 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class QPrinter;
+
+namespace ui
+{
+
+enum class IconoMensaje { Ninguno, Critico, Pregunta, Exclamacion, Informacion };
+enum class BotonesMensaje { Aceptar, AceptarCancelar, SiNo, SiNoCancelar, ReintentarCancelar };
+enum class Respuesta { Aceptar, Cancelar, Si, No, Reintentar };
+
+// Every message box, question, file dialog, print dialog, printer check,
+// shell "open" and process start goes through this seam, so tests can script
+// the answers and nothing modal ever blocks them.
+class Dialogos
+{
+  public:
+    virtual ~Dialogos();
+
+    // An empty title uses the application's display name.
+    virtual Respuesta mensaje(const QString &texto, IconoMensaje icono = IconoMensaje::Ninguno,
+                              BotonesMensaje botones = BotonesMensaje::Aceptar,
+                              const QString &titulo = {}) = 0;
+    // Yes/No question; true for yes.
+    virtual bool pregunta(const QString &texto, const QString &titulo = {}) = 0;
+
+    // File name chosen, or "" when cancelled. filtro uses Qt's syntax
+    // ("Libros de Excel (*.xls)").
+    virtual QString abrirFichero(const QString &titulo, const QString &filtro,
+                                 const QString &carpeta = {}) = 0;
+    // Asks before overwriting an existing file (declining opens the dialog
+    // again); "" when cancelled.
+    virtual QString guardarFichero(const QString &titulo, const QString &filtro,
+                                   const QString &nombrePorDefecto = {}) = 0;
+
+    // Shows the print dialog for the given printer, which takes the chosen
+    // settings; true when the operator confirms.
+    virtual bool dialogoImprimir(QPrinter &impresora, const QString &titulo = {}) = 0;
+    // True when at least one printer is installed.
+    virtual bool hayImpresora() = 0;
+
+    // Opens a local file with the desktop's default program.
+    virtual bool abrirDocumento(const QString &ruta) = 0;
+    // Starts a program detached.
+    virtual bool iniciarProceso(const QString &programa, const QStringList &argumentos = {}) = 0;
+};
+
+// The Qt implementation used by the program.
+class DialogosQt : public Dialogos
+{
+  public:
+    Respuesta mensaje(const QString &texto, IconoMensaje icono, BotonesMensaje botones,
+                      const QString &titulo) override;
+    bool pregunta(const QString &texto, const QString &titulo) override;
+    QString abrirFichero(const QString &titulo, const QString &filtro, const QString &carpeta) override;
+    QString guardarFichero(const QString &titulo, const QString &filtro,
+                           const QString &nombrePorDefecto) override;
+    bool dialogoImprimir(QPrinter &impresora, const QString &titulo) override;
+    bool hayImpresora() override;
+    bool abrirDocumento(const QString &ruta) override;
+    bool iniciarProceso(const QString &programa, const QStringList &argumentos) override;
+};
+
+// The seam in use; a DialogosQt until something else is installed.
+[[nodiscard]] Dialogos &dialogos();
+// Installs another implementation (tests: DialogosGuionados); a null pointer
+// goes back to DialogosQt.
+void estableceDialogos(std::unique_ptr<Dialogos> nuevos);
+
+} // namespace ui

@@ -1,0 +1,72 @@
+#include "platform/ui/ListaImagenes.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPainter>
+#include <QSvgRenderer>
+
+namespace ui
+{
+namespace
+{
+
+QPixmap cargaImagen(const QString &base)
+{
+    const QString svg = base + QStringLiteral(".svg");
+    if (QFileInfo::exists(svg)) {
+        QSvgRenderer renderer(svg);
+        if (!renderer.isValid())
+            return {};
+        const QSize tam = renderer.defaultSize().isValid() ? renderer.defaultSize() : QSize(32, 32);
+        QPixmap pm(tam);
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        renderer.render(&p);
+        return pm;
+    }
+    const QString png = base + QStringLiteral(".png");
+    if (QFileInfo::exists(png))
+        return QPixmap(png);
+    return {};
+}
+
+} // namespace
+
+ListaImagenes::ListaImagenes(const QString &nombre)
+{
+    cargaCarpeta(QStringLiteral(":/imagenes/") + nombre);
+}
+
+int ListaImagenes::cargaCarpeta(const QString &carpeta)
+{
+    // Pictures go to the index their file name gives, so a missing file
+    // leaves an empty slot instead of shifting every later picture.
+    int mayor = 0;
+    const QStringList ficheros =
+        QDir(carpeta).entryList({QStringLiteral("*.svg"), QStringLiteral("*.png")}, QDir::Files);
+    for (const QString &f : ficheros) {
+        bool ok = false;
+        const int n = QFileInfo(f).completeBaseName().toInt(&ok);
+        if (ok && n > mayor)
+            mayor = n;
+    }
+    const int base = cuenta();
+    for (int i = 1; i <= mayor; ++i)
+        imagenes_.append(cargaImagen(carpeta + u'/' + QString::number(i)));
+    return cuenta() - base;
+}
+
+int ListaImagenes::agrega(const QPixmap &imagen)
+{
+    imagenes_.append(imagen);
+    return int(imagenes_.size());
+}
+
+QPixmap ListaImagenes::imagen(int i) const
+{
+    if (i < 1 || i > imagenes_.size())
+        return {};
+    return imagenes_[i - 1];
+}
+
+} // namespace ui

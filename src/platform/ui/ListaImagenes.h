@@ -1,0 +1,32 @@
+#pragma once
+#include <QPixmap>
+#include <QString>
+#include <QVector>
+
+namespace ui
+{
+
+// Picture list addressed from 1, as the toolbar and tab code index it.
+class ListaImagenes
+{
+  public:
+    ListaImagenes() = default;
+    // Loads :/imagenes/<nombre>/<i>.svg or <i>.png.
+    explicit ListaImagenes(const QString &nombre);
+
+    // Appends the pictures <i>.svg or <i>.png of carpeta (i from 1) at
+    // positions i after the current ones; an index without a file stays an
+    // empty slot. Returns how many slots were added.
+    int cargaCarpeta(const QString &carpeta);
+
+    // Appends a picture; returns its index.
+    int agrega(const QPixmap &imagen);
+    // Picture i (1..cuenta()); a null pixmap outside that range.
+    [[nodiscard]] QPixmap imagen(int i) const;
+    [[nodiscard]] int cuenta() const { return int(imagenes_.size()); }
+
+  private:
+    QVector<QPixmap> imagenes_;
+};
+
+} // namespace ui

@@ -1,0 +1,206 @@
+#include "fixtures/db/BaseElecciones.h"
+#include "platform/db/Database.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using db::Database;
+using db::Modo;
+
+class TestDatabase : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir dir_;
+    QString elecciones_;
+
+    QString ruta(const QString &nombre) const { return dir_.filePath(nombre); }
+
+  private slots:
+    void initTestCase()
+    {
+        QVERIFY(dir_.isValid());
+        elecciones_ = ruta("Vortane2015.mdb");
+        auto base = fixtures::creaBaseElecciones(elecciones_);
+        fixtures::insertaFila(*base, "CANDIDATURAS", {{"CANDIDATURA", "0001"}, {"SIGLA", "AAA"}});
+        QFile texto(ruta("texto.mdb"));
+        QVERIFY(texto.open(QIODevice::WriteOnly));
+        texto.write(QByteArray("Esto no es una base de datos, solo un texto cualquiera.\n").repeated(20));
+    }
+
+    void abreFalla_data()
+    {
+        QTest::addColumn<QString>("archivo");
+        QTest::addColumn<QString>("contrasena");
+        QTest::addColumn<int>("modo");
+        QTest::newRow("no existe") << "falta.mdb"
+                                   << "" << int(Modo::SoloLectura);
+        QTest::newRow("no existe, escritura") << "falta.mdb"
+                                              << "" << int(Modo::LecturaEscritura);
+        QTest::newRow("no es una base") << "texto.mdb"
+                                        << "" << int(Modo::SoloLectura);
+        QTest::newRow("contrasena erronea") << "Vortane2015.mdb"
+                                            << "QTX847315" << int(Modo::SoloLectura);
+        QTest::newRow("sin contrasena") << "Vortane2015.mdb"
+                                        << "" << int(Modo::SoloLectura);
+    }
+    void abreFalla()
+    {
+        QFETCH(QString, archivo);
+        QFETCH(QString, contrasena);
+        QFETCH(int, modo);
+        try {
+            auto base = Database::abre(ruta(archivo), Modo(modo), contrasena);
+            QFAIL("the open must fail");
+        } catch (const db::Error &e) {
+            QVERIFY2(e.descripcion().contains(ruta(archivo)), qPrintable(e.descripcion()));
+            if (!contrasena.isEmpty())
+                QVERIFY(!e.descripcion().contains(contrasena));
+        }
+        QVERIFY(archivo != "falta.mdb" || !QFile::exists(ruta(archivo)));
+    }
+
+    void soloLecturaNoEscribe()
+    {
+        auto base = Database::abre(elecciones_, Modo::SoloLectura, fixtures::contrasenaPruebas);
+        QCOMPARE(base->consulta("SELECT SIGLA FROM CANDIDATURAS").texto("SIGLA"), QString("AAA"));
+        try {
+            base->ejecuta("DELETE FROM CANDIDATURAS");
+            QFAIL("a read-only database must refuse writes");
+        } catch (const db::Error &e) {
+            QVERIFY2(e.descripcion().contains("readonly"), qPrintable(e.descripcion()));
+        }
+    }
+
+    void nuloCeroYVacio()
+    {
+        auto base = Database::crea(ruta("nulos.db"));
+        base->ejecuta("CREATE TABLE T (ID INTEGER, N INTEGER, S TEXT)");
+        base->ejecuta("INSERT INTO T VALUES (1, NULL, NULL), (2, 0, ''), (3, 5, 'x')");
+        base->ejecuta("INSERT INTO T VALUES (4, ?, ?)",
+                      {QVariant(), QString()}); // QString() is text, not NULL
+
+        auto r = base->consulta("SELECT * FROM T ORDER BY ID");
+        QVERIFY(r.esNulo("N") && r.esNulo("S"));
+        r.moveNext();
+        QVERIFY(!r.esNulo("N") && !r.esNulo("S"));
+        QCOMPARE(r.valor("N"), QVariant(qlonglong(0)));
+        QCOMPARE(r.valor("S"), QVariant(QString("")));
+        r.setBookmark(3);
+        QVERIFY(r.esNulo("N"));
+        QVERIFY(!r.esNulo("S"));
+
+        const auto vacios = base->consulta("SELECT ID FROM T WHERE S = ? ORDER BY ID", {QString("")});
+        QCOMPARE(vacios.recordCount(), 2);
+        QCOMPARE(vacios.valor(1, "ID").toInt(), 4);
+    }
+
+    void parametroConComilla()
+    {
+        auto base = Database::crea(ruta("comillas.db"));
+        base->ejecuta("CREATE TABLE T (NOMBRE TEXT)");
+        base->ejecuta("INSERT INTO T VALUES (?)", {"L'Hospitalet de Llobregat"});
+        QCOMPARE(base->consulta("SELECT count(*) AS N FROM T WHERE NOMBRE = ?", {"L'Hospitalet de Llobregat"})
+                     .valor("N")
+                     .toInt(),
+                 1);
+        QCOMPARE(base->consulta("SELECT count(*) AS N FROM T WHERE NOMBRE = ?", {"x' OR '1'='1"})
+                     .valor("N")
+                     .toInt(),
+                 0);
+    }
+
+    void ejecutaCuentaYFalla()
+    {
+        auto base = Database::crea(ruta("ejecuta.db"));
+        base->ejecuta("CREATE TABLE T (A INTEGER)");
+        base->ejecuta("INSERT INTO T VALUES (1), (2), (3)");
+        QCOMPARE(base->ejecuta("UPDATE T SET A = A + 1 WHERE A >= ?", {2}), 2);
+        QCOMPARE(base->ejecuta("DELETE FROM T"), 3);
+        try {
+            base->ejecuta("INSERT INTO NOEXISTE VALUES (1)");
+            QFAIL("must throw");
+        } catch (const db::Error &e) {
+            QVERIFY2(e.descripcion().contains("no such table"), qPrintable(e.descripcion()));
+        }
+    }
+
+    void transaccion()
+    {
+        auto base = Database::crea(ruta("transaccion.db"));
+        base->ejecuta("CREATE TABLE T (A INTEGER)");
+        {
+            db::Transaccion t(*base);
+            base->ejecuta("INSERT INTO T VALUES (1)");
+        } // no commit: undone
+        QCOMPARE(base->consulta("SELECT count(*) AS N FROM T").valor("N").toInt(), 0);
+        try {
+            db::Transaccion t(*base);
+            base->ejecuta("INSERT INTO T VALUES (1)");
+            base->ejecuta("INSERT INTO NOEXISTE VALUES (1)");
+            t.commit();
+        } catch (const db::Error &) {
+        }
+        QCOMPARE(base->consulta("SELECT count(*) AS N FROM T").valor("N").toInt(), 0);
+        {
+            db::Transaccion t(*base);
+            base->ejecuta("INSERT INTO T VALUES (2)");
+            t.commit();
+        }
+        QCOMPARE(base->consulta("SELECT A FROM T").valor("A").toInt(), 2);
+    }
+
+    void adjuntaYVincula()
+    {
+        auto analisis = Database::crea(ruta("analisis.mdb"));
+        // A stale local table with the link's name goes away.
+        analisis->ejecuta("CREATE TABLE CANDIDATURAS (VIEJA INTEGER)");
+        // A path with characters that mean something in a URI.
+        const QString copia = ruta("dades d'eleccions #1 100%.mdb");
+        QVERIFY(QFile::copy(elecciones_, copia));
+        analisis->adjunta(copia, "elecciones", fixtures::contrasenaPruebas);
+        for (int vez = 0; vez < 2; ++vez) // the links are rebuilt at every start
+            analisis->vinculaTabla("CANDIDATURAS", "elecciones", "CANDIDATURAS");
+        analisis->vinculaTabla("RESULTADOS", "elecciones", "RESULTADOS");
+
+        analisis->ejecuta("CREATE TABLE SIMULACION (CANDIDATURA TEXT, SIGLA TEXT)");
+        QCOMPARE(analisis->ejecuta("INSERT INTO SIMULACION SELECT CANDIDATURA, SIGLA FROM [CANDIDATURAS]"),
+                 1);
+        QCOMPARE(analisis->consulta("SELECT SIGLA FROM SIMULACION").texto("SIGLA"), QString("AAA"));
+        QVERIFY(
+            analisis->consulta("SELECT name FROM main.sqlite_master WHERE name = 'CANDIDATURAS'").vacio());
+        QVERIFY_THROWS_EXCEPTION(db::Error, analisis->vinculaTabla("X", "elecciones", "NOEXISTE"));
+        // Attached read-only: the links never write into the election file.
+        QVERIFY_THROWS_EXCEPTION(db::Error, analisis->ejecuta("DELETE FROM CANDIDATURAS"));
+    }
+
+    void adjuntaFalla_data()
+    {
+        QTest::addColumn<QString>("archivo");
+        QTest::addColumn<QString>("contrasena");
+        QTest::newRow("no existe") << "falta2.mdb"
+                                   << "";
+        QTest::newRow("contrasena erronea") << "Vortane2015.mdb"
+                                            << "ZOWFEK";
+        QTest::newRow("no es una base") << "texto.mdb"
+                                        << "";
+    }
+    void adjuntaFalla()
+    {
+        QFETCH(QString, archivo);
+        QFETCH(QString, contrasena);
+        auto analisis = Database::crea(ruta("analisis2.mdb"));
+        try {
+            analisis->adjunta(ruta(archivo), "elecciones", contrasena);
+            QFAIL("must throw");
+        } catch (const db::Error &e) {
+            QVERIFY2(e.descripcion().contains(ruta(archivo)), qPrintable(e.descripcion()));
+        }
+        QVERIFY(archivo != "falta2.mdb" || !QFile::exists(ruta(archivo)));
+        // Nothing stays attached after a refusal.
+        QVERIFY(analisis->consulta("PRAGMA database_list").recordCount() <= 2);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDatabase)
+#include "tst_db_database.moc"
