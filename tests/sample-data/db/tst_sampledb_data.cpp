@@ -652,7 +652,7 @@ class TstSampledbData : public QObject
 
     void twoBuildsGiveIdenticalFiles()
     {
-        const QString tool = binDir() + QStringLiteral("/sample_db");
+        const QString tool = QStringLiteral(VT_SAMPLE_DB_TOOL);
         QTemporaryDir a, b;
         for (const QTemporaryDir *d : {&a, &b}) {
             QProcess p;
