@@ -1,12 +1,23 @@
+#include "platform/ui/Unidades.h"
+#include "resources/Recursos.h"
+#include "shell/General.h"
+
 #include <QApplication>
-#include <QMainWindow>
+#include <QLocale>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QMainWindow w;
-    w.setWindowTitle(QStringLiteral("VORTANE2015"));
-    w.resize(1024, 768);
-    w.show();
+    QApplication::setApplicationDisplayName(QStringLiteral("VORTANE2015"));
+    // The figures follow the operator's regional settings; a machine with no
+    // locale configured at all (C/POSIX) gets the Spanish marks the program
+    // was designed around rather than a mix of English and Spanish captions.
+    if (QLocale::system().language() == QLocale::C)
+        QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
+    iniciaRecursos();
+    ui::registraSustitucionesFuentes();
+    int salida = 0;
+    if (!General::Main(&salida))
+        return salida;
     return app.exec();
 }

@@ -1,0 +1,16 @@
+#pragma once
+// Turnout bar chart window (placeholder: shows its frame). Its scale is twips.
+
+#include "shell/MarcoVista.h"
+#include "shell/Ventana.h"
+
+class F_BarrasParticipacion : public Ventana<F_BarrasParticipacion>
+{
+    Q_OBJECT
+  public:
+    explicit F_BarrasParticipacion(QWidget *padre = nullptr);
+    General::MarcoVista marco;
+
+  protected:
+    void alCargar() override;
+};

@@ -1,0 +1,16 @@
+#pragma once
+// Seat hemicycle window (placeholder: shows its frame).
+
+#include "shell/MarcoVista.h"
+#include "shell/Ventana.h"
+
+class F_TARTA : public Ventana<F_TARTA>
+{
+    Q_OBJECT
+  public:
+    explicit F_TARTA(QWidget *padre = nullptr);
+    General::MarcoVista marco;
+
+  protected:
+    void alCargar() override;
+};

@@ -1,0 +1,50 @@
+#include "export/copia.h"
+
+#include "platform/ui/CursorEspera.h"
+#include "platform/ui/Dialogos.h"
+#include "shell/Idioma.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QSaveFile>
+#include <QWidget>
+
+namespace copia
+{
+
+void CopiaHojaParticipacion(std::int16_t &) {}
+void CopiaHojaEscrutinio(std::int16_t &) {}
+void CopiaHojaCandidatura(std::int16_t &) {}
+
+QPixmap CapturaFormulario(QWidget *ventana)
+{
+    return ventana ? ventana->grab() : QPixmap();
+}
+
+void CopiaOGuardaImagen(QWidget *ventana, std::int16_t modo)
+{
+    if (!ventana)
+        return;
+    QLabel *destino = nullptr;
+    for (QLabel *l : ventana->findChildren<QLabel *>())
+        if (l->objectName().compare(QLatin1String("pictureDestino"), Qt::CaseInsensitive) == 0)
+            destino = l;
+    if (!destino)
+        return;
+    const QPixmap imagen = destino->pixmap();
+    if (modo == 0) {
+        QApplication::clipboard()->setPixmap(imagen);
+        return;
+    }
+    const QString ruta = ui::dialogos().guardarFichero(Idioma::Texto(10080),
+                                                       Idioma::Texto(10090) + QStringLiteral(" (*.bmp)"));
+    if (ruta.isEmpty())
+        return;
+    ui::CursorEspera espera;
+    QSaveFile fichero(ruta);
+    if (fichero.open(QIODevice::WriteOnly) && imagen.save(&fichero, "BMP"))
+        fichero.commit();
+}
+
+} // namespace copia

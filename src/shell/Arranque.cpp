@@ -1,0 +1,212 @@
+// Start-up: one copy only, settings and folders, the databases, the main
+// window with its table windows, and the turnout tab.
+#include "shell/Arranque.h"
+
+#include "maps/PintaMapas.h"
+#include "platform/db/Database.h"
+#include "platform/settings/Ajustes.h"
+#include "platform/ui/Dialogos.h"
+#include "platform/ui/Unidades.h"
+#include "shell/General.h"
+#include "shell/InstanciaUnica.h"
+#include "shell/Servicios.h"
+#include "shell/frmEntrada.h"
+#include "shell/frmMenu.h"
+#include "simulation/Simulacion.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSettings>
+
+namespace General
+{
+
+QString CarpetaPrograma()
+{
+    return QCoreApplication::applicationDirPath();
+}
+
+QString ClaveBaseDatos()
+{
+    QString clave;
+    if (settings::LeeValorRegistro(QStringLiteral("ClaveBaseDatos"), clave) == settings::kExito &&
+        !clave.isEmpty())
+        return clave;
+    const QSettings instalada(uneRuta(CarpetaPrograma(), QStringLiteral("Vortane2015 pro.ini")),
+                              QSettings::IniFormat);
+    return instalada.value(QStringLiteral("ClaveBaseDatos")).toString();
+}
+
+namespace
+{
+
+const QString kTituloVentanas = QStringLiteral("VORTANE2015");
+
+QString descripcionDe(const std::exception &e)
+{
+    if (const auto *d = dynamic_cast<const db::Error *>(&e))
+        return d->descripcion();
+    return QString::fromUtf8(e.what());
+}
+
+void leeCarpeta(const char *valor, QString &carpeta, bool *vacia = nullptr)
+{
+    QString leido;
+    const long r = settings::LeeValorRegistro(QLatin1String(valor), leido);
+    const bool hay = r == settings::kExito && !leido.isEmpty();
+    if (hay)
+        carpeta = leido;
+    if (vacia)
+        *vacia = !hay;
+}
+
+// Steps from the opening of the election database on: any failure ends start-up.
+void arrancaVentanas()
+{
+    BaseElecciones =
+        db::Database::abre(uneRuta(RutaDatos, FicheroElecciones), db::Modo::SoloLectura, ClaveBaseDatos());
+    BaseIdiomas =
+        db::Database::abre(uneRuta(RutaDatos, QStringLiteral("idiomas.mdb")), db::Modo::SoloLectura);
+    TablaTextos = std::make_shared<db::Tabla>(
+        BaseIdiomas->abreTabla(QStringLiteral("Textos"), QStringLiteral("Primarykey")));
+    TablaAmbitos = std::make_shared<db::Tabla>(
+        BaseElecciones->abreTabla(QStringLiteral("AMBITOS"), QStringLiteral("PrimaryKey")));
+    PintaMapas::InicializaTablasMapa();
+
+    PartidoJudicialCargado = QStringLiteral("00000");
+    IslaCargada = CircunscripcionCargada = QStringLiteral("000");
+    NivelAmbitoSeleccionado = 0;
+    for (auto *cache : {&ClavesCargadasParticipacion, &ClavesCargadasEscrutinio, &ClavesCargadasCandidatura,
+                        &ClavesCargadasAnalisis})
+        cache->fill(ClaveEnBlanco);
+    CandidaturasCargadas.fill(QStringLiteral("000"));
+    NombreAmbitoSeleccionado = QStringLiteral("TOTAL");
+    FichaSeleccionada = 0;
+    SubvistaParticipacion = 0;
+    SubvistaParticipacionMostrada = -1;
+    FichaMostrada = -1;
+
+    CargaColores();
+    CodigoAmbitoSeleccionado =
+        CodigoAutonomia + CodigoProvincia + CodigoComarca + CodigoMunicipio + CodigoDistrito;
+    if (servicios().BuscaCandidaturaGanadora)
+        servicios().BuscaCandidaturaGanadora(QStringLiteral("0"));
+    TituloAplicacion = QStringLiteral("Elecciones 2015");
+    BotonComarcasPulsado = false;
+    QGuiApplication::restoreOverrideCursor();
+
+    frmMenu *menu = frmMenu::carga();
+    menu->preparaData1();
+    IdiomaAnterior.clear();
+    VistasIncrustadas = false;
+    IdiomaSeleccionado = QStringLiteral("Castellano");
+
+    frmEntrada::carga()->show();
+    InicializaTablasProvincias();
+    Idioma::CargaTextosIdioma();
+    QApplication::processEvents();
+    // The splash window's close action may have ended the program meanwhile.
+    menu = frmMenu::instancia();
+    if (!menu)
+        return;
+
+    VistasIncrustadas = true;
+    menu->setWindowTitle(Idioma::Texto(48));
+    menu->show();
+    menu->alActivar();
+    servicios().cargaVentanasTabla();
+    for (auto [ficha, subvista] : {std::pair{0, 0}, {1, 0}, {2, 0}, {3, 0}, {3, 1}})
+        if (QWidget *w = servicios().ventanaTabla(ficha, subvista)) {
+            w->setParent(menu, Qt::Widget);
+            w->hide();
+        }
+    MuestraVista();
+    menu->activateWindow();
+    menu->setFocus();
+    frmEntrada::descarga();
+}
+
+} // namespace
+
+void CierraBases()
+{
+    TablaAmbitos.reset();
+    TablaTextos.reset();
+    BaseElecciones.reset();
+    BaseIdiomas.reset();
+    BaseAnalisis.reset();
+}
+
+bool Main(int *codigoSalida)
+{
+    // The connections must close while the SQL layer still exists, not among the static destructors.
+    static const bool cierreRegistrado = [] {
+        qAddPostRoutine(CierraBases);
+        return true;
+    }();
+    Q_UNUSED(cierreRegistrado);
+    auto sal = [codigoSalida](int codigo) {
+        if (codigoSalida)
+            *codigoSalida = codigo;
+        return false;
+    };
+    IniciaEstado();
+    TituloAplicacion.clear();
+
+    static InstanciaUnica *unica = nullptr;
+    if (!unica && InstanciaUnicaActiva) {
+        unica = new InstanciaUnica(kTituloVentanas, qApp);
+        if (unica->hayOtra())
+            return sal(0);
+        QObject::connect(unica, &InstanciaUnica::activacionPedida, qApp, [] {
+            if (frmMenu *menu = frmMenu::instancia()) {
+                menu->showNormal();
+                menu->raise();
+                menu->activateWindow();
+            }
+        });
+    }
+
+    IdiomaSeleccionado = QStringLiteral("Castellano");
+    if (QScreen *pantalla = QGuiApplication::primaryScreen();
+        pantalla && qRound(pantalla->logicalDotsPerInch()) != 1440 / ui::kTwipsPorPixel)
+        ui::dialogos().mensaje(
+            QStringLiteral("Esta aplicación no funcionará adecuadamente con fuentes grandes"),
+            ui::IconoMensaje::Critico, ui::BotonesMensaje::Aceptar, TituloAplicacion);
+
+    RutaDatos = uneRuta(CarpetaPrograma(), QStringLiteral("Datos/"));
+    RutaMapas = uneRuta(CarpetaPrograma(), QStringLiteral("Mapas/"));
+    RutaAyuda = uneRuta(CarpetaPrograma(), QStringLiteral("Ayuda/"));
+    RutaVideos = uneRuta(CarpetaPrograma(), QStringLiteral("Videos/"));
+    AnalisisConAnios = false;
+    ImprimiendoDiputacion = false;
+    PrevisualizarImpresion = false;
+    bool sinDatos = false;
+    leeCarpeta("BaseDatos", RutaDatos, &sinDatos);
+    if (sinDatos)
+        PrevisualizarImpresion = true;
+    RutaAnalisis = RutaDatos;
+    leeCarpeta("XXYY", RutaMapas);
+    leeCarpeta("Ayuda", RutaAyuda);
+    leeCarpeta("Videos", RutaVideos);
+    QApplication::processEvents();
+
+    FicheroElecciones = QStringLiteral("Vortane2015.mdb");
+    AbreBaseAnalisis();
+    TramoEscrutinio = TramoParticipacion = TramoCandidatura = QStringLiteral("0");
+
+    try {
+        arrancaVentanas();
+    } catch (const std::exception &e) {
+        ui::dialogos().mensaje(QStringLiteral("Error: ") + descripcionDe(e), ui::IconoMensaje::Ninguno,
+                               ui::BotonesMensaje::Aceptar);
+        frmEntrada::descarga();
+        return sal(1);
+    }
+    if (!frmMenu::instancia())
+        return sal(0);
+    return true;
+}
+
+} // namespace General

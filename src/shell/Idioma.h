@@ -1,0 +1,32 @@
+#pragma once
+// Module Idioma: interface texts by number, from table Textos of idiomas.mdb.
+//
+// The loaded texts are read with Idioma::Texto(n), which stands for the
+// global "Texto<n>" of form key "A" (3010, 3070, 3080, 3090, 3100 come from
+// form key "F_Distancia", 4010 from "F_Imprimir"). A text that was not loaded
+// or whose row is missing is "". There are no separate named globals.
+
+#include <QString>
+
+namespace Idioma
+{
+
+inline QString IdiomaSeleccionado = QStringLiteral("Castellano"); // column read from Textos
+inline QString IdiomaAnterior;
+
+// Loaded text number n ("" when absent).
+QString Texto(int n);
+
+// Seeks (formulario, numero) in TablaTextos and returns the text of the
+// column named IdiomaSeleccionado; "" when there is no row or the text is
+// Null. Throws std::runtime_error when that column does not exist.
+QString BuscaTexto(int numero, const QString &formulario);
+
+// Loads every text the program uses, in the current language.
+void CargaTextosIdioma();
+
+// For tests and the language reset: forget every loaded text / set one.
+void LimpiaTextos();
+void FijaTexto(int n, const QString &texto);
+
+} // namespace Idioma

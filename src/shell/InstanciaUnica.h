@@ -1,0 +1,26 @@
+#pragma once
+// Only one copy of the program runs: the first listens on a local socket
+// named after the application title; a later copy asks it to come to the
+// front and ends.
+
+#include <QObject>
+#include <QString>
+
+class QLocalServer;
+
+class InstanciaUnica : public QObject
+{
+    Q_OBJECT
+  public:
+    explicit InstanciaUnica(const QString &titulo, QObject *padre = nullptr);
+    // True when another copy answered (it has been asked to come to the front).
+    [[nodiscard]] bool hayOtra() const { return otra_; }
+
+  signals:
+    // Another copy asked this one to come to the front.
+    void activacionPedida();
+
+  private:
+    QLocalServer *servidor_ = nullptr;
+    bool otra_ = false;
+};

@@ -1,0 +1,66 @@
+#include "shell/LaCaption.h"
+
+#include "platform/ui/Unidades.h"
+#include "shell/General.h"
+
+#include <QCursor>
+#include <QWidget>
+
+namespace LaCaption
+{
+
+void PintaBarraTitulo(QWidget *ventana)
+{
+    if (!ventana)
+        return;
+    // The palette-relative bit is only a hint to the painter: colorBGR masks it.
+    const long color = General::ColorBarraTitulo | General::PaletaRelativa;
+    if (QWidget *barra = ventana->findChild<QWidget *>(QStringLiteral("LaCaption"))) {
+        barra->setAutoFillBackground(true);
+        QPalette p = barra->palette();
+        p.setColor(QPalette::Window, ui::colorBGR(color));
+        p.setColor(QPalette::WindowText, Qt::white);
+        barra->setPalette(p);
+    }
+    if (QWidget *botones = ventana->findChild<QWidget *>(QStringLiteral("pMenuBotones"))) {
+        botones->setAutoFillBackground(true);
+        QPalette p = botones->palette();
+        const bool seleccion = ventana->objectName().toUpper() == QLatin1String("FRMSELECCION");
+        p.setColor(QPalette::Window, seleccion ? QColor(Qt::white) : ui::colorBGR(color));
+        botones->setPalette(p);
+    }
+}
+
+void ArrastraVentana(Qt::MouseButtons boton, int fase, QWidget *ventana)
+{
+    ArrastraVentana(boton, fase, ventana, QCursor::pos());
+}
+
+void ArrastraVentana(Qt::MouseButtons boton, int fase, QWidget *ventana, QPoint cursor)
+{
+    if (boton != Qt::LeftButton || !ventana)
+        return;
+    switch (fase) {
+    case 1:
+        CursorArrastre = cursor;
+        RectanguloArrastre = ventana->frameGeometry();
+        DesplazamientoArrastreX = cursor.x() - RectanguloArrastre.left();
+        DesplazamientoArrastreY = cursor.y() - RectanguloArrastre.top();
+        AnchoArrastre = RectanguloArrastre.width();
+        AltoArrastre = RectanguloArrastre.height();
+        break;
+    case 2:
+        CursorArrastre = cursor;
+        RectanguloArrastre = QRect(cursor.x() - DesplazamientoArrastreX, cursor.y() - DesplazamientoArrastreY,
+                                   AnchoArrastre, AltoArrastre);
+        ventana->move(RectanguloArrastre.topLeft());
+        break;
+    case 3:
+        ventana->move(RectanguloArrastre.topLeft());
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace LaCaption

@@ -1,0 +1,197 @@
+// View dispatcher: which table window the main window shows, the per-view
+// key caches that spare reloads, and the toolbar's enabling rules.
+#include "shell/Cierre.h"
+#include "shell/General.h"
+#include "shell/Servicios.h"
+#include "shell/frmMenu.h"
+
+namespace General
+{
+
+namespace
+{
+
+QWidget *ventanaTabla(int ficha, int subvista)
+{
+    return servicios().ventanaTabla ? servicios().ventanaTabla(ficha, subvista) : nullptr;
+}
+
+void ponVisible(int ficha, int subvista, bool visible)
+{
+    if (QWidget *w = ventanaTabla(ficha, subvista))
+        w->setVisible(visible);
+}
+
+void llama(const std::function<void()> &f)
+{
+    if (f)
+        f();
+}
+
+// Sub-views index arrays of three.
+int acota(std::int16_t subvista)
+{
+    return subvista < 0 ? 0 : (subvista > 2 ? 2 : subvista);
+}
+
+} // namespace
+
+void HabilitaIcono(int icono, bool habilitado)
+{
+    frmMenu *menu = frmMenu::instancia();
+    if (!menu || icono < 0 || icono > 8)
+        return;
+    menu->menuIconos[icono]->setEnabled(habilitado);
+    menu->ponImagenIcono(icono, habilitado ? icono + 1 : icono + 10);
+}
+
+void ActualizaIconos()
+{
+    const int ficha = FichaSeleccionada;
+    const int nivel = NivelAmbitoSeleccionado;
+    HabilitaIcono(IconoCopiar, ficha != FichaAnalisis);
+    HabilitaIcono(IconoGuardar, ficha != FichaAnalisis);
+    HabilitaIcono(IconoTarta, nivel == NivelMunicipio && ficha == FichaEscrutinio);
+    HabilitaIcono(IconoMapa, nivel != NivelDistrito && ficha != FichaAnalisis);
+    HabilitaIcono(IconoBarras, ficha == FichaParticipacion || ficha == FichaEscrutinio);
+    if (ficha == FichaEscrutinio && SubvistaEscrutinio == 0)
+        ReiniciaSeleccionDiputacion(frmMenu::instancia());
+    // The distance view exists only for a municipio.
+    if (ficha == FichaAnalisis && SubvistaAnalisis != 0 && nivel != NivelMunicipio)
+        SubvistaAnalisis = 0;
+}
+
+void MuestraVista()
+{
+    ImprimiendoMapa = ImprimiendoGrafico = ImprimiendoDiputacion = ImprimiendoTarta = false;
+    ActualizaIconos();
+
+    switch (FichaMostrada) {
+    case FichaParticipacion:
+        if (SubvistaParticipacionMostrada == 0)
+            ponVisible(0, 0, false);
+        break;
+    case FichaEscrutinio:
+        if (SubvistaEscrutinioMostrada == 0)
+            ponVisible(1, 0, false);
+        break;
+    case FichaCandidaturas:
+        if (SubvistaCandidaturaMostrada == 0)
+            ponVisible(2, 0, false);
+        break;
+    case FichaAnalisis:
+        if (SubvistaAnalisisMostrada == 0 || SubvistaAnalisisMostrada == 1)
+            ponVisible(3, SubvistaAnalisisMostrada, false);
+        break;
+    default:
+        break;
+    }
+
+    CompruebaBarcelona();
+    const QString &clave = CodigoAmbitoSeleccionado;
+    const int nivel = NivelAmbitoSeleccionado;
+    Servicios &s = servicios();
+
+    switch (FichaSeleccionada) {
+    case FichaParticipacion: {
+        if (nivel >= NivelMunicipio)
+            SubvistaParticipacion = 0;
+        const int sv = acota(SubvistaParticipacion);
+        if (FichaMostrada == FichaParticipacion && SubvistaParticipacion == SubvistaParticipacionMostrada) {
+            ponVisible(0, 0, true);
+        } else if (ClavesCargadasParticipacion[sv] != clave) {
+            if (sv == 0) {
+                AmbitoCambiado = true;
+                llama(s.CargaParticipacion);
+            }
+            ClavesCargadasParticipacion[sv] = clave;
+        } else {
+            ponVisible(0, 0, true);
+        }
+        break;
+    }
+    case FichaEscrutinio: {
+        if (nivel == NivelMunicipio)
+            SubvistaEscrutinio = 0;
+        const int sv = acota(SubvistaEscrutinio);
+        if (FichaMostrada == FichaEscrutinio && SubvistaEscrutinio == SubvistaEscrutinioMostrada) {
+            ponVisible(1, 0, true);
+        } else if (ClavesCargadasEscrutinio[sv] != clave) {
+            if (sv == 0)
+                llama(s.CargaEscrutinio);
+            ClavesCargadasEscrutinio[sv] = clave;
+        } else {
+            ponVisible(1, 0, true);
+        }
+        break;
+    }
+    case FichaCandidaturas: {
+        if (nivel == NivelMunicipio)
+            SubvistaCandidatura = 0;
+        const int sv = acota(SubvistaCandidatura);
+        if (FichaMostrada == FichaCandidaturas && SubvistaCandidatura == SubvistaCandidaturaMostrada &&
+            CandidaturasCargadas[sv] == CandidaturaSeleccionada) {
+            ponVisible(2, 0, true);
+        } else if (CandidaturasCargadas[sv] != CandidaturaSeleccionada ||
+                   ClavesCargadasCandidatura[sv] != clave) {
+            if (sv == 0) {
+                llama(s.CargaCandidaturaPorAmbitos);
+                ponVisible(2, 0, true);
+            }
+            // The loader may have replaced the selection by the scope's winner.
+            ClavesCargadasCandidatura[sv] = CodigoAmbitoSeleccionado;
+            CandidaturasCargadas[sv] = CandidaturaSeleccionada;
+        } else {
+            ponVisible(2, 0, true);
+        }
+        break;
+    }
+    case FichaAnalisis: {
+        const int sv = acota(SubvistaAnalisis);
+        if (FichaMostrada == FichaAnalisis && SubvistaAnalisis == SubvistaAnalisisMostrada) {
+            ponVisible(3, sv, true);
+        } else if (ClavesCargadasAnalisis[sv] != clave) {
+            if (sv == 0)
+                llama(s.PreparaSimulacion);
+            else if (sv == 1)
+                llama(s.CalculaDistancia);
+            ClavesCargadasAnalisis[sv] = CodigoAmbitoSeleccionado;
+        } else {
+            ponVisible(3, sv, true);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+
+    if (frmMenu *menu = frmMenu::instancia())
+        menu->btSelAmbito->setEnabled(!(FichaSeleccionada == FichaAnalisis && SubvistaAnalisis == 1));
+
+    FichaMostrada = FichaSeleccionada;
+    SubvistaParticipacionMostrada = SubvistaParticipacion;
+    SubvistaEscrutinioMostrada = SubvistaEscrutinio;
+    SubvistaCandidaturaMostrada = SubvistaCandidatura;
+    SubvistaAnalisisMostrada = SubvistaAnalisis;
+}
+
+void CierraGraficos()
+{
+    for (QWidget *w : ventanasEmergentes())
+        cierraEmergente(w);
+    ModoVistaSeleccionado = VistaTablas;
+    frmMenu *menu = frmMenu::instancia();
+    if (!menu)
+        return;
+    menu->ponImagenIcono(IconoVolver, 19);
+    if (FichaSeleccionada == FichaAnalisis)
+        return;
+    menu->ponImagenIcono(IconoMapa, menu->menuIconos[IconoMapa]->isEnabled() ? 7 : 16);
+    if (FichaSeleccionada != FichaCandidaturas)
+        menu->ponImagenIcono(IconoBarras, 8);
+    menu->ponImagenIcono(
+        IconoTarta,
+        NivelAmbitoSeleccionado == NivelMunicipio && FichaSeleccionada == FichaEscrutinio ? 6 : 15);
+}
+
+} // namespace General

@@ -1,0 +1,60 @@
+#pragma once
+// The services the shell's dispatchers call in other subsystems, gathered in
+// one replaceable table so the dispatchers can be driven against recording
+// fakes. The program uses the defaults, which call the real procedures and
+// windows by name; tests swap single entries and call restableceServicios()
+// when done.
+
+#include <QPixmap>
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+class QWidget;
+
+namespace General
+{
+
+struct Servicios {
+    // Loaders of the table views (each fills and shows its window).
+    std::function<void()> CargaParticipacion;
+    std::function<void()> CargaEscrutinio;
+    std::function<void()> CargaCandidaturaPorAmbitos;
+    std::function<void()> PreparaSimulacion;
+    std::function<void()> CalculaDistancia;
+    // Winner of the scope for the given band becomes the selected candidature.
+    std::function<void(const QString &tramo)> BuscaCandidaturaGanadora;
+
+    // Table window of a tab and sub-view (nullptr when there is none or it is
+    // not loaded); cargaVentanasTabla loads the five of them, in start-up order.
+    std::function<QWidget *(int ficha, int subvista)> ventanaTabla;
+    std::function<void()> cargaVentanasTabla;
+    // Unloads the five table windows, in start-up order.
+    std::function<void()> descargaVentanasTabla;
+
+    // Pop-up window of a view (1 map, 2 bar chart, 3 hemicycle) and tab:
+    // cargaEmergente loads it (running its load handler) and returns it;
+    // descargaEmergente runs its unload handler and deletes it.
+    std::function<QWidget *(int modo, int ficha)> cargaEmergente;
+    std::function<void(QWidget *)> descargaEmergente;
+    std::function<void(QWidget *pMapa, const QString &clave, bool porNivel)> CargaMapa;
+
+    // Print window: shown modally as a preview, or loaded to print at once and unloaded.
+    std::function<void()> muestraImprimirModal;
+    std::function<void()> cargaImprimir;
+
+    // Exports.
+    std::function<void(std::int16_t &modo)> CopiaHojaParticipacion;
+    std::function<void(std::int16_t &modo)> CopiaHojaEscrutinio;
+    std::function<void(std::int16_t &modo)> CopiaHojaCandidatura;
+    std::function<QPixmap(QWidget *)> CapturaFormulario;
+    std::function<void(QWidget *, std::int16_t modo)> CopiaOGuardaImagen;
+};
+
+Servicios &servicios();
+void restableceServicios();
+
+// Fills the table-window entries with their defaults (ServiciosTablas.cpp).
+void serviciosTablasPorDefecto(Servicios &s);
+
+} // namespace General

@@ -1,0 +1,112 @@
+#include "shell/frmEntrada.h"
+
+#include "platform/ui/Dialogos.h"
+#include "platform/ui/Unidades.h"
+#include "shell/Cierre.h"
+#include "shell/General.h"
+#include "shell/frmMenu.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPainter>
+
+using namespace General;
+using ui::tw;
+
+frmEntrada::frmEntrada(QWidget *padre) : Ventana(padre)
+{
+    setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
+    setFixedSize(tw(9840), tw(6165));
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, Qt::white);
+    setPalette(p);
+    fondo_ = QPixmap(QStringLiteral(":/imagenes/frmEntrada/fondo.png"));
+
+    Shape1 = new QFrame(this);
+    Shape1->setObjectName(QStringLiteral("Shape1"));
+    Shape1->setFrameShape(QFrame::Box);
+    Shape1->setGeometry(0, 0, width(), height());
+    Shape1->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    static const int geo[3][4] = {
+        {10860, 3075, 3570, 315}, {4830, 4875, 1755, 540}, {10860, 3480, 3570, 300}};
+    static const char *const textos[3] = {"Entrada a la aplicación", "", "Vídeos jornada electoral"};
+    for (int i = 0; i < 3; ++i) {
+        lb[i] = new CajaImagen(nombreElemento("lb", i), this);
+        lb[i]->setGeometry(ui::twRect(geo[i][0], geo[i][1], geo[i][2], geo[i][3]));
+        lb[i]->setText(QString::fromUtf8(textos[i]));
+        connect(lb[i], &CajaImagen::clicked, this, [this, i] { lb_Click(i); });
+    }
+    lbCerrar = new CajaImagen(QStringLiteral("lbCerrar"), this);
+    lbCerrar->setGeometry(ui::twRect(10830, 225, 1560, 225));
+    lbCerrar->setText(QStringLiteral("Salir"));
+    connect(lbCerrar, &CajaImagen::clicked, this, &frmEntrada::lbCerrar_Click);
+}
+
+void frmEntrada::alCargar()
+{
+    CentraFormulario(this);
+    const QCursor mano = cursorMano();
+    for (QWidget *w : {static_cast<QWidget *>(lbCerrar), static_cast<QWidget *>(lb[0]),
+                       static_cast<QWidget *>(lb[1]), static_cast<QWidget *>(lb[2])})
+        w->setCursor(mano);
+}
+
+void frmEntrada::paintEvent(QPaintEvent *e)
+{
+    if (!fondo_.isNull()) {
+        QPainter p(this);
+        p.drawPixmap(rect(), fondo_);
+    }
+    Ventana::paintEvent(e);
+}
+
+void frmEntrada::lb_Click(int indice)
+{
+    IdiomaSeleccionado = QStringLiteral("Castellano");
+    if (indice != 0) {
+        MuestraVideos();
+        return;
+    }
+    // Language entry.
+    const bool habiaIdioma = !IdiomaAnterior.isEmpty();
+    const QString idioma = IdiomaSeleccionado;
+    frmEntrada::descarga();
+    if (habiaIdioma) {
+        IniciaSesion();
+        if (frmMenu *menu = frmMenu::instancia())
+            menu->showNormal();
+    }
+    IdiomaAnterior = idioma;
+}
+
+void frmEntrada::MuestraVideos()
+{
+    const QString programa = uneRuta(RutaVideos, QStringLiteral("videos.exe"));
+    const QFileInfo carpeta(RutaVideos);
+    // A folder that cannot be reached (a drive that is not ready) gets its own message.
+    if (!carpeta.exists() || !carpeta.isDir() || !carpeta.isReadable()) {
+        ui::dialogos().mensaje(
+            QStringLiteral("Introduzca el CDROM original para visualizar los vídeos de las ruedas de prensa"),
+            ui::IconoMensaje::Informacion);
+        return;
+    }
+    if (!QFileInfo::exists(programa)) {
+        ui::dialogos().mensaje(
+            QStringLiteral("Introduzca el CDROM original para visualizar los vídeos de la jornada electoral"),
+            ui::IconoMensaje::Informacion);
+        return;
+    }
+    ui::dialogos().iniciarProceso(programa);
+}
+
+void frmEntrada::lbCerrar_Click()
+{
+    if (VistasIncrustadas)
+        cierraVentanasDeVista(false);
+    frmEntrada::descarga();
+    if (frmMenu::instancia())
+        frmMenu::descarga();
+    terminaPrograma();
+}

@@ -1,0 +1,76 @@
+#pragma once
+// Building blocks shared by the result windows: controls placed in twips,
+// the grid binding and sizing, and the step-by-step error rule of the loaders.
+
+#include "platform/db/Recordset.h"
+#include "platform/grid/Rejilla.h"
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <QVector>
+
+#include <cstdint>
+#include <exception>
+#include <initializer_list>
+
+class QFrame;
+class QLabel;
+class QPushButton;
+class QWidget;
+
+namespace tablas
+{
+
+// Runs one step of a loader; a failing step is skipped and the next one runs.
+template <class F> void paso(F &&f)
+{
+    try {
+        f();
+    } catch (const std::exception &) {
+    }
+}
+
+[[nodiscard]] QColor color(std::int32_t bgr);
+void colorTexto(QWidget *w, std::int32_t bgr);
+void colorFondo(QWidget *w, std::int32_t bgr);
+
+[[nodiscard]] QFont fuente(const QString &familia, double puntos, bool negrita = false);
+
+// Label at (x, y) with size w x h, all in twips.
+QLabel *etiqueta(QWidget *padre, const QString &nombre, int x, int y, int w, int h, const QString &texto,
+                 const QFont &f, Qt::Alignment alineacion = Qt::AlignLeft | Qt::AlignVCenter);
+// Horizontal rule from x1 to x2 at y (twips).
+QFrame *linea(QWidget *padre, const QString &nombre, int x1, int x2, int y, std::int32_t bgr,
+              int grosorPx = 1);
+// Filled rectangle without border line (twips).
+QFrame *forma(QWidget *padre, const QString &nombre, int x, int y, int w, int h, std::int32_t bgr);
+// Invisible button whose size serves as a ruler for the grid (twips).
+QPushButton *regla(QWidget *padre, const QString &nombre, int x, int y, int w, int h);
+// Caption number for the language texts of a tagged control.
+void ponTag(QWidget *w, const QString &tag);
+
+// Bound grid at (x, y), w x h twips, with its columns.
+ui::Rejilla *creaRejilla(QWidget *padre, const QString &nombre, int x, int y, int w, int h,
+                         const QVector<ui::ColumnaRejilla> &columnas);
+// Columns of the result grids: text on the left, numbers on the right.
+[[nodiscard]] ui::ColumnaRejilla columnaTexto(const QString &campo);
+[[nodiscard]] ui::ColumnaRejilla columnaNumero(const QString &campo, const QString &patron,
+                                               std::int32_t bgr = 0);
+// Shows the rows of the recordset with the grid's columns.
+void vinculaRejilla(ui::Rejilla *rejilla, const db::Recordset &rs);
+// Widths of the rulers col(i) for the listed indices, in pixels.
+[[nodiscard]] QVector<int> anchos(const QPushButton *const *reglas, std::initializer_list<int> indices);
+
+// A figure that is not available: blank caption, hidden.
+void blanquea(QLabel *l, const QString &blanco = QStringLiteral(" "));
+void muestra(QLabel *l, const QString &texto);
+// Number followed by "%".
+[[nodiscard]] QString porcentaje(const QVariant &valor, const QString &patron);
+
+// The main window's counted-percentage badge, when the main window exists.
+void ponEscrutado(const QString &texto);
+// Badge text of a counted percentage: "100%" for exactly 100, else two decimals.
+[[nodiscard]] QString textoEscrutado(double pcenso);
+
+} // namespace tablas

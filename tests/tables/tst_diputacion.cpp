@@ -1,0 +1,119 @@
+#include "Comun.h"
+#include "fixtures/db/BaseElecciones.h"
+#include "fixtures/tables/BaseTablas.h"
+#include "platform/grid/Rejilla.h"
+#include "platform/ui/Boton3D.h"
+#include "platform/ui/DialogosGuionados.h"
+#include "shell/General.h"
+#include "tables/F_Diputacion.h"
+#include "tables/F_SelecDip.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace General;
+
+class TstDiputacion : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir dir;
+    std::shared_ptr<db::Database> base;
+
+    void partido(const char *codigo, const char *nombre, int censo)
+    {
+        fixtures::insertaFila(*base, QStringLiteral("PARTIDOS JUDICIALES"),
+                              {{"PROVINCIA", "08"},
+                               {"PARTIDO_JUDICIAL", codigo},
+                               {"NOMBRE", nombre},
+                               {"Censo", censo},
+                               {"Votos", censo / 2},
+                               {"pVotos", 50.0},
+                               {"Diputados", 0},
+                               {"Votos_ant", censo / 3},
+                               {"pVotos_ANT", 33.3}});
+    }
+    void resultado(const char *codigo, const char *candidatura, int votos)
+    {
+        fixtures::insertaFila(*base, QStringLiteral("RESULTADOS DIPUTACIONES"),
+                              {{"PROVINCIA", "08"},
+                               {"PARTIDO_JUDICIAL", codigo},
+                               {"CANDIDATURA", candidatura},
+                               {"VOTOS", votos},
+                               {"PVOTOS", 10.0},
+                               {"DIPUTADOS", 0}});
+    }
+
+  private slots:
+    void init()
+    {
+        base = fixtures::creaBaseTablas(dir.filePath(QStringLiteral("e.mdb")));
+        fixtures::preparaPrograma(base);
+        ui::instalaDialogosGuionados();
+        partido("000", "Barcelona", 4000);
+        partido("002", "Badalona", 1000);
+        partido("007", "Berga", 300);
+        resultado("000", "0002", 900);
+        resultado("000", "0001", 1500);
+        resultado("002", "0001", 400);
+        fixtures::eligeAmbito(QStringLiteral("09080000000"), 2);
+    }
+    void cleanup()
+    {
+        F_SelecDip::descarga();
+        F_Diputacion::descarga();
+        BaseElecciones.reset();
+        TablaAmbitos.reset();
+        base.reset();
+    }
+
+    void sinInstitucionNoCargaNada()
+    {
+        auto *v = F_Diputacion::carga();
+        QCOMPARE(v->Data1.Recordset.recordCount(), 0);
+        QCOMPARE(v->Diputacion[1]->text(), QString());
+    }
+
+    void totalDeLaProvinciaYPartido()
+    {
+        InstitucionSeleccionada = InstitucionDiputacion;
+        auto *v = F_Diputacion::carga();
+        QCOMPARE(v->windowTitle(), QStringLiteral("Diputación Provincial de Barcelona"));
+        QCOMPARE(v->Lb_Ambito->text(), QStringLiteral("Total Provincia"));
+        QVERIFY(!v->Bt_Boton1->isEnabled());
+        QCOMPARE(v->Diputacion[1]->text(), QStringLiteral("4.000"));
+        QCOMPARE(v->Diputacion[3]->text(), QStringLiteral("50,00%"));
+        QCOMPARE(v->Diputacion[10]->text(), QStringLiteral("0"));
+        QCOMPARE(columna(v->Data1.Recordset, QStringLiteral("CANDIDATURA")), (QStringList{"0001", "0002"}));
+        QCOMPARE(v->Grid_diputacion->modelo()->texto(0, 0), QStringLiteral("> Barcelona en Comú"));
+
+        v->CargaDiputacion(QStringLiteral("08002"));
+        QCOMPARE(v->Lb_Ambito->text(), QStringLiteral("Partido Judicial de Badalona"));
+        QCOMPARE(v->Diputacion[1]->text(), QStringLiteral("1.000"));
+
+        // A code without a row keeps what is shown and becomes the shown code.
+        v->CargaDiputacion(QStringLiteral("08009"));
+        QCOMPARE(v->Lb_Ambito->text(), QStringLiteral("Partido Judicial de Badalona"));
+        QCOMPARE(PartidoJudicialCargado, QStringLiteral("08009"));
+    }
+
+    void selector()
+    {
+        InstitucionSeleccionada = InstitucionDiputacion;
+        ModoSelecDip = 1;
+        auto *s = F_SelecDip::carga();
+        QCOMPARE(s->windowTitle(), QStringLiteral("Seleccione Partido Judicial"));
+        QCOMPARE(columna(s->Data1.Recordset, QStringLiteral("PARTIDO_JUDICIAL")),
+                 (QStringList{"002", "007"}));
+        s->table1->selectRow(1);
+        s->btAceptar_Click();
+        QCOMPARE(PartidoJudicialElegido, QStringLiteral("08007"));
+        F_SelecDip::descarga();
+
+        s = F_SelecDip::carga();
+        s->Cerrar_Click();
+        QCOMPARE(PartidoJudicialElegido, QStringLiteral("00000"));
+    }
+};
+
+QTEST_MAIN(TstDiputacion)
+#include "tst_diputacion.moc"
