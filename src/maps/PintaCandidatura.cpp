@@ -6,7 +6,6 @@
 #include "maps/PintaMapas.h"
 #include "maps/f_PintaMapasCandidaturas.h"
 #include "platform/db/Database.h"
-#include "platform/format/Formato.h"
 #include "shell/General.h"
 #include "tables/F_Candidatura.h"
 
@@ -21,20 +20,6 @@ namespace PintaMapas
 
 namespace
 {
-
-std::optional<double> numero(const QVariant &v)
-{
-    if (v.isNull() || !v.isValid())
-        return std::nullopt;
-    bool ok = false;
-    const double d = v.toDouble(&ok);
-    return ok ? std::optional<double>(d) : std::nullopt;
-}
-
-QString porcentaje(const std::optional<double> &v)
-{
-    return v ? fmt::formatea(*v, QStringLiteral("##0.#0")) + QLatin1Char('%') : QString();
-}
 
 // Seeks the row of territory k for one grouping code in the open table.
 using BuscaTerritorio = std::function<bool(int k, db::Tabla &resultados, const QString &candidatura)>;
@@ -54,14 +39,14 @@ struct Pintura {
 std::int32_t clasifica(const db::Tabla &fila, std::int16_t modo, const std::optional<double> &m, int &clase)
 {
     clase = 0;
-    const auto p = numero(fila.valor(QStringLiteral("pVotos_act")));
+    const auto p = ValorNumerico(fila.valor(QStringLiteral("pVotos_act")));
     if (modo == 1) {
         if (!p || !m)
             return PaletaParticipacion[5];
         clase = FranjaPromedio(*p, *m);
         return PaletaParticipacion[clase];
     }
-    const auto q = numero(fila.valor(QStringLiteral("pVotos_ANT")));
+    const auto q = ValorNumerico(fila.valor(QStringLiteral("pVotos_ANT")));
     if (modo == 2) {
         if (!p || !q)
             return PaletaParticipacion[5];
@@ -101,7 +86,7 @@ void pinta(QPainter &p, f_PintaMapasCandidaturas *w, std::int16_t &modo, Pintura
             botones = false;
             modo = 1;
         }
-        m = numero(rs.valor(QStringLiteral("PVOTOS_99")));
+        m = ValorNumerico(rs.valor(QStringLiteral("PVOTOS_99")));
         if (w) {
             const QString candidatura = rs.texto(QStringLiteral("CANDIDATURA"));
             if (General::BaseElecciones) {
@@ -115,11 +100,11 @@ void pinta(QPainter &p, f_PintaMapasCandidaturas *w, std::int16_t &modo, Pintura
         }
     }
     if (w && modo == 1)
-        w->MediaP->setText(porcentaje(m));
+        w->MediaP->setText(TextoPorcentaje(m));
     if (w && modo == 2) {
-        const auto ahora = numero(rs.vacio() ? QVariant() : rs.valor(QStringLiteral("PVOTOS_99")));
-        const auto antes = numero(rs.vacio() ? QVariant() : rs.valor(QStringLiteral("PVOTOS_95")));
-        w->M_votos->setText(ahora && antes ? porcentaje(*ahora - *antes) : QString());
+        const auto ahora = ValorNumerico(rs.vacio() ? QVariant() : rs.valor(QStringLiteral("PVOTOS_99")));
+        const auto antes = ValorNumerico(rs.vacio() ? QVariant() : rs.valor(QStringLiteral("PVOTOS_95")));
+        w->M_votos->setText(ahora && antes ? TextoPorcentaje(*ahora - *antes) : QString());
     }
 
     for (int k = 1; k <= NumTerritorios; ++k)
@@ -144,8 +129,7 @@ void pinta(QPainter &p, f_PintaMapasCandidaturas *w, std::int16_t &modo, Pintura
             ColorTerritorioEspecial = ColorTerritorio[k];
         PintaTerritorio(p, k, ColorTerritorio[k]);
     }
-    if (MapaConEnclave && TerritorioEnclave > 0)
-        PintaTerritorio(p, TerritorioEnclave, General::RGB(255, 255, 255));
+    PintaEnclave(p);
 
     if (!w)
         return;
@@ -181,13 +165,6 @@ const QString CabeceraAmbito = QStringLiteral(
     "CA.ESCA_ACT AS CONCEJALES_99, CA.ESCA_ANT AS CONCEJALES_95, CA.PVOTOS_ACT AS PVOTOS_99, "
     "CA.PVOTOS_ANT AS PVOTOS_95 FROM RESULTADOS AS CA ");
 
-void nombreAmbito(f_PintaMapasCandidaturas *w, const QVariantList &claves, const QString &sufijo = {})
-{
-    if (w && General::TablaAmbitos && General::TablaAmbitos->seek(claves))
-        w->marco.Lb_Ambito->setText(General::TablaAmbitos->texto(QStringLiteral("NOMBRE")).trimmed() +
-                                    sufijo);
-}
-
 } // namespace
 
 void PintaMapaCandidatura(QPainter &p, f_PintaMapasCandidaturas *w, const QString &clave, std::int16_t &modo)
@@ -195,7 +172,8 @@ void PintaMapaCandidatura(QPainter &p, f_PintaMapasCandidaturas *w, const QStrin
     const QString aa = clave.mid(0, 2), pp = clave.mid(2, 2);
     if (w)
         w->lb_selec->clear();
-    nombreAmbito(w, {aa, pp, QStringLiteral("00"), QStringLiteral("000"), QStringLiteral("00")});
+    NombraAmbito(w ? w->marco.Lb_Ambito : nullptr,
+                 {aa, pp, QStringLiteral("00"), QStringLiteral("000"), QStringLiteral("00")});
     const int claveAmbito = aa == QLatin1String("00") || pp == QLatin1String("00") ? 0 : 1;
 
     Pintura pt;
@@ -246,7 +224,7 @@ void PintaMapaCandidaturaDistritos(QPainter &p, f_PintaMapasCandidaturas *w, con
     MapaConEnclave = false;
     if (w)
         w->lb_selec->clear();
-    nombreAmbito(w, {aa, pp, cc, mmm, QStringLiteral("00")},
+    NombraAmbito(w ? w->marco.Lb_Ambito : nullptr, {aa, pp, cc, mmm, QStringLiteral("00")},
                  General::IdiomaSeleccionado == QLatin1String("Castellano")
                      ? QStringLiteral(" - Distritos ")
                      : QStringLiteral(" - Districtes "));
@@ -271,7 +249,7 @@ void PintaMapaCandidaturaComarca(QPainter &p, f_PintaMapasCandidaturas *w, const
     const QString aa = clave.mid(0, 2), pp = clave.mid(2, 2), cc = clave.mid(4, 2);
     if (w)
         w->lb_selec->clear();
-    nombreAmbito(w, {aa, pp, cc, QStringLiteral("000"), QStringLiteral("00")});
+    NombraAmbito(w ? w->marco.Lb_Ambito : nullptr, {aa, pp, cc, QStringLiteral("000"), QStringLiteral("00")});
     Pintura pt;
     pt.ambito = consulta(CabeceraAmbito +
                              QStringLiteral("WHERE CA.CLAVE = 2 AND CA.AUTONOMIA = ? AND CA.PROVINCIA = ? "

@@ -117,8 +117,7 @@ void pintaGanadores(QPainter &p, f_PintaMapasResultados *w,
     leyenda.cierra();
     if (w)
         w->MuestraLeyenda();
-    if (MapaConEnclave && TerritorioEnclave > 0)
-        PintaTerritorio(p, TerritorioEnclave, General::RGB(255, 255, 255));
+    PintaEnclave(p);
 }
 
 Ganador leeGanador(db::Tabla &resultados, bool encontrada, const QString &columna, bool colorDeFila)
@@ -183,11 +182,10 @@ void PintaMapaGanadoresDistritos(QPainter &p, f_PintaMapasResultados *w, const Q
     MapaConEnclave = false;
     if (w) {
         w->lb_selec->clear();
-        if (General::TablaAmbitos && General::TablaAmbitos->seek({a, pr, c, mun, QStringLiteral("00")}))
-            w->marco.Lb_Ambito->setText(General::TablaAmbitos->texto(QStringLiteral("NOMBRE")).trimmed() +
-                                        (General::IdiomaSeleccionado == QLatin1String("Catalán")
-                                             ? QStringLiteral(" - Districtes ")
-                                             : QStringLiteral(" - Distritos ")));
+        NombraAmbito(w->marco.Lb_Ambito, {a, pr, c, mun, QStringLiteral("00")},
+                     General::IdiomaSeleccionado == QLatin1String("Catalán")
+                         ? QStringLiteral(" - Districtes ")
+                         : QStringLiteral(" - Distritos "));
     }
     // Districts carry the band of their municipio.
     const QString tramo = General::ObtenTramo(a, pr, c, mun);

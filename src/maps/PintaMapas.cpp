@@ -5,6 +5,7 @@
 #include "maps/f_PintaMapasCandidaturas.h"
 #include "maps/f_PintaMapasResultados.h"
 #include "platform/db/Database.h"
+#include "platform/format/Formato.h"
 #include "platform/ui/CursorEspera.h"
 #include "platform/ui/Unidades.h"
 #include "shell/General.h"
@@ -362,6 +363,12 @@ void PintaTerritorio(QPainter &p, int k, std::int32_t color)
     p.setBrush(pincel);
 }
 
+void PintaEnclave(QPainter &p)
+{
+    if (MapaConEnclave && TerritorioEnclave > 0)
+        PintaTerritorio(p, TerritorioEnclave, General::RGB(255, 255, 255));
+}
+
 int FranjaPromedio(double p, double m)
 {
     if (p < m - 5)
@@ -386,6 +393,28 @@ int FranjaVariacion(double v)
     if (v < 10)
         return 5;
     return 6;
+}
+
+// ---------------------------------------------------------------- painters
+
+std::optional<double> ValorNumerico(const QVariant &v)
+{
+    if (v.isNull() || !v.isValid())
+        return std::nullopt;
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    return ok ? std::optional<double>(d) : std::nullopt;
+}
+
+QString TextoPorcentaje(const std::optional<double> &v)
+{
+    return v ? fmt::formatea(*v, QStringLiteral("##0.#0")) + QLatin1Char('%') : QString();
+}
+
+void NombraAmbito(QLabel *etiqueta, const QVariantList &claves, const QString &sufijo)
+{
+    if (etiqueta && General::TablaAmbitos && General::TablaAmbitos->seek(claves))
+        etiqueta->setText(General::TablaAmbitos->texto(QStringLiteral("NOMBRE")).trimmed() + sufijo);
 }
 
 // ---------------------------------------------------------------- hit-test and drill-down

@@ -12,12 +12,15 @@
 #include <QPainterPath>
 #include <QPoint>
 #include <QString>
+#include <QVariantList>
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
+class QLabel;
 class QPainter;
 class QWidget;
 class f_PintaMapas;
@@ -172,6 +175,8 @@ void VuelcaComarcasTexto();
 void PintaTerritorio(QPainter &p, int k, std::int32_t color);
 // Outline only.
 void DibujaContorno(QPainter &p, int k);
+// The enclave of the loaded map, if any, back to white over its host.
+void PintaEnclave(QPainter &p);
 
 // Class 1..4 of a share against a mean (5 points either side).
 [[nodiscard]] int FranjaPromedio(double p, double m);
@@ -179,6 +184,14 @@ void DibujaContorno(QPainter &p, int k);
 [[nodiscard]] int FranjaVariacion(double v);
 
 // ---------------------------------------------------------------- painters
+
+// A figure of a row as the painters use it: none when Null or not a number.
+[[nodiscard]] std::optional<double> ValorNumerico(const QVariant &v);
+// "12,34%" for a figure, blank for none.
+[[nodiscard]] QString TextoPorcentaje(const std::optional<double> &v);
+// Writes the AMBITOS name of the keys, trimmed and followed by sufijo, in
+// the label; the label keeps its text when the row is not there.
+void NombraAmbito(QLabel *etiqueta, const QVariantList &claves, const QString &sufijo = {});
 
 void PintaMapaParticipacion(QPainter &p, f_PintaMapas *w, const QString &clave);
 void PintaMapaParticipacionDistritos(QPainter &p, f_PintaMapas *w, const QString &clave);

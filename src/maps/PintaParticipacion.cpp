@@ -4,7 +4,6 @@
 #include "maps/PintaMapas.h"
 #include "maps/f_PintaMapas.h"
 #include "platform/db/Database.h"
-#include "platform/format/Formato.h"
 #include "shell/General.h"
 
 #include <QLabel>
@@ -18,15 +17,6 @@ namespace PintaMapas
 namespace
 {
 
-std::optional<double> numero(const QVariant &v)
-{
-    if (v.isNull() || !v.isValid())
-        return std::nullopt;
-    bool ok = false;
-    const double d = v.toDouble(&ok);
-    return ok ? std::optional<double>(d) : std::nullopt;
-}
-
 // The scope's mean turnout: the first row of a query for the mean, Null when
 // there is none.
 std::optional<double> media(const QString &sql, const QVariantList &valores)
@@ -36,7 +26,7 @@ std::optional<double> media(const QString &sql, const QVariantList &valores)
     const db::Recordset rs = General::BaseElecciones->consulta(sql, valores);
     if (rs.vacio())
         return std::nullopt;
-    return numero(rs.valor(QStringLiteral("PARTI_99")));
+    return ValorNumerico(rs.valor(QStringLiteral("PARTI_99")));
 }
 
 // Mean of a scope above the municipio: its all-sizes band row.
@@ -52,7 +42,7 @@ std::optional<double> mediaAmbito(const QString &autonomia, const QString &provi
 void muestraMedia(f_PintaMapas *w, const std::optional<double> &m)
 {
     if (w)
-        w->MediaP->setText(m ? fmt::formatea(*m, QStringLiteral("##0.#0")) + QLatin1Char('%') : QString());
+        w->MediaP->setText(TextoPorcentaje(m));
 }
 
 // Colour of a territory from its ESCRUTINIO row (the table's current row
@@ -62,19 +52,13 @@ std::int32_t colorFila(db::Tabla &escrutinio, bool encontrada, const std::option
     clase = 0;
     if (!encontrada || !m)
         return PaletaParticipacion[5];
-    const auto votos = numero(escrutinio.valor(QStringLiteral("VOTOS_ACT")));
-    const auto censo = numero(escrutinio.valor(QStringLiteral("CENSO_ACT")));
-    const auto p = numero(escrutinio.valor(QStringLiteral("PVOTOS_ACT")));
+    const auto votos = ValorNumerico(escrutinio.valor(QStringLiteral("VOTOS_ACT")));
+    const auto censo = ValorNumerico(escrutinio.valor(QStringLiteral("CENSO_ACT")));
+    const auto p = ValorNumerico(escrutinio.valor(QStringLiteral("PVOTOS_ACT")));
     if (!votos || !censo || *censo == 0 || !p)
         return PaletaParticipacion[5];
     clase = FranjaPromedio(*p, *m);
     return PaletaParticipacion[clase];
-}
-
-void pintaEnclave(QPainter &p)
-{
-    if (MapaConEnclave && TerritorioEnclave > 0)
-        PintaTerritorio(p, TerritorioEnclave, General::RGB(255, 255, 255));
 }
 
 void pintaLeyenda(f_PintaMapas *w)
@@ -83,13 +67,6 @@ void pintaLeyenda(f_PintaMapas *w)
         return;
     for (int i = 0; i < 4; ++i)
         mapas::ponFondo(w->P_Media[i], PaletaParticipacion[i + 1]);
-}
-
-void nombreAmbito(f_PintaMapas *w, const QVariantList &claves, const QString &sufijo = {})
-{
-    if (w && General::TablaAmbitos && General::TablaAmbitos->seek(claves))
-        w->marco.Lb_Ambito->setText(General::TablaAmbitos->texto(QStringLiteral("NOMBRE")).trimmed() +
-                                    sufijo);
 }
 
 } // namespace
@@ -101,7 +78,8 @@ void PintaMapaParticipacion(QPainter &p, f_PintaMapas *w, const QString &clave)
         w->marco.Lb_Ambito->clear();
         w->lb_selec->clear();
     }
-    nombreAmbito(w, {a0, p0, QStringLiteral("00"), QStringLiteral("000"), QStringLiteral("00")});
+    NombraAmbito(w ? w->marco.Lb_Ambito : nullptr,
+                 {a0, p0, QStringLiteral("00"), QStringLiteral("000"), QStringLiteral("00")});
     const std::optional<double> m = mediaAmbito(a0, p0, QStringLiteral("00"));
     muestraMedia(w, m);
 
@@ -149,7 +127,7 @@ void PintaMapaParticipacion(QPainter &p, f_PintaMapas *w, const QString &clave)
             ColorTerritorioEspecial = ColorTerritorio[k];
         PintaTerritorio(p, k, ColorTerritorio[k]);
     }
-    pintaEnclave(p);
+    PintaEnclave(p);
     pintaLeyenda(w);
 }
 
@@ -159,7 +137,7 @@ void PintaMapaParticipacionDistritos(QPainter &p, f_PintaMapas *w, const QString
     MapaConEnclave = false;
     if (w)
         w->lb_selec->clear();
-    nombreAmbito(w, {a, b, c, mun, QStringLiteral("00")},
+    NombraAmbito(w ? w->marco.Lb_Ambito : nullptr, {a, b, c, mun, QStringLiteral("00")},
                  General::IdiomaSeleccionado == QLatin1String("Catalán") ? QStringLiteral(" - Districtes ")
                                                                          : QStringLiteral(" - Distritos "));
     // The mean is the municipio's, which has a single band row.
@@ -188,7 +166,7 @@ void PintaMapaParticipacionComarca(QPainter &p, f_PintaMapas *w, const QString &
     const QString a = clave.mid(0, 2), b = clave.mid(2, 2), c = clave.mid(4, 2);
     if (w)
         w->lb_selec->clear();
-    nombreAmbito(w, {a, b, c, QStringLiteral("000"), QStringLiteral("00")});
+    NombraAmbito(w ? w->marco.Lb_Ambito : nullptr, {a, b, c, QStringLiteral("000"), QStringLiteral("00")});
     const std::optional<double> m = mediaAmbito(a, QStringLiteral("00"), c);
     muestraMedia(w, m);
     db::Tabla escrutinio;
@@ -208,7 +186,7 @@ void PintaMapaParticipacionComarca(QPainter &p, f_PintaMapas *w, const QString &
         ColorTerritorio[k] = colorFila(escrutinio, encontrada, m, clase);
         PintaTerritorio(p, k, ColorTerritorio[k]);
     }
-    pintaEnclave(p);
+    PintaEnclave(p);
     pintaLeyenda(w);
 }
 

@@ -4,6 +4,8 @@
 #include "shell/General.h"
 
 #include <QCursor>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QWidget>
 
 namespace LaCaption
@@ -29,6 +31,14 @@ void PintaBarraTitulo(QWidget *ventana)
         p.setColor(QPalette::Window, seleccion ? QColor(Qt::white) : ui::colorBGR(color));
         botones->setPalette(p);
     }
+}
+
+void EscribeTitulo(QWidget *barra, const QString &titulo, const QFont &fuente)
+{
+    QPainter p(barra);
+    p.setPen(Qt::white);
+    p.setFont(fuente);
+    p.drawText(QRect(kPosicionTexto, barra->size()), Qt::AlignLeft | Qt::AlignTop, titulo);
 }
 
 void ArrastraVentana(Qt::MouseButtons boton, int fase, QWidget *ventana)
@@ -61,6 +71,19 @@ void ArrastraVentana(Qt::MouseButtons boton, int fase, QWidget *ventana, QPoint 
     default:
         break;
     }
+}
+
+void ArrastraConEvento(QWidget *ventana, QEvent *evento)
+{
+    const int fase = evento->type() == QEvent::MouseButtonPress     ? 1
+                     : evento->type() == QEvent::MouseMove          ? 2
+                     : evento->type() == QEvent::MouseButtonRelease ? 3
+                                                                    : 0;
+    if (!fase)
+        return;
+    // Button up reports the button released; press and move the ones held.
+    auto *m = static_cast<QMouseEvent *>(evento);
+    ArrastraVentana(fase == 3 ? m->button() : m->buttons(), fase, ventana, m->globalPosition().toPoint());
 }
 
 } // namespace LaCaption

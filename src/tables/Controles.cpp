@@ -1,7 +1,10 @@
 #include "tables/Controles.h"
 
 #include "platform/format/Formato.h"
+#include "platform/ui/Boton3D.h"
 #include "platform/ui/Unidades.h"
+#include "shell/General.h"
+#include "shell/Ventana.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -86,6 +89,54 @@ QPushButton *regla(QWidget *padre, const QString &nombre, int x, int y, int w, i
     return b;
 }
 
+void reglasColumnas(QWidget *padre, QPushButton **reglas, int x, int y, int h,
+                    std::span<const std::pair<int, int>> anchos)
+{
+    for (auto [i, w] : anchos) {
+        reglas[i] = regla(padre, nombreElemento("col", i), x, y, w, h);
+        x += w;
+    }
+}
+
+void reglasColumnas(QWidget *padre, QPushButton **reglas, int x, int y, int h, std::span<const int> anchos)
+{
+    for (std::size_t i = 0; i < anchos.size(); ++i) {
+        reglas[i] = regla(padre, nombreElemento("col", int(i)), x, y, anchos[i], h);
+        x += anchos[i];
+    }
+}
+
+void tiraTramos(QWidget *padre, std::array<ui::Cinta3D *, 6> &tramos, int x, int dx, int y,
+                const std::function<void(int)> &alPulsar)
+{
+    for (int i = 0; i < 6; ++i) {
+        tramos[i] = new ui::Cinta3D(nombreElemento("ssTramo", i), padre, 1);
+        tramos[i]->setTag(QString::number(i));
+        tramos[i]->setGeometry(ui::twRect(x + dx * i, y, 660, 285));
+        tramos[i]->hide();
+        QObject::connect(tramos[i], &QAbstractButton::clicked, padre, [alPulsar, i] { alPulsar(i); });
+    }
+}
+
+QWidget *barraTitulo(QWidget *ventana, int w, int h)
+{
+    auto *barra = new QWidget(ventana);
+    barra->setObjectName(QStringLiteral("LaCaption"));
+    barra->setGeometry(ui::twRect(0, 0, w, h));
+    barra->installEventFilter(ventana);
+    return barra;
+}
+
+QLabel *cierre(QWidget *barra, QWidget *ventana, int x, int y, int w, int h, const QFont &f)
+{
+    QLabel *l =
+        etiqueta(barra, QStringLiteral("Cerrar"), x, y, w, h, QStringLiteral("×"), f, Qt::AlignCenter);
+    colorTexto(l, General::RGB(255, 255, 255));
+    l->setToolTip(QStringLiteral("Salir"));
+    l->installEventFilter(ventana);
+    return l;
+}
+
 void ponTag(QWidget *w, const QString &tag)
 {
     w->setProperty("tag", tag);
@@ -124,6 +175,13 @@ QVector<int> anchos(const QPushButton *const *reglas, std::initializer_list<int>
     for (int i : indices)
         r << reglas[i]->width();
     return r;
+}
+
+void dimensionaPorReglas(ui::Rejilla *rejilla, int filas, const QPushButton *fila,
+                         const QPushButton *const *reglas)
+{
+    const QVector<int> w = anchos(reglas, {0, 1, 2, 3});
+    ui::dimensionaRejilla(*rejilla, filas, fila->height(), w, w[0] + w[1] + w[2] + w[3] + reglas[7]->width());
 }
 
 // ---------------------------------------------------------------- labels

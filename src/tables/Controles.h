@@ -10,14 +10,22 @@
 #include <QString>
 #include <QVector>
 
+#include <array>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <initializer_list>
+#include <span>
+#include <utility>
 
 class QFrame;
 class QLabel;
 class QPushButton;
 class QWidget;
+namespace ui
+{
+class Cinta3D;
+}
 
 namespace tablas
 {
@@ -47,6 +55,21 @@ QFrame *linea(QWidget *padre, const QString &nombre, int x1, int x2, int y, std:
 QFrame *forma(QWidget *padre, const QString &nombre, int x, int y, int w, int h, std::int32_t bgr);
 // Invisible button whose size serves as a ruler for the grid (twips).
 QPushButton *regla(QWidget *padre, const QString &nombre, int x, int y, int w, int h);
+// Rulers col(i) side by side from x, h high, for each (i, width) in turn (twips).
+void reglasColumnas(QWidget *padre, QPushButton **reglas, int x, int y, int h,
+                    std::span<const std::pair<int, int>> anchos);
+// The same for col(0), col(1)... with the widths in order.
+void reglasColumnas(QWidget *padre, QPushButton **reglas, int x, int y, int h, std::span<const int> anchos);
+// The six hidden band tabs ssTramo(0..5), tagged with their index, the first
+// at (x, y) and each next one dx further (twips).
+void tiraTramos(QWidget *padre, std::array<ui::Cinta3D *, 6> &tramos, int x, int dx, int y,
+                const std::function<void(int)> &alPulsar);
+// Caption bar "LaCaption" of a borderless window, across its top (twips);
+// the window filters the bar's events to drag by it.
+QWidget *barraTitulo(QWidget *ventana, int w, int h);
+// The bar's white closing "×" at (x, y), w x h twips; the window filters its
+// clicks.
+QLabel *cierre(QWidget *barra, QWidget *ventana, int x, int y, int w, int h, const QFont &f);
 // Caption number for the language texts of a tagged control.
 void ponTag(QWidget *w, const QString &tag);
 
@@ -61,6 +84,10 @@ ui::Rejilla *creaRejilla(QWidget *padre, const QString &nombre, int x, int y, in
 void vinculaRejilla(ui::Rejilla *rejilla, const db::Recordset &rs);
 // Widths of the rulers col(i) for the listed indices, in pixels.
 [[nodiscard]] QVector<int> anchos(const QPushButton *const *reglas, std::initializer_list<int> indices);
+// Sizes a candidature grid by its rulers: columns col(0..3), then col(7),
+// the strip kept for the scroll bar; each row as high as the ruler fila.
+void dimensionaPorReglas(ui::Rejilla *rejilla, int filas, const QPushButton *fila,
+                         const QPushButton *const *reglas);
 
 // A figure that is not available: blank caption, hidden.
 void blanquea(QLabel *l, const QString &blanco = QStringLiteral(" "));

@@ -113,24 +113,14 @@ F_Candidatura::F_Candidatura(QWidget *padre) : Ventana(padre)
         creaRejilla(this, QStringLiteral("grid_candidaturas"), 450, 2775, 11085, 4515, columnas);
 
     const std::pair<int, int> reglas[] = {{0, 6840}, {1, 1485}, {2, 1080}, {3, 1230}, {7, 360}};
-    int x = 450;
-    for (auto [i, w] : reglas) {
-        col[i] = regla(this, nombreElemento("col", i), x, 7500, w, 195);
-        x += w;
-    }
+    reglasColumnas(this, col.data(), 450, 7500, 195, reglas);
     row = regla(this, QStringLiteral("row"), 300, 2775, 150, 4515);
 
     BtComarcas = new ui::Boton3D(QStringLiteral("BtComarcas"), this);
     BtComarcas->setGeometry(ui::twRect(75, 8685, 2085, 285));
     BtComarcas->hide();
     connect(BtComarcas, &QAbstractButton::clicked, this, [this] { BtComarcas_Click(); });
-    for (int i = 0; i < 6; ++i) {
-        ssTramo[i] = new ui::Cinta3D(nombreElemento("ssTramo", i), this, 1);
-        ssTramo[i]->setTag(QString::number(i));
-        ssTramo[i]->setGeometry(ui::twRect(8580 - 645 * i, 8640, 660, 285));
-        ssTramo[i]->hide();
-        connect(ssTramo[i], &QAbstractButton::clicked, this, [this, i] { ssTramo_Click(i); });
-    }
+    tiraTramos(this, ssTramo, 8580, -645, 8640, [this](int i) { ssTramo_Click(i); });
 }
 
 void F_Candidatura::alCargar()
@@ -321,9 +311,7 @@ void CargaCandidaturaPorAmbitos()
     v->Line1[0]->setVisible(conFilas);
     v->grid_candidaturas->setVisible(conFilas);
     if (conFilas) {
-        const QVector<int> w = anchos(v->col.data(), {0, 1, 2, 3});
-        ui::dimensionaRejilla(*v->grid_candidaturas, filas, v->row->height(), w,
-                              w[0] + w[1] + w[2] + w[3] + v->col[7]->width());
+        dimensionaPorReglas(v->grid_candidaturas, filas, v->row, v->col.data());
     } else {
         v->Label3[0]->hide();
         v->Label3[3]->hide();

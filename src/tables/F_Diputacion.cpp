@@ -12,10 +12,9 @@
 #include "tables/Controles.h"
 #include "tables/F_SelecDip.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QLabel>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QPushButton>
 
 using namespace General;
@@ -97,15 +96,8 @@ F_Diputacion::F_Diputacion(QWidget *padre) : Ventana(padre)
     const QFont arial9b = fuente(QStringLiteral("Arial"), 9, true);
     const auto derecha = Qt::AlignRight | Qt::AlignVCenter;
 
-    LaCaption = new QWidget(this);
-    LaCaption->setObjectName(QStringLiteral("LaCaption"));
-    LaCaption->setGeometry(ui::twRect(0, 0, 13035, 390));
-    LaCaption->installEventFilter(this);
-    Cerrar = etiqueta(LaCaption, QStringLiteral("Cerrar"), 12720, 90, 225, 225, QStringLiteral("×"),
-                      fuente(QStringLiteral("Arial"), 11.25, true), Qt::AlignCenter);
-    colorTexto(Cerrar, RGB(255, 255, 255));
-    Cerrar->setToolTip(QStringLiteral("Salir"));
-    Cerrar->installEventFilter(this);
+    LaCaption = barraTitulo(this, 13035, 390);
+    Cerrar = cierre(LaCaption, this, 12720, 90, 225, 225, fuente(QStringLiteral("Arial"), 11.25, true));
 
     Lb_Ambito = etiqueta(this, QStringLiteral("Lb_Ambito"), 315, 525, 12000, 300, QStringLiteral("Ámbito"),
                          fuente(QStringLiteral("Arial"), 11.25, true));
@@ -152,11 +144,7 @@ F_Diputacion::F_Diputacion(QWidget *padre) : Ventana(padre)
     };
     Grid_diputacion = creaRejilla(this, QStringLiteral("Grid_diputacion"), 315, 3900, 12450, 3420, columnas);
     Grid_diputacion->hide();
-    x = 315;
-    for (int i = 0; i < 7; ++i) {
-        col[i] = regla(this, nombreElemento("col", i), x, 7400, anchos[i], 100);
-        x += anchos[i];
-    }
+    reglasColumnas(this, col.data(), 315, 7400, 100, anchos);
     Row = regla(this, QStringLiteral("Row"), 150, 3900, 150, 3420);
 
     pPie = new QWidget(this);
@@ -249,24 +237,10 @@ bool F_Diputacion::eventFilter(QObject *objeto, QEvent *evento)
             menuIconos_Click(i);
             return true;
         }
-    if (objeto == LaCaption) {
-        auto *m = static_cast<QMouseEvent *>(evento);
-        const int fase = evento->type() == QEvent::MouseButtonPress     ? 1
-                         : evento->type() == QEvent::MouseMove          ? 2
-                         : evento->type() == QEvent::MouseButtonRelease ? 3
-                                                                        : 0;
-        if (fase)
-            LaCaption::ArrastraVentana(fase == 3 ? m->button() : m->buttons(), fase, this,
-                                       m->globalPosition().toPoint());
-    }
-    if (objeto == LaCaption && evento->type() == QEvent::Paint) {
-        // The caption is written on the bar where the bar's painter left off.
-        QPainter p(LaCaption);
-        p.setPen(Qt::white);
-        p.setFont(fuente(QStringLiteral("Arial"), 11.25, true));
-        p.drawText(QRect(LaCaption::kPosicionTexto, LaCaption->size()), Qt::AlignLeft | Qt::AlignTop,
-                   windowTitle());
-    }
+    if (objeto == LaCaption)
+        LaCaption::ArrastraConEvento(this, evento);
+    if (objeto == LaCaption && evento->type() == QEvent::Paint)
+        LaCaption::EscribeTitulo(LaCaption, windowTitle(), fuente(QStringLiteral("Arial"), 11.25, true));
     return Ventana::eventFilter(objeto, evento);
 }
 

@@ -122,22 +122,12 @@ F_Escrutinio::F_Escrutinio(QWidget *padre) : Ventana(padre)
                          QStringLiteral("Concejales"), arial9b, derecha);
     ponTag(Label3[8], QStringLiteral("9"));
 
-    const QVector<ui::ColumnaRejilla> columnas = {
-        columnaTexto(QStringLiteral("Denominacion")),
-        columnaNumero(QStringLiteral("votos_act"), QStringLiteral("##,##0"), ColorTextoColumnas),
-        columnaNumero(QStringLiteral("pvotos_act"), QStringLiteral("##0.00"), ColorTextoColumnas),
-        columnaNumero(QStringLiteral("Concejales_act"), QStringLiteral("##,###"), ColorTextoColumnas),
-        columnaNumero(QString(), QStringLiteral("###,##0")),
-    };
-    Grid_Escrutinio = creaRejilla(this, QStringLiteral("Grid_Escrutinio"), 450, 3300, 11655, 3615, columnas);
+    Grid_Escrutinio =
+        creaRejilla(this, QStringLiteral("Grid_Escrutinio"), 450, 3300, 11655, 3615, ColumnasEscrutinio());
     Grid_Escrutinio->hide();
 
     const std::pair<int, int> reglas[] = {{0, 8280}, {1, 1005}, {2, 765}, {3, 1095}, {7, 450}};
-    int x = 450;
-    for (auto [i, w] : reglas) {
-        col[i] = regla(this, nombreElemento("col", i), x, 7500, w, 195);
-        x += w;
-    }
+    reglasColumnas(this, col.data(), 450, 7500, 195, reglas);
     row = regla(this, QStringLiteral("row"), 300, 3300, 150, 3615);
 
     bt_anterior = new ui::Boton3D(QStringLiteral("bt_anterior"), this);
@@ -147,13 +137,7 @@ F_Escrutinio::F_Escrutinio(QWidget *padre) : Ventana(padre)
     bt_anterior->setGeometry(ui::twRect(9525, 7065, 2580, 375));
     connect(bt_anterior, &QAbstractButton::clicked, this, [this] { bt_anterior_Click(); });
 
-    for (int i = 0; i < 6; ++i) {
-        ssTramo[i] = new ui::Cinta3D(nombreElemento("ssTramo", i), this, 1);
-        ssTramo[i]->setTag(QString::number(i));
-        ssTramo[i]->setGeometry(ui::twRect(450 + 700 * i, 8475, 660, 285));
-        ssTramo[i]->hide();
-        connect(ssTramo[i], &QAbstractButton::clicked, this, [this, i] { ssTramo_Click(i); });
-    }
+    tiraTramos(this, ssTramo, 450, 700, 8475, [this](int i) { ssTramo_Click(i); });
 }
 
 void F_Escrutinio::alCargar()
@@ -191,13 +175,39 @@ void F_Escrutinio::ssTramo_Click(int Index)
     }
 }
 
+QVector<ui::ColumnaRejilla> ColumnasEscrutinio()
+{
+    return {
+        columnaTexto(QStringLiteral("Denominacion")),
+        columnaNumero(QStringLiteral("votos_act"), QStringLiteral("##,##0"), ColorTextoColumnas),
+        columnaNumero(QStringLiteral("pvotos_act"), QStringLiteral("##0.00"), ColorTextoColumnas),
+        columnaNumero(QStringLiteral("Concejales_act"), QStringLiteral("##,###"), ColorTextoColumnas),
+        columnaNumero(QString(), QStringLiteral("###,##0")),
+    };
+}
+
 // ---------------------------------------------------------------- loaders
 
-namespace
+db::Recordset FilaEscrutinio(const QString &columnas)
 {
+    QString sql = QStringLiteral("SELECT ") + columnas +
+                  QStringLiteral(" FROM ESCRUTINIO WHERE CLAVE = ? AND AUTONOMIA = ? AND PROVINCIA = ?"
+                                 " AND COMARCA = ? AND MUNICIPIO = ? AND DISTRITO = ?");
+    QVariantList p{ClavePorNivel(NivelAmbitoSeleccionado),
+                   CodigoAutonomia,
+                   CodigoProvincia,
+                   CodigoComarca,
+                   CodigoMunicipio,
+                   CodigoDistrito};
+    if (HayFiltroTramo()) {
+        sql += QStringLiteral(" AND TRAMO = ?");
+        p << TramoSeleccionado;
+    }
+    sql += QStringLiteral(" ORDER BY TRAMO LIMIT 1");
+    return BaseElecciones->consulta(sql, p);
+}
 
-// Text of the "no candidatures" message by scope level (level 0: none).
-QString textoSinFilas(int nivel)
+QString TextoSinCandidaturas(int nivel)
 {
     const QString sufijo = QLatin1Char(' ') + Idioma::Texto(130);
     switch (nivel) {
@@ -215,8 +225,6 @@ QString textoSinFilas(int nivel)
         return QString();
     }
 }
-
-} // namespace
 
 void CargaEscrutinio()
 {
@@ -272,14 +280,11 @@ void CargaEscrutinio()
     const int filas = v->Data1.Recordset.recordCount();
     if (filas == 0) {
         espera.restaura();
-        ui::dialogos().mensaje(textoSinFilas(NivelAmbitoSeleccionado), ui::IconoMensaje::Informacion);
+        ui::dialogos().mensaje(TextoSinCandidaturas(NivelAmbitoSeleccionado), ui::IconoMensaje::Informacion);
     } else {
         if (CodigoAutonomia == QLatin1String("18") || CodigoAutonomia == QLatin1String("19"))
             paso([] { HabilitaIcono(IconoMapa, false); });
-        // Four columns from the rulers, then a strip for the scroll bar.
-        const QVector<int> w = anchos(v->col.data(), {0, 1, 2, 3});
-        ui::dimensionaRejilla(*v->Grid_Escrutinio, filas, v->row->height(), w,
-                              w[0] + w[1] + w[2] + w[3] + v->col[7]->width());
+        dimensionaPorReglas(v->Grid_Escrutinio, filas, v->row, v->col.data());
     }
     v->Grid_Escrutinio->show();
     v->setEnabled(true);
@@ -291,28 +296,16 @@ void CargaResumenEscrutinio()
     auto *v = F_Escrutinio::carga();
     auto &E = v->Escrutinio;
     DescomponeCodigoAmbito();
-    const int clave = ClavePorNivel(NivelAmbitoSeleccionado);
     v->Label3[5]->setVisible(NivelAmbitoSeleccionado != NivelDistrito);
     v->Label3[8]->setVisible(NivelAmbitoSeleccionado != NivelDistrito);
     NombreAmbitoSeleccionado = ObtenNombreAmbito();
     v->Lb_Ambito->setText(NombreAmbitoSeleccionado);
 
-    QString sql = QStringLiteral(
-        "SELECT CENSO_ACT, CENSO_ANT, VOTOS_ACT, VOTOS_ANT, PCENSO_ACT, VCAND_ACT, VCAND_ANT, VNULOS_ACT, "
-        "VNULOS_ANT,"
-        " VBLAN_ACT, VBLAN_ANT, ESCA_ACT, ESCA_ANT, PVOTOS_ACT, PVOTOS_ANT, PVCAND_ACT, PVCAND_ANT,"
-        " PVNULOS_ACT, PVNULOS_ANT, PVBLAN_ACT, PVBLAN_ANT,"
-        " ABSTENCION_ACT, PABSTENCION_ACT, ABSTENCION_ANT, PABSTENCION_ANT"
-        " FROM ESCRUTINIO WHERE CLAVE = ? AND AUTONOMIA = ? AND PROVINCIA = ? AND COMARCA = ? AND MUNICIPIO "
-        "= ?"
-        " AND DISTRITO = ?");
-    QVariantList p{clave, CodigoAutonomia, CodigoProvincia, CodigoComarca, CodigoMunicipio, CodigoDistrito};
-    if (HayFiltroTramo()) {
-        sql += QStringLiteral(" AND TRAMO = ?");
-        p << TramoSeleccionado;
-    }
-    sql += QStringLiteral(" ORDER BY TRAMO LIMIT 1");
-    db::Recordset rs = BaseElecciones->consulta(sql, p);
+    const db::Recordset rs = FilaEscrutinio(QStringLiteral(
+        "CENSO_ACT, CENSO_ANT, VOTOS_ACT, VOTOS_ANT, PCENSO_ACT, VCAND_ACT, VCAND_ANT, VNULOS_ACT,"
+        " VNULOS_ANT, VBLAN_ACT, VBLAN_ANT, ESCA_ACT, ESCA_ANT, PVOTOS_ACT, PVOTOS_ANT,"
+        " PVCAND_ACT, PVCAND_ANT, PVNULOS_ACT, PVNULOS_ANT, PVBLAN_ACT, PVBLAN_ANT,"
+        " ABSTENCION_ACT, PABSTENCION_ACT, ABSTENCION_ANT, PABSTENCION_ANT"));
 
     // Every figure starts blank, the percentage counted and the previous
     // election's included, so nothing of the scope loaded before remains.

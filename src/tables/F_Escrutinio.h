@@ -1,9 +1,12 @@
 #pragma once
 // Count and seats tab: summary of the count and one row per candidature.
 
+#include "platform/db/Recordset.h"
+#include "platform/grid/Rejilla.h"
 #include "shell/Ventana.h"
 #include "tables/ControlDatos.h"
 
+#include <QVector>
 #include <array>
 
 class QFrame;
@@ -51,3 +54,10 @@ void CargaEscrutinio();
 void CargaResumenEscrutinio();
 // CLAVE of the ESCRUTINIO and RESULTADOS rows read at a scope level.
 int ClavePorNivel(int nivel);
+// Columns of the count grid, this election's and the previous one's alike.
+[[nodiscard]] QVector<ui::ColumnaRejilla> ColumnasEscrutinio();
+// The selected scope's ESCRUTINIO row at its level, in the selected band
+// when a band filter applies, with the listed columns.
+[[nodiscard]] db::Recordset FilaEscrutinio(const QString &columnas);
+// Text of the "no candidatures" message by scope level (level 0: none).
+[[nodiscard]] QString TextoSinCandidaturas(int nivel);

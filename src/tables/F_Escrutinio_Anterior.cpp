@@ -14,9 +14,9 @@
 #include "tables/F_Escrutinio.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QFrame>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPushButton>
 
 using namespace General;
@@ -41,20 +41,13 @@ F_Escrutinio_Anterior::F_Escrutinio_Anterior(QWidget *padre) : Ventana(padre)
     const QFont arial975b = fuente(QStringLiteral("Arial"), 9.75, true);
     const auto derecha = Qt::AlignRight | Qt::AlignVCenter;
 
-    LaCaption = new QWidget(this);
-    LaCaption->setObjectName(QStringLiteral("LaCaption"));
-    LaCaption->setGeometry(ui::twRect(0, 0, 12330, 495));
-    LaCaption->installEventFilter(this);
+    LaCaption = barraTitulo(this, 12330, 495);
     Label4 = etiqueta(LaCaption, QStringLiteral("Label4"), 345, 90, 6000, 315,
                       QStringLiteral("Resultados 2011"), fuente(QStringLiteral("Arial"), 12, true));
     colorTexto(Label4, RGB(255, 255, 255));
     Label4->setAttribute(Qt::WA_TransparentForMouseEvents);
-    Cerrar = etiqueta(LaCaption, QStringLiteral("Cerrar"), 11970, 135, 195, 195, QStringLiteral("×"),
-                      fuente(QStringLiteral("Arial"), 11.25, true), Qt::AlignCenter);
-    colorTexto(Cerrar, RGB(255, 255, 255));
-    Cerrar->setToolTip(QStringLiteral("Salir"));
+    Cerrar = cierre(LaCaption, this, 11970, 135, 195, 195, fuente(QStringLiteral("Arial"), 11.25, true));
     Cerrar->setCursor(Qt::PointingHandCursor);
-    Cerrar->installEventFilter(this);
     for (int i = 0; i < 2; ++i) {
         ln[i] = new QFrame(this);
         ln[i]->setObjectName(nombreElemento("ln", i));
@@ -102,21 +95,11 @@ F_Escrutinio_Anterior::F_Escrutinio_Anterior(QWidget *padre) : Ventana(padre)
     Label3[8] = etiqueta(this, nombreElemento("Label3", 8), 10440, 3405, 1260, 255,
                          QStringLiteral("Concejales"), arial975b, derecha);
 
-    const QVector<ui::ColumnaRejilla> columnas = {
-        columnaTexto(QStringLiteral("Denominacion")),
-        columnaNumero(QStringLiteral("votos_act"), QStringLiteral("##,##0"), ColorTextoColumnas),
-        columnaNumero(QStringLiteral("pvotos_act"), QStringLiteral("##0.00"), ColorTextoColumnas),
-        columnaNumero(QStringLiteral("Concejales_act"), QStringLiteral("##,###"), ColorTextoColumnas),
-        columnaNumero(QString(), QStringLiteral("###,##0")),
-    };
-    Grid_Escrutinio = creaRejilla(this, QStringLiteral("Grid_Escrutinio"), 330, 3705, 11655, 4755, columnas);
+    Grid_Escrutinio =
+        creaRejilla(this, QStringLiteral("Grid_Escrutinio"), 330, 3705, 11655, 4755, ColumnasEscrutinio());
     Grid_Escrutinio->hide();
     const std::pair<int, int> reglas[] = {{0, 8340}, {1, 1005}, {2, 780}, {3, 1095}, {7, 450}};
-    int x = 330;
-    for (auto [i, w] : reglas) {
-        col[i] = regla(this, nombreElemento("col", i), x, 8500, w, 100);
-        x += w;
-    }
+    reglasColumnas(this, col.data(), 330, 8500, 100, reglas);
     row = regla(this, QStringLiteral("row"), 150, 3705, 150, 4770);
 
     pMenuBotones = new QWidget(this);
@@ -162,16 +145,8 @@ bool F_Escrutinio_Anterior::eventFilter(QObject *objeto, QEvent *evento)
         reject();
         return true;
     }
-    if (objeto == LaCaption) {
-        auto *m = static_cast<QMouseEvent *>(evento);
-        const int fase = evento->type() == QEvent::MouseButtonPress     ? 1
-                         : evento->type() == QEvent::MouseMove          ? 2
-                         : evento->type() == QEvent::MouseButtonRelease ? 3
-                                                                        : 0;
-        if (fase)
-            LaCaption::ArrastraVentana(fase == 3 ? m->button() : m->buttons(), fase, this,
-                                       m->globalPosition().toPoint());
-    }
+    if (objeto == LaCaption)
+        LaCaption::ArrastraConEvento(this, evento);
     return Ventana::eventFilter(objeto, evento);
 }
 
@@ -225,33 +200,10 @@ void F_Escrutinio_Anterior::CargaEscrutinioAnterior()
     const int filas = Data1.Recordset.recordCount();
     if (filas == 0) {
         espera.restaura();
-        QString texto;
-        const QString sufijo = QLatin1Char(' ') + Idioma::Texto(130);
-        switch (NivelAmbitoSeleccionado) {
-        case NivelAutonomia:
-            texto = Idioma::Texto(100) + sufijo;
-            break;
-        case NivelProvincia:
-            texto = Idioma::Texto(110) + sufijo;
-            break;
-        case NivelMunicipio:
-            texto = Idioma::Texto(120) + sufijo;
-            break;
-        case NivelDistrito:
-            texto = Idioma::Texto(125) + sufijo;
-            break;
-        case NivelComarca:
-            texto = QStringLiteral("Comarca") + sufijo;
-            break;
-        default:
-            break;
-        }
-        ui::dialogos().mensaje(texto, ui::IconoMensaje::Informacion, ui::BotonesMensaje::Aceptar,
-                               QStringLiteral("Vortane 2015"));
+        ui::dialogos().mensaje(TextoSinCandidaturas(NivelAmbitoSeleccionado), ui::IconoMensaje::Informacion,
+                               ui::BotonesMensaje::Aceptar, QStringLiteral("Vortane 2015"));
     } else {
-        const QVector<int> w = anchos(col.data(), {0, 1, 2, 3});
-        ui::dimensionaRejilla(*Grid_Escrutinio, filas, row->height(), w,
-                              w[0] + w[1] + w[2] + w[3] + col[7]->width());
+        dimensionaPorReglas(Grid_Escrutinio, filas, row, col.data());
     }
     Grid_Escrutinio->show();
 }
@@ -260,26 +212,15 @@ void F_Escrutinio_Anterior::CargaResumenEscrutinioAnterior()
 {
     auto &E = Escrutinio;
     DescomponeCodigoAmbito();
-    const int clave = ClavePorNivel(NivelAmbitoSeleccionado);
     if (NivelAmbitoSeleccionado == NivelDistrito)
         Label3[5]->hide();
     NombreAmbitoSeleccionado = ObtenNombreAmbito();
     Lb_Ambito->setText(NombreAmbitoSeleccionado);
 
-    QString sql = QStringLiteral(
-        "SELECT CENSO_ACT, CENSO_ANT, VOTOS_ACT, VOTOS_ANT, PCENSO_ACT, PCENSO_ANT, VCAND_ACT, VCAND_ANT,"
+    const db::Recordset rs = FilaEscrutinio(QStringLiteral(
+        "CENSO_ACT, CENSO_ANT, VOTOS_ACT, VOTOS_ANT, PCENSO_ACT, PCENSO_ANT, VCAND_ACT, VCAND_ANT,"
         " VNULOS_ACT, VNULOS_ANT, VBLAN_ACT, VBLAN_ANT, ESCA_ACT, ESCA_ANT, PVOTOS_ACT, PVOTOS_ANT,"
-        " PVCAND_ACT, PVCAND_ANT, PVNULOS_ACT, PVNULOS_ANT, PVBLAN_ACT, PVBLAN_ANT"
-        " FROM ESCRUTINIO WHERE CLAVE = ? AND AUTONOMIA = ? AND PROVINCIA = ? AND COMARCA = ? AND MUNICIPIO "
-        "= ?"
-        " AND DISTRITO = ?");
-    QVariantList p{clave, CodigoAutonomia, CodigoProvincia, CodigoComarca, CodigoMunicipio, CodigoDistrito};
-    if (HayFiltroTramo()) {
-        sql += QStringLiteral(" AND TRAMO = ?");
-        p << TramoSeleccionado;
-    }
-    sql += QStringLiteral(" ORDER BY TRAMO LIMIT 1");
-    const db::Recordset rs = BaseElecciones->consulta(sql, p);
+        " PVCAND_ACT, PVCAND_ANT, PVNULOS_ACT, PVNULOS_ANT, PVBLAN_ACT, PVBLAN_ANT"));
 
     QCoreApplication::processEvents();
     for (int i : {0, 1, 2, 3, 4, 5, 6, 7, 8, 18})

@@ -118,11 +118,7 @@ F_Participacion::F_Participacion(QWidget *padre) : Ventana(padre)
     ponTag(Lb_pParticip, QStringLiteral("6"));
 
     const int anchos[6] = {5430, 1590, 1575, 1860, 1395, 480};
-    int x = 210;
-    for (int i = 0; i < 6; ++i) {
-        col[i] = regla(this, nombreElemento("col", i), x, 3255, anchos[i], 195);
-        x += anchos[i];
-    }
+    reglasColumnas(this, col.data(), 210, 3255, 195, anchos);
     row = regla(this, QStringLiteral("row"), 495, 3300, 270, 3930);
 
     const QVector<ui::ColumnaRejilla> columnas = {
@@ -140,13 +136,7 @@ F_Participacion::F_Participacion(QWidget *padre) : Ventana(padre)
     BtComarcas->setGeometry(ui::twRect(75, 8685, 2085, 285));
     BtComarcas->hide();
     connect(BtComarcas, &QAbstractButton::clicked, this, [this] { BtComarcas_Click(); });
-    for (int i = 0; i < 6; ++i) {
-        ssTramo[i] = new ui::Cinta3D(nombreElemento("ssTramo", i), this, 1);
-        ssTramo[i]->setTag(QString::number(i));
-        ssTramo[i]->setGeometry(ui::twRect(8580 - 645 * i, 8640, 660, 285));
-        ssTramo[i]->hide();
-        connect(ssTramo[i], &QAbstractButton::clicked, this, [this, i] { ssTramo_Click(i); });
-    }
+    tiraTramos(this, ssTramo, 8580, -645, 8640, [this](int i) { ssTramo_Click(i); });
 }
 
 void F_Participacion::alCargar()

@@ -8,9 +8,8 @@
 #include "shell/LaCaption.h"
 #include "tables/Controles.h"
 
+#include <QEvent>
 #include <QLabel>
-#include <QMouseEvent>
-#include <QPainter>
 
 using namespace General;
 using namespace tablas;
@@ -22,15 +21,8 @@ F_SelecDip::F_SelecDip(QWidget *padre) : Ventana(padre)
     colorFondo(this, RGB(255, 255, 255));
     setFixedSize(ui::tw(4200), ui::tw(2610));
 
-    LaCaption = new QWidget(this);
-    LaCaption->setObjectName(QStringLiteral("LaCaption"));
-    LaCaption->setGeometry(ui::twRect(0, 0, 4200, 390));
-    LaCaption->installEventFilter(this);
-    Cerrar = etiqueta(LaCaption, QStringLiteral("Cerrar"), 3900, 90, 225, 225, QStringLiteral("×"),
-                      fuente(QStringLiteral("Verdana"), 9.75, true), Qt::AlignCenter);
-    colorTexto(Cerrar, RGB(255, 255, 255));
-    Cerrar->setToolTip(QStringLiteral("Salir"));
-    Cerrar->installEventFilter(this);
+    LaCaption = barraTitulo(this, 4200, 390);
+    Cerrar = cierre(LaCaption, this, 3900, 90, 225, 225, fuente(QStringLiteral("Verdana"), 9.75, true));
 
     table1 = creaRejilla(this, QStringLiteral("table1"), 0, 390, 4200, 1830,
                          {columnaTexto(QStringLiteral("Nombre"))});
@@ -133,21 +125,9 @@ bool F_SelecDip::eventFilter(QObject *objeto, QEvent *evento)
         return true;
     }
     if (objeto == LaCaption) {
-        auto *m = static_cast<QMouseEvent *>(evento);
-        const int fase = evento->type() == QEvent::MouseButtonPress     ? 1
-                         : evento->type() == QEvent::MouseMove          ? 2
-                         : evento->type() == QEvent::MouseButtonRelease ? 3
-                                                                        : 0;
-        if (fase)
-            LaCaption::ArrastraVentana(fase == 3 ? m->button() : m->buttons(), fase, this,
-                                       m->globalPosition().toPoint());
-        if (evento->type() == QEvent::Paint) {
-            QPainter pintor(LaCaption);
-            pintor.setPen(Qt::white);
-            pintor.setFont(fuente(QStringLiteral("Verdana"), 9.75));
-            pintor.drawText(QRect(LaCaption::kPosicionTexto, LaCaption->size()), Qt::AlignLeft | Qt::AlignTop,
-                            windowTitle());
-        }
+        LaCaption::ArrastraConEvento(this, evento);
+        if (evento->type() == QEvent::Paint)
+            LaCaption::EscribeTitulo(LaCaption, windowTitle(), fuente(QStringLiteral("Verdana"), 9.75));
     }
     return Ventana::eventFilter(objeto, evento);
 }

@@ -43,6 +43,14 @@ QString nombreEmergente(int modo, int ficha)
 
 } // namespace
 
+QStringList Falsos::mensajes() const
+{
+    QStringList l;
+    for (const auto &m : dialogos->llamadasDe(ui::LlamadaDialogo::Mensaje))
+        l << m.texto;
+    return l;
+}
+
 QWidget *emergente(const QString &nombre)
 {
     for (QWidget *w : General::ventanasEmergentes())

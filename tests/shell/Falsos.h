@@ -36,6 +36,8 @@ struct Falsos {
 
     ui::DialogosGuionados *dialogos = nullptr;
     [[nodiscard]] int cuenta(const QString &llamada) const { return int(llamadas.count(llamada)); }
+    // Texts of the message boxes shown so far, in order.
+    [[nodiscard]] QStringList mensajes() const;
 };
 
 // The open pop-up window with that name, or nullptr.

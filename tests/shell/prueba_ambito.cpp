@@ -1,5 +1,6 @@
 // Scope model: splitting and adjusting the key, naming the scope, the band rules.
 #include "fixtures/db/BaseElecciones.h"
+#include "fixtures/tables/BaseTablas.h"
 #include "platform/db/Database.h"
 #include "shell/General.h"
 
@@ -16,14 +17,9 @@ class PruebaAmbito : public QObject
     static void ambito(db::Database &b, const char *a, const char *p, const char *c, const char *m,
                        const char *d, const char *nombre, const char *tramo = "0")
     {
-        fixtures::insertaFila(b, QStringLiteral("AMBITOS"),
-                              {{"AUTONOMIA", a},
-                               {"PROVINCIA", p},
-                               {"COMARCA", c},
-                               {"MUNICIPIO", m},
-                               {"DISTRITO", d},
-                               {"NOMBRE", QString::fromUtf8(nombre)},
-                               {"TRAMO", tramo}});
+        const QString codigo =
+            QLatin1String(a) + QLatin1String(p) + QLatin1String(c) + QLatin1String(m) + QLatin1String(d);
+        fixtures::insertaAmbito(b, codigo, QString::fromUtf8(nombre), QLatin1String(tramo));
     }
 
   private slots:

@@ -61,13 +61,6 @@ class PruebaArranque : public QObject
                               {{"FORMULARIO", "A"}, {"NUMERO", 48}, {"Castellano", "Resultados 2015"}});
         return carpeta;
     }
-    QStringList mensajes() const
-    {
-        QStringList l;
-        for (const auto &m : f.dialogos->llamadasDe(ui::LlamadaDialogo::Mensaje))
-            l << m.texto;
-        return l;
-    }
 
   private slots:
     void initTestCase()
@@ -129,7 +122,7 @@ class PruebaArranque : public QObject
         int salida = 0;
         QVERIFY(!Main(&salida));
         QCOMPARE(salida, 1);
-        const QStringList m = mensajes();
+        const QStringList m = f.mensajes();
         QCOMPARE(m.size(), 1);
         QVERIFY(m.first().startsWith(QStringLiteral("Error: ")));
         QVERIFY(!frmMenu::instancia());
@@ -141,7 +134,7 @@ class PruebaArranque : public QObject
         const QString carpeta = datos(QStringLiteral("clave"), 3);
         ini(QStringLiteral("[General]\nBaseDatos=%1\nClaveBaseDatos=QZZ999999\n").arg(carpeta));
         QVERIFY(!Main());
-        const QStringList m = mensajes();
+        const QStringList m = f.mensajes();
         QCOMPARE(m.size(), 1);
         QVERIFY(m.first().startsWith(QStringLiteral("Error: ")));
         QVERIFY(!m.first().contains(QStringLiteral("QZZ999999")));
@@ -152,8 +145,8 @@ class PruebaArranque : public QObject
         const QString carpeta = datos(QStringLiteral("colores"), 11);
         ini(QStringLiteral("[General]\nBaseDatos=%1\nClaveBaseDatos=prueba\n").arg(carpeta));
         QVERIFY(!Main());
-        QCOMPARE(mensajes().size(), 1);
-        QVERIFY(mensajes().first().startsWith(QStringLiteral("Error: ")));
+        QCOMPARE(f.mensajes().size(), 1);
+        QVERIFY(f.mensajes().first().startsWith(QStringLiteral("Error: ")));
         QVERIFY(!frmMenu::instancia());
     }
 
@@ -164,7 +157,7 @@ class PruebaArranque : public QObject
         carpeta.chop(1);
         ini(QStringLiteral("[General]\nBaseDatos=%1\nClaveBaseDatos=prueba\n").arg(carpeta));
         QVERIFY(Main());
-        QCOMPARE(mensajes(), QStringList{});
+        QCOMPARE(f.mensajes(), QStringList{});
         frmMenu *menu = frmMenu::instancia();
         QVERIFY(menu && menu->isVisible());
         QVERIFY(!frmEntrada::instancia());

@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -124,6 +125,36 @@ class PruebaFormularios : public QObject
         LaCaption::ArrastraVentana(b, 3, &w, QPoint(0, 0));
         QCOMPARE(w.pos(), destino);
         QCOMPARE(w.size(), QSize(200, 100));
+    }
+
+    // The bar's mouse events drive the same drag: press and move by the
+    // buttons held, release by the one released.
+    void arrastrePorEventos_data()
+    {
+        QTest::addColumn<int>("botones");
+        QTest::addColumn<QPoint>("destino");
+        QTest::newRow("izquierdo") << int(Qt::LeftButton) << QPoint(150, 130);
+        QTest::newRow("derecho") << int(Qt::RightButton) << QPoint(100, 100);
+    }
+    void arrastrePorEventos()
+    {
+        QFETCH(int, botones);
+        QFETCH(QPoint, destino);
+        QWidget w;
+        w.setGeometry(100, 100, 200, 100);
+        const auto boton = Qt::MouseButton(botones);
+        // One at a time: events of one device share their point.
+        auto envia = [&](QEvent::Type tipo, QPointF global, Qt::MouseButton cambia,
+                         Qt::MouseButtons sujetos) {
+            QMouseEvent e(tipo, global - QPointF(100, 100), global, cambia, sujetos, Qt::NoModifier);
+            LaCaption::ArrastraConEvento(&w, &e);
+        };
+        envia(QEvent::MouseButtonPress, QPointF(110, 105), boton, boton);
+        QEvent pinta(QEvent::Paint);
+        LaCaption::ArrastraConEvento(&w, &pinta);
+        envia(QEvent::MouseMove, QPointF(160, 135), Qt::NoButton, boton);
+        envia(QEvent::MouseButtonRelease, QPointF(160, 135), boton, Qt::NoButton);
+        QCOMPARE(w.pos(), destino);
     }
 
     void soltarSinMoverNoMueve()

@@ -3,6 +3,7 @@
 #include "Falsos.h"
 
 #include "fixtures/db/BaseElecciones.h"
+#include "fixtures/tables/BaseTablas.h"
 #include "platform/db/Database.h"
 #include "platform/ui/DialogosGuionados.h"
 #include "resources/Recursos.h"
@@ -44,14 +45,9 @@ class PruebaSeleccion : public QObject
     static void ambito(db::Database &b, const char *a, const char *p, const char *c, const char *m,
                        const char *d, const char *nombre, const char *tramo = "0")
     {
-        fixtures::insertaFila(b, "AMBITOS",
-                              {{"AUTONOMIA", a},
-                               {"PROVINCIA", p},
-                               {"COMARCA", c},
-                               {"MUNICIPIO", m},
-                               {"DISTRITO", d},
-                               {"NOMBRE", QString::fromUtf8(nombre)},
-                               {"TRAMO", tramo}});
+        const QString codigo =
+            QLatin1String(a) + QLatin1String(p) + QLatin1String(c) + QLatin1String(m) + QLatin1String(d);
+        fixtures::insertaAmbito(b, codigo, QString::fromUtf8(nombre), QLatin1String(tramo));
     }
     static void escrutinio(db::Database &b, int clave, const char *a, const char *p, const char *c,
                            const char *m, const char *tramo, const QVariant &pcenso)
@@ -89,13 +85,6 @@ class PruebaSeleccion : public QObject
         frmSeleccion *w = frmSeleccion::carga(frmMenu::instancia());
         w->primeraVista();
         return w;
-    }
-    QStringList mensajes() const
-    {
-        QStringList l;
-        for (const auto &m : f.dialogos->llamadasDe(ui::LlamadaDialogo::Mensaje))
-            l << m.texto;
-        return l;
     }
 
   private slots:
@@ -252,7 +241,7 @@ class PruebaSeleccion : public QObject
         QCOMPARE(CodigoAmbitoElegido, clave);
         QCOMPARE(int(NivelAmbitoSeleccionado), nivel);
         QCOMPARE(w->terminado(), mensaje.isEmpty());
-        QCOMPARE(mensajes(), mensaje.isEmpty() ? QStringList{} : QStringList{mensaje});
+        QCOMPARE(f.mensajes(), mensaje.isEmpty() ? QStringList{} : QStringList{mensaje});
         QCOMPARE(CandidaturaElegida, QString());
     }
 
@@ -313,7 +302,7 @@ class PruebaSeleccion : public QObject
         QCOMPARE(w->TLista->parametros().size(), 5); // no band condition for a municipio
         QCOMPARE(nombres(w->TLista), QStringList{"Candidatura 0001"});
         w->TListaMunicipios->eligeFila(filaDe(w->TListaMunicipios, QStringLiteral("Éller")));
-        QCOMPARE(mensajes(), QStringList{"No escrutado"});
+        QCOMPARE(f.mensajes(), QStringList{"No escrutado"});
         QCOMPARE(w->TLista->rowCount(), 0);
         QCOMPARE(w->CandidaturaMarcada, QStringLiteral("0001"));
     }

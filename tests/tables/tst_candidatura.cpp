@@ -2,20 +2,16 @@
 #include "fixtures/db/BaseElecciones.h"
 #include "fixtures/tables/BaseTablas.h"
 #include "platform/grid/Rejilla.h"
-#include "platform/ui/DialogosGuionados.h"
 #include "shell/General.h"
 #include "tables/F_Candidatura.h"
 
-#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace General;
 
-class TstCandidatura : public QObject
+class TstCandidatura : public fixtures::PruebaTablas
 {
     Q_OBJECT
-    QTemporaryDir dir;
-    std::shared_ptr<db::Database> base;
 
     F_Candidatura *carga(const QString &clave, int nivel, const QString &candidatura)
     {
@@ -27,18 +23,11 @@ class TstCandidatura : public QObject
     QString e(int i) const { return F_Candidatura::instancia()->Escrutinio[i]->text(); }
 
   private slots:
-    void init()
-    {
-        base = fixtures::creaBaseTablas(dir.filePath(QStringLiteral("e.mdb")));
-        fixtures::preparaPrograma(base);
-        ui::instalaDialogosGuionados();
-    }
+    void init() { abreBase(); }
     void cleanup()
     {
         F_Candidatura::descarga();
-        BaseElecciones.reset();
-        TablaAmbitos.reset();
-        base.reset();
+        cierraBase();
     }
 
     void rejillaPorNivel_data()

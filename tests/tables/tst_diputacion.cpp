@@ -3,21 +3,17 @@
 #include "fixtures/tables/BaseTablas.h"
 #include "platform/grid/Rejilla.h"
 #include "platform/ui/Boton3D.h"
-#include "platform/ui/DialogosGuionados.h"
 #include "shell/General.h"
 #include "tables/F_Diputacion.h"
 #include "tables/F_SelecDip.h"
 
-#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace General;
 
-class TstDiputacion : public QObject
+class TstDiputacion : public fixtures::PruebaTablas
 {
     Q_OBJECT
-    QTemporaryDir dir;
-    std::shared_ptr<db::Database> base;
 
     void partido(const char *codigo, const char *nombre, int censo)
     {
@@ -46,9 +42,7 @@ class TstDiputacion : public QObject
   private slots:
     void init()
     {
-        base = fixtures::creaBaseTablas(dir.filePath(QStringLiteral("e.mdb")));
-        fixtures::preparaPrograma(base);
-        ui::instalaDialogosGuionados();
+        abreBase();
         partido("000", "Barcelona", 4000);
         partido("002", "Badalona", 1000);
         partido("007", "Berga", 300);
@@ -61,9 +55,7 @@ class TstDiputacion : public QObject
     {
         F_SelecDip::descarga();
         F_Diputacion::descarga();
-        BaseElecciones.reset();
-        TablaAmbitos.reset();
-        base.reset();
+        cierraBase();
     }
 
     void sinInstitucionNoCargaNada()

@@ -6,17 +6,13 @@
 #include "shell/General.h"
 #include "tables/F_Escrutinio.h"
 
-#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace General;
 
-class TstEscrutinio : public QObject
+class TstEscrutinio : public fixtures::PruebaTablas
 {
     Q_OBJECT
-    QTemporaryDir dir;
-    std::shared_ptr<db::Database> base;
-    ui::DialogosGuionados *dialogos = nullptr;
 
     F_Escrutinio *carga(const QString &clave, int nivel, const QString &tramo = QStringLiteral("0"))
     {
@@ -28,18 +24,11 @@ class TstEscrutinio : public QObject
     QString e(int i) const { return F_Escrutinio::instancia()->Escrutinio[i]->text(); }
 
   private slots:
-    void init()
-    {
-        base = fixtures::creaBaseTablas(dir.filePath(QStringLiteral("e.mdb")));
-        fixtures::preparaPrograma(base);
-        dialogos = &ui::instalaDialogosGuionados();
-    }
+    void init() { abreBase(); }
     void cleanup()
     {
         F_Escrutinio::descarga();
-        BaseElecciones.reset();
-        TablaAmbitos.reset();
-        base.reset();
+        cierraBase();
     }
 
     // Seat views leave out 3998/3999 at municipio level only; codes from 6000

@@ -7,18 +7,14 @@
 #include "tables/F_Escrutinio.h"
 #include "tables/F_Escrutinio_Anterior.h"
 
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
 using namespace General;
 
-class TstEscrutinioAnterior : public QObject
+class TstEscrutinioAnterior : public fixtures::PruebaTablas
 {
     Q_OBJECT
-    QTemporaryDir dir;
-    std::shared_ptr<db::Database> base;
-    ui::DialogosGuionados *dialogos = nullptr;
 
     F_Escrutinio_Anterior *carga(const QString &clave, int nivel)
     {
@@ -28,19 +24,12 @@ class TstEscrutinioAnterior : public QObject
     }
 
   private slots:
-    void init()
-    {
-        base = fixtures::creaBaseTablas(dir.filePath(QStringLiteral("e.mdb")));
-        fixtures::preparaPrograma(base);
-        dialogos = &ui::instalaDialogosGuionados();
-    }
+    void init() { abreBase(); }
     void cleanup()
     {
         F_Escrutinio_Anterior::descarga();
         F_Escrutinio::descarga();
-        BaseElecciones.reset();
-        TablaAmbitos.reset();
-        base.reset();
+        cierraBase();
     }
 
     // 2011 lists below "4000"; a municipio without 3998/3999 and whatever

@@ -1,21 +1,17 @@
 #include "Comun.h"
 #include "fixtures/tables/BaseTablas.h"
 #include "platform/grid/Rejilla.h"
-#include "platform/ui/DialogosGuionados.h"
 #include "shell/General.h"
 #include "tables/F_Participacion.h"
 
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace General;
 
-class TstParticipacion : public QObject
+class TstParticipacion : public fixtures::PruebaTablas
 {
     Q_OBJECT
-    QTemporaryDir dir;
-    std::shared_ptr<db::Database> base;
 
     F_Participacion *carga(const QString &clave, int nivel, const QString &tramo = QStringLiteral("0"))
     {
@@ -27,18 +23,11 @@ class TstParticipacion : public QObject
     QString p(int i) const { return F_Participacion::instancia()->Participacion[i]->text(); }
 
   private slots:
-    void init()
-    {
-        base = fixtures::creaBaseTablas(dir.filePath(QStringLiteral("e.mdb")));
-        fixtures::preparaPrograma(base);
-        ui::instalaDialogosGuionados();
-    }
+    void init() { abreBase(); }
     void cleanup()
     {
         F_Participacion::descarga();
-        BaseElecciones.reset();
-        TablaAmbitos.reset();
-        base.reset();
+        cierraBase();
     }
 
     // Each level lists its own sub-territories; the band rule picks the rows.
