@@ -46,12 +46,21 @@ void ArrastraVentana(Qt::MouseButtons boton, int fase, QWidget *ventana)
     ArrastraVentana(boton, fase, ventana, QCursor::pos());
 }
 
+namespace
+{
+// A button-up with no button-down of ours before it (pressed together with
+// another button, or on another window) must not move the window to the
+// place left over from an earlier drag.
+bool arrastreIniciado = false;
+} // namespace
+
 void ArrastraVentana(Qt::MouseButtons boton, int fase, QWidget *ventana, QPoint cursor)
 {
     if (boton != Qt::LeftButton || !ventana)
         return;
     switch (fase) {
     case 1:
+        arrastreIniciado = true;
         CursorArrastre = cursor;
         RectanguloArrastre = ventana->frameGeometry();
         DesplazamientoArrastreX = cursor.x() - RectanguloArrastre.left();
@@ -60,13 +69,17 @@ void ArrastraVentana(Qt::MouseButtons boton, int fase, QWidget *ventana, QPoint 
         AltoArrastre = RectanguloArrastre.height();
         break;
     case 2:
+        if (!arrastreIniciado)
+            break;
         CursorArrastre = cursor;
         RectanguloArrastre = QRect(cursor.x() - DesplazamientoArrastreX, cursor.y() - DesplazamientoArrastreY,
                                    AnchoArrastre, AltoArrastre);
         ventana->move(RectanguloArrastre.topLeft());
         break;
     case 3:
-        ventana->move(RectanguloArrastre.topLeft());
+        if (arrastreIniciado)
+            ventana->move(RectanguloArrastre.topLeft());
+        arrastreIniciado = false;
         break;
     default:
         break;

@@ -166,6 +166,21 @@ class PruebaFormularios : public QObject
         QCOMPARE(w.pos(), QPoint(40, 50));
     }
 
+    // A release whose press never reached us (another button was held too)
+    // leaves the window where it is, not where an earlier drag ended.
+    void soltarSinPulsarNoMueve()
+    {
+        QWidget anterior, w;
+        anterior.setGeometry(0, 0, 200, 100);
+        LaCaption::ArrastraVentana(Qt::LeftButton, 1, &anterior, QPoint(10, 10));
+        LaCaption::ArrastraVentana(Qt::LeftButton, 2, &anterior, QPoint(300, 300));
+        LaCaption::ArrastraVentana(Qt::LeftButton, 3, &anterior, QPoint(300, 300));
+        w.setGeometry(40, 50, 200, 100);
+        LaCaption::ArrastraVentana(Qt::LeftButton | Qt::RightButton, 1, &w, QPoint(45, 55));
+        LaCaption::ArrastraVentana(Qt::LeftButton, 3, &w, QPoint(45, 55));
+        QCOMPARE(w.pos(), QPoint(40, 50));
+    }
+
     void redimensionado()
     {
         QWidget padre;
