@@ -43,8 +43,14 @@ void CopiaOGuardaImagen(QWidget *ventana, std::int16_t modo)
         return;
     ui::CursorEspera espera;
     QSaveFile fichero(ruta);
-    if (fichero.open(QIODevice::WriteOnly) && imagen.save(&fichero, "BMP"))
-        fichero.commit();
+    // A picture that could not be written is said so; QSaveFile leaves any
+    // earlier file of that name as it was.
+    if (!(fichero.open(QIODevice::WriteOnly) && imagen.save(&fichero, "BMP") && fichero.commit())) {
+        espera.restaura();
+        ui::dialogos().mensaje(
+            QStringLiteral("No se ha podido guardar la imagen en %1: %2").arg(ruta, fichero.errorString()),
+            ui::IconoMensaje::Critico);
+    }
 }
 
 } // namespace copia
