@@ -32,15 +32,21 @@ QByteArray drawLogo(const QString &siglas, const QColor &colour)
         const QRect box(4, 4, kLogoSide - 8, kLogoSide - 8);
         QFont font(QStringLiteral("Liberation Sans"));
         font.setBold(true);
+        // One line at the largest size that fits with a pixel to spare (the
+        // painter's layout rounds differently from the metrics and would
+        // otherwise break "PSOE" in two); wrap only what fits at no size.
         int size = 20;
+        bool cabe = false;
         for (; size > 7; --size) {
             font.setPixelSize(size);
-            if (QFontMetrics(font).horizontalAdvance(siglas) <= box.width())
+            if (QFontMetrics(font).horizontalAdvance(siglas) <= box.width() - 2) {
+                cabe = true;
                 break;
+            }
         }
         font.setPixelSize(size);
         p.setFont(font);
-        p.drawText(box, Qt::AlignCenter | Qt::TextWrapAnywhere, siglas);
+        p.drawText(box, Qt::AlignCenter | (cabe ? Qt::TextSingleLine : Qt::TextWrapAnywhere), siglas);
     }
     QByteArray png;
     QBuffer buf(&png);
