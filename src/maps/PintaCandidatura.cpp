@@ -69,13 +69,15 @@ void pinta(QPainter &p, f_PintaMapasCandidaturas *w, std::int16_t &modo, Pintura
     std::optional<double> m;
     db::Recordset &rs = pt.ambito;
     if (rs.vacio()) {
-        // The candidature did not stand in the scope: its name from the
-        // candidatures tab, no mean, so no territory is put in a class.
+        // The candidature did not stand in the scope: its share there is 0,
+        // and its name is the one the candidatures tab shows (its heading
+        // label names the scope, not the candidature).
         modo = 1;
+        m = 0.0;
         if (w) {
             QLabel *nombre =
                 F_Candidatura::instancia()
-                    ? F_Candidatura::instancia()->findChild<QLabel *>(QStringLiteral("Lb_Ambito"))
+                    ? F_Candidatura::instancia()->findChild<QLabel *>(QStringLiteral("Lb_cAmbito"))
                     : nullptr;
             w->lb_candi->setText(nombre ? nombre->text() : QString());
         }

@@ -12,6 +12,7 @@
 #include "platform/ui/Boton3D.h"
 #include "platform/ui/Unidades.h"
 #include "shell/General.h"
+#include "tables/F_Candidatura.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -371,6 +372,26 @@ class TestMapasPintores : public QObject
         base_->ejecuta(QStringLiteral("UPDATE RESULTADOS SET VOTOS_ANT = NULL WHERE CLAVE = 1"));
         CargaMapa(w->pMapa, General::CodigoAmbitoSeleccionado, true);
         QCOMPARE(ModoMapaCandidatura, 1);
+        for (auto *boton : w->btTipoMapa)
+            QVERIFY(!boton->isVisibleTo(w));
+    }
+
+    // A candidature without a row for the scope: share mode with a mean of
+    // 0, and the candidature's name (not the scope's) from the candidatures tab.
+    void candidaturaSinFilaEnElAmbito()
+    {
+        preparaBase(1);
+        General::CandidaturaSeleccionada = QStringLiteral("0007");
+        F_Candidatura *tabla = F_Candidatura::carga();
+        tabla->Lb_Ambito->setText(QStringLiteral("Barcelona - Abrera"));
+        tabla->Lb_cAmbito->setText(QStringLiteral("Lista siete"));
+        ModoMapaCandidatura = 3;
+        f_PintaMapasCandidaturas *w = cargaMapa<f_PintaMapasCandidaturas>(2);
+        F_Candidatura::descarga();
+        QCOMPARE(ModoMapaCandidatura, 1);
+        QCOMPARE(w->lb_candi->text(), QStringLiteral("Lista siete"));
+        QCOMPARE(w->MediaP->text(), QStringLiteral("0,00%"));
+        QVERIFY(w->pLeyendaPorcentaje->isVisibleTo(w));
         for (auto *boton : w->btTipoMapa)
             QVERIFY(!boton->isVisibleTo(w));
     }
