@@ -352,19 +352,14 @@ QString descripcion(const std::exception_ptr &error)
     }
 }
 
-bool accionEnCurso = false;
-
 } // namespace
 
 void EjecutaOpcionMenu(int icono)
 {
-    // A click that arrives while an action lets events run waits its turn: it is dropped.
-    if (accionEnCurso || icono < 0 || icono > 8)
+    // A click that arrives while an action lets events run is dropped.
+    const AccionExclusiva accion;
+    if (accion.ocupada() || icono < 0 || icono > 8)
         return;
-    accionEnCurso = true;
-    struct Fin {
-        ~Fin() { accionEnCurso = false; }
-    } fin;
 
     if (icono == IconoAyuda) {
         caminoAyuda();

@@ -234,6 +234,31 @@ void ReiniciaSeleccionDiputacion(QWidget *ventana);
 // ---------------------------------------------------------------- view and toolbar dispatchers
 
 void MuestraVista();
+// MuestraVista for an operator's click: a view that fails to load is reported,
+// no table window stays in front with half-loaded figures, and the next
+// display loads it again. False when it failed.
+bool MuestraVistaAvisando();
+// True while a tab change, a scope change or a toolbar action runs: the clicks
+// that its yields to the event loop let through are dropped, so no second
+// action runs in the middle of the first one.
+inline bool AccionEnCurso = false;
+class AccionExclusiva
+{
+  public:
+    AccionExclusiva() : ocupada_(AccionEnCurso) { AccionEnCurso = true; }
+    ~AccionExclusiva()
+    {
+        if (!ocupada_)
+            AccionEnCurso = false;
+    }
+    AccionExclusiva(const AccionExclusiva &) = delete;
+    AccionExclusiva &operator=(const AccionExclusiva &) = delete;
+    // Another action was already running: the caller must do nothing.
+    [[nodiscard]] bool ocupada() const { return ocupada_; }
+
+  private:
+    bool ocupada_;
+};
 void ActualizaIconos();
 void HabilitaIcono(int icono, bool habilitado);
 void CierraGraficos();

@@ -1,9 +1,12 @@
 // View dispatcher: which table window the main window shows, the per-view
 // key caches that spare reloads, and the toolbar's enabling rules.
+#include "platform/ui/Dialogos.h"
 #include "shell/Cierre.h"
 #include "shell/General.h"
 #include "shell/Servicios.h"
 #include "shell/frmMenu.h"
+
+#include <exception>
 
 namespace General
 {
@@ -173,6 +176,25 @@ void MuestraVista()
     SubvistaEscrutinioMostrada = SubvistaEscrutinio;
     SubvistaCandidaturaMostrada = SubvistaCandidatura;
     SubvistaAnalisisMostrada = SubvistaAnalisis;
+}
+
+bool MuestraVistaAvisando()
+{
+    try {
+        MuestraVista();
+        return true;
+    } catch (const std::exception &e) {
+        // Whatever the failed loader filled must not pass for the view's figures.
+        for (auto [ficha, subvista] : {std::pair{0, 0}, {1, 0}, {2, 0}, {3, 0}, {3, 1}})
+            ponVisible(ficha, subvista, false);
+        FichaMostrada = -1;
+        if (frmMenu *menu = frmMenu::instancia())
+            menu->btSelAmbito->setEnabled(true);
+        ui::dialogos().mensaje(QStringLiteral("No se han podido cargar los datos de la ficha.\n%1")
+                                   .arg(QString::fromUtf8(e.what())),
+                               ui::IconoMensaje::Exclamacion);
+        return false;
+    }
 }
 
 void CierraGraficos()

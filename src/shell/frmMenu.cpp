@@ -214,7 +214,8 @@ void frmMenu::paintEvent(QPaintEvent *e)
 
 void frmMenu::clicFicha(int indice)
 {
-    if (indice == FichaSeleccionada)
+    const AccionExclusiva accion;
+    if (accion.ocupada() || indice == FichaSeleccionada)
         return;
     for (int i = 0; i < 4; ++i) {
         QPalette p = lbMenu[i]->palette();
@@ -228,12 +229,15 @@ void frmMenu::clicFicha(int indice)
     ponImagenFicha(indice, indice + 5);
     CierraGraficos();
     FichaSeleccionada = static_cast<std::int16_t>(indice);
-    MuestraVista();
+    MuestraVistaAvisando();
     setFocus();
 }
 
 void frmMenu::clicSelAmbito()
 {
+    const AccionExclusiva accion;
+    if (accion.ocupada())
+        return;
     CandidaturaElegida.clear();
     CodigoAmbitoElegido.clear();
     bool cambiado = false;
@@ -260,7 +264,7 @@ void frmMenu::clicSelAmbito()
     ClavesCargadasEscrutinio[SubvistaEscrutinio] = ClaveEnBlanco;
     ClavesCargadasCandidatura[SubvistaCandidatura] = ClaveEnBlanco;
     ClavesCargadasAnalisis[SubvistaAnalisis] = ClaveEnBlanco;
-    MuestraVista();
+    MuestraVistaAvisando();
 }
 
 void frmMenu::clicIcono(int indice)

@@ -277,6 +277,20 @@ class PruebaBarraHerramientas : public QObject
         QCOMPARE(escalaVentana(barras), 1);
     }
 
+    void unClicEnUnaFichaDuranteLaCapturaSeDescarta()
+    {
+        municipioEnEscrutinio();
+        EjecutaOpcionMenu(7);
+        // The capture lets events run: a tab click then must not unload the window being captured.
+        f.alCapturar = [this] { menu()->clicFicha(0); };
+        EjecutaOpcionMenu(2);
+        QCOMPARE(f.llamadas, (QStringList{"carga F_BarrasEscrutinio", "CapturaFormulario F_BarrasEscrutinio",
+                                          "CopiaOGuardaImagen F_BarrasEscrutinio 0"}));
+        QVERIFY(pruebas::emergente(QStringLiteral("F_BarrasEscrutinio")));
+        QCOMPARE(FichaSeleccionada, 1);
+        QCOMPARE(ModoVistaSeleccionado, 2);
+    }
+
     void unServicioQueFallaDejaLaBarraComoEstaba()
     {
         municipioEnEscrutinio();

@@ -4,9 +4,13 @@
 
 #include "resources/Recursos.h"
 #include "shell/General.h"
+#include "shell/Servicios.h"
 #include "shell/frmMenu.h"
+#include "shell/frmSeleccion.h"
 
+#include <QScopeGuard>
 #include <QTest>
+#include <stdexcept>
 
 using namespace General;
 
@@ -175,6 +179,63 @@ class PruebaDespachadorVistas : public QObject
         QCOMPARE(menu()->imagenIcono(6), 16);
         QCOMPARE(menu()->imagenIcono(7), 8);
         QCOMPARE(menu()->imagenIcono(5), 6);
+    }
+
+    void unaCargaQueFallaSeAvisaYNoQuedaAMedias()
+    {
+        MuestraVista();
+        bool falla = true;
+        General::servicios().CargaEscrutinio = [&] {
+            f.llamadas << QStringLiteral("CargaEscrutinio");
+            f.tablas[1]->setVisible(true);
+            if (falla)
+                throw std::runtime_error("no such table: ESCRUTINIO");
+        };
+        menu()->clicFicha(1);
+        QCOMPARE(f.mensajes().size(), 1);
+        QVERIFY(f.mensajes().first().contains(QStringLiteral("no such table: ESCRUTINIO")));
+        for (const auto &t : f.tablas)
+            QVERIFY(t->isHidden());
+        QCOMPARE(ClavesCargadasEscrutinio[0], ClaveEnBlanco);
+        QVERIFY(menu()->btSelAmbito->isEnabled());
+
+        // The tab that was loaded before comes back as it was; the failed one loads again.
+        menu()->clicFicha(0);
+        QVERIFY(!f.tablas[0]->isHidden());
+        falla = false;
+        menu()->clicFicha(1);
+        QCOMPARE(f.llamadas, (QStringList{"CargaParticipacion", "CargaEscrutinio", "CargaEscrutinio"}));
+        QVERIFY(!f.tablas[1]->isHidden());
+        QVERIFY(f.tablas[0]->isHidden());
+        QCOMPARE(f.mensajes().size(), 1);
+    }
+
+    void losClicsQueLleganDuranteUnaCargaSeDescartan()
+    {
+        MuestraVista();
+        frmSeleccion::ejecutaModal = [this](frmSeleccion *) { f.llamadas << QStringLiteral("frmSeleccion"); };
+        const auto restaura = qScopeGuard([] { frmSeleccion::ejecutaModal = nullptr; });
+        General::servicios().CargaEscrutinio = [&] {
+            f.llamadas << QStringLiteral("CargaEscrutinio");
+            // What the loader's yields to the event loop may deliver.
+            menu()->clicFicha(2);
+            menu()->clicSelAmbito();
+            EjecutaOpcionMenu(IconoMapa);
+            f.tablas[1]->setVisible(true);
+        };
+        menu()->clicFicha(1);
+        QCOMPARE(f.llamadas, (QStringList{"CargaParticipacion", "CargaEscrutinio"}));
+        QCOMPARE(FichaSeleccionada, 1);
+        QCOMPARE(FichaMostrada, 1);
+        QCOMPARE(ModoVistaSeleccionado, 0);
+        QVERIFY(!f.tablas[1]->isHidden());
+        QVERIFY(f.tablas[2]->isHidden());
+        QCOMPARE(menu()->imagenFicha(1), 6);
+        QCOMPARE(menu()->imagenFicha(2), 3);
+
+        // Once the load is over, the clicks work again.
+        menu()->clicFicha(2);
+        QCOMPARE(f.llamadas.last(), QStringLiteral("CargaCandidaturaPorAmbitos"));
     }
 
     void unClicEnLaFichaActualNoHaceNada()
