@@ -22,10 +22,13 @@ F_Analisis::F_Analisis(QWidget *padre) : Ventana(padre)
     Cambio->setObjectName(QStringLiteral("Cambio"));
     Cambio->hide();
     connect(Bt_Distancia, &QAbstractButton::clicked, this, [] {
+        const General::AccionExclusiva accion;
+        if (accion.ocupada())
+            return;
         General::SubvistaAnalisisMostrada = 0;
         General::SubvistaAnalisis = 1;
         ui::CursorEspera espera;
-        General::MuestraVista();
+        General::MuestraVistaAvisando();
     });
 }
 

@@ -16,10 +16,13 @@ F_Distancia::F_Distancia(QWidget *padre) : Ventana(padre)
     Bt_Reparto->setGeometry(660, 60, 180, 28);
     Bt_Reparto->setText(QStringLiteral("Reparto"));
     connect(Bt_Reparto, &QAbstractButton::clicked, this, [] {
+        const General::AccionExclusiva accion;
+        if (accion.ocupada())
+            return;
         General::SubvistaAnalisisMostrada = 1;
         General::SubvistaAnalisis = 0;
         ui::CursorEspera espera;
-        General::MuestraVista();
+        General::MuestraVistaAvisando();
     });
     // Designed invisible and disabled.
     ctlResizer1 = new ctlResizer(QStringLiteral("ctlResizer1"), this, false);

@@ -8,8 +8,10 @@
 
 #include <QApplication>
 #include <QFrame>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QToolTip>
 
 namespace tablas
 {
@@ -167,6 +169,44 @@ void vinculaRejilla(ui::Rejilla *rejilla, const db::Recordset &rs)
 {
     const QVector<ui::ColumnaRejilla> columnas = rejilla->modelo()->columnas();
     rejilla->vincula(rs, columnas);
+}
+
+namespace
+{
+// Answers the tip requests of a grid's cells with the cell's text.
+class ConsejosCelda : public QObject
+{
+  public:
+    ConsejosCelda(ui::Rejilla *rejilla, const QList<int> &sinConsejo)
+        : QObject(rejilla->viewport()), rejilla_(rejilla), sinConsejo_(sinConsejo)
+    {
+    }
+
+    bool eventFilter(QObject *, QEvent *evento) override
+    {
+        if (evento->type() != QEvent::ToolTip)
+            return false;
+        const auto *ayuda = static_cast<QHelpEvent *>(evento);
+        const QModelIndex celda = rejilla_->indexAt(ayuda->pos());
+        const QString texto = celda.isValid() && !sinConsejo_.contains(celda.column())
+                                  ? rejilla_->modelo()->texto(celda.row(), celda.column())
+                                  : QString();
+        if (texto.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(ayuda->globalPos(), texto, rejilla_->viewport(), rejilla_->visualRect(celda));
+        return true;
+    }
+
+  private:
+    ui::Rejilla *rejilla_;
+    QList<int> sinConsejo_;
+};
+} // namespace
+
+void consejosDeCelda(ui::Rejilla *rejilla, const QList<int> &sinConsejo)
+{
+    rejilla->viewport()->installEventFilter(new ConsejosCelda(rejilla, sinConsejo));
 }
 
 QVector<int> anchos(const QPushButton *const *reglas, std::initializer_list<int> indices)

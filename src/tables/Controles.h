@@ -84,6 +84,9 @@ ui::Rejilla *creaRejilla(QWidget *padre, const QString &nombre, int x, int y, in
 void vinculaRejilla(ui::Rejilla *rejilla, const db::Recordset &rs);
 // Widths of the rulers col(i) for the listed indices, in pixels.
 [[nodiscard]] QVector<int> anchos(const QPushButton *const *reglas, std::initializer_list<int> indices);
+// Floating cell tips: resting the pointer on a cell shows the cell's text,
+// except over the listed columns, which show none.
+void consejosDeCelda(ui::Rejilla *rejilla, const QList<int> &sinConsejo = {});
 // Sizes a candidature grid by its rulers: columns col(0..3), then col(7),
 // the strip kept for the scroll bar; each row as high as the ruler fila.
 void dimensionaPorReglas(ui::Rejilla *rejilla, int filas, const QPushButton *fila,

@@ -125,6 +125,8 @@ F_Escrutinio::F_Escrutinio(QWidget *padre) : Ventana(padre)
     Grid_Escrutinio =
         creaRejilla(this, QStringLiteral("Grid_Escrutinio"), 450, 3300, 11655, 3615, ColumnasEscrutinio());
     Grid_Escrutinio->hide();
+    // A cut name can be read whole in its tip; the votes column shows none.
+    consejosDeCelda(Grid_Escrutinio, {1});
 
     const std::pair<int, int> reglas[] = {{0, 8280}, {1, 1005}, {2, 765}, {3, 1095}, {7, 450}};
     reglasColumnas(this, col.data(), 450, 7500, 195, reglas);

@@ -98,6 +98,7 @@ F_Escrutinio_Anterior::F_Escrutinio_Anterior(QWidget *padre) : Ventana(padre)
     Grid_Escrutinio =
         creaRejilla(this, QStringLiteral("Grid_Escrutinio"), 330, 3705, 11655, 4755, ColumnasEscrutinio());
     Grid_Escrutinio->hide();
+    consejosDeCelda(Grid_Escrutinio);
     const std::pair<int, int> reglas[] = {{0, 8340}, {1, 1005}, {2, 780}, {3, 1095}, {7, 450}};
     reglasColumnas(this, col.data(), 330, 8500, 100, reglas);
     row = regla(this, QStringLiteral("row"), 150, 3705, 150, 4770);

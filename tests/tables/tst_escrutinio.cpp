@@ -80,6 +80,25 @@ class TstEscrutinio : public fixtures::PruebaTablas
         QCOMPARE(v->Label3[1]->text(), QStringLiteral("Total votantes"));
     }
 
+    // Resting on a cell shows its text, a long name whole; the votes column
+    // shows no tip.
+    void consejosDeCelda_data()
+    {
+        QTest::addColumn<int>("columna");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("name") << 0 << "> Barcelona en Comú";
+        QTest::newRow("votes: none") << 1 << "";
+        QTest::newRow("share") << 2 << "25,21";
+        QTest::newRow("seats") << 3 << "11";
+    }
+    void consejosDeCelda()
+    {
+        QFETCH(int, columna);
+        QFETCH(QString, texto);
+        auto *v = carga(QStringLiteral("09081301900"), 3);
+        QCOMPARE(consejo(v->Grid_Escrutinio, 0, columna), texto);
+    }
+
     void resumen()
     {
         MenuFalso menu;

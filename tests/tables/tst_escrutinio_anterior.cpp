@@ -72,6 +72,15 @@ class TstEscrutinioAnterior : public fixtures::PruebaTablas
         QCOMPARE(CensoAmbito[1], 1080000);
     }
 
+    // Every cell of this grid has its tip, the votes included.
+    void consejoEnLosVotos()
+    {
+        auto *v = carga(QStringLiteral("09081301900"), 3);
+        v->show();
+        QCOMPARE(consejo(v->Grid_Escrutinio, 0, 1), v->Grid_Escrutinio->modelo()->texto(0, 1));
+        QVERIFY(!v->Grid_Escrutinio->modelo()->texto(0, 1).isEmpty());
+    }
+
     void sinFilas()
     {
         auto *v = carga(QStringLiteral("09172007900"), 3);
