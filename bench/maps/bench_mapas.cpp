@@ -35,16 +35,25 @@ void DecodificaP08(benchmark::State &estado)
 }
 BENCHMARK(DecodificaP08)->Unit(benchmark::kMillisecond);
 
-// The whole load: file read, regions, outlines into the kept image (no painter).
-void CargaP08(benchmark::State &estado)
+// Points the map engine at P08.COR of the sample data set, with no painter
+// after the outlines; false (and the benchmark skipped) when it is missing.
+bool preparaP08(benchmark::State &estado)
 {
     if (contenido().isEmpty()) {
         estado.SkipWithError("P08.COR has not been built");
-        return;
+        return false;
     }
     General::RutaMapas = QStringLiteral(VT_BIN_DIR "/Mapas/");
     General::FichaSeleccionada = 3;
     PintaMapas::NivelMapa = 2;
+    return true;
+}
+
+// The whole load: file read, regions, outlines into the kept image (no painter).
+void CargaP08(benchmark::State &estado)
+{
+    if (!preparaP08(estado))
+        return;
     LienzoMapa lienzo(QStringLiteral("pMapa"), QSize(404, 400));
     for (auto _ : estado)
         PintaMapas::CargaMapa(&lienzo, QStringLiteral("09080000000"), true);
@@ -54,13 +63,8 @@ BENCHMARK(CargaP08)->Unit(benchmark::kMillisecond);
 // Filling every territory over the loaded map, as each painter does.
 void RellenaP08(benchmark::State &estado)
 {
-    if (contenido().isEmpty()) {
-        estado.SkipWithError("P08.COR has not been built");
+    if (!preparaP08(estado))
         return;
-    }
-    General::RutaMapas = QStringLiteral(VT_BIN_DIR "/Mapas/");
-    General::FichaSeleccionada = 3;
-    PintaMapas::NivelMapa = 2;
     PintaMapas::CargaMapa(nullptr, QStringLiteral("09080000000"), true);
     QImage imagen(404, 400, QImage::Format_RGB32);
     for (auto _ : estado) {

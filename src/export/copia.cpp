@@ -3,6 +3,7 @@
 #include "platform/ui/CursorEspera.h"
 #include "platform/ui/Dialogos.h"
 #include "shell/Idioma.h"
+#include "shell/MarcoVista.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -26,10 +27,7 @@ void CopiaOGuardaImagen(QWidget *ventana, std::int16_t modo)
 {
     if (!ventana)
         return;
-    QLabel *destino = nullptr;
-    for (QLabel *l : ventana->findChildren<QLabel *>())
-        if (l->objectName().compare(QLatin1String("pictureDestino"), Qt::CaseInsensitive) == 0)
-            destino = l;
+    const QLabel *destino = General::destinoImagen(ventana);
     if (!destino)
         return;
     const QPixmap imagen = destino->pixmap();

@@ -20,7 +20,7 @@ QPixmap CapturaFormulario(QWidget *ventana);
 
 // Takes the picture held by the window's picture box pictureDestino (any
 // letter case). Mode 0: to the clipboard; otherwise saved as a .bmp file the
-// operator names. Errors are not reported.
+// operator names; a file that cannot be written is reported.
 void CopiaOGuardaImagen(QWidget *ventana, std::int16_t modo);
 
 } // namespace copia

@@ -111,9 +111,7 @@ void pinta(QPainter &p, f_PintaMapasCandidaturas *w, std::int16_t &modo, Pintura
 
     for (int k = 1; k <= NumTerritorios; ++k)
         ColorTerritorio[k] = General::RGB(255, 255, 255);
-    db::Tabla resultados;
-    if (General::BaseElecciones)
-        resultados = General::BaseElecciones->abreTabla(QStringLiteral("RESULTADOS"), pt.indice);
+    db::Tabla resultados = TablaElecciones(QStringLiteral("RESULTADOS"), pt.indice);
     const QString alternativa = General::CandidaturaAlternativa.trimmed();
     for (int k = 1; k <= NumTerritorios; ++k) {
         bool encontrada = resultados.abierta() && pt.busca(k, resultados, seleccionada);

@@ -97,13 +97,8 @@ class Leyenda
 void pintaGanadores(QPainter &p, f_PintaMapasResultados *w,
                     const std::function<Ganador(int, db::Tabla &)> &busca)
 {
-    db::Tabla candidaturas, resultados;
-    if (General::BaseElecciones) {
-        candidaturas =
-            General::BaseElecciones->abreTabla(QStringLiteral("CANDIDATURAS"), QStringLiteral("PrimaryKey"));
-        resultados =
-            General::BaseElecciones->abreTabla(QStringLiteral("RESULTADOS"), QStringLiteral("ClaveMapas"));
-    }
+    db::Tabla candidaturas = TablaElecciones(QStringLiteral("CANDIDATURAS"), QStringLiteral("PrimaryKey"));
+    db::Tabla resultados = TablaElecciones(QStringLiteral("RESULTADOS"), QStringLiteral("ClaveMapas"));
     Leyenda leyenda;
     for (int k = 1; k <= NumTerritorios; ++k) {
         if (MapaConEnclave && k == TerritorioEnclave) {

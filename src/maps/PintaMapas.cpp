@@ -230,30 +230,33 @@ void ejecutaPintor(QPainter &p, const QString &clave, bool porNivel)
             PintaMapaGanadoresComarca(p, w, clave);
         break;
     }
-    case General::FichaCandidaturas: {
-        f_PintaMapasCandidaturas *w = f_PintaMapasCandidaturas::instancia();
+    case General::FichaCandidaturas:
         CodigoAmbitoCandidatura = clave;
-        if (nivel >= 0 && nivel <= 3)
-            PintaMapaCandidatura(p, w, clave, ModoMapaCandidatura);
-        else if (nivel == General::NivelDistrito)
-            PintaMapaCandidaturaDistritos(p, w, clave, ModoMapaCandidatura);
-        else if (nivel == General::NivelComarca)
-            PintaMapaCandidaturaComarca(p, w, clave, ModoMapaCandidatura);
+        PintaMapaCandidaturaPorNivel(p, f_PintaMapasCandidaturas::instancia(), clave, nivel);
         break;
-    }
     default:
         break; // outlines only
     }
 }
 
-void preparaPincel(QPainter &p, const QColor &trazo)
+} // namespace
+
+void PreparaPincel(QPainter &p, const QColor &trazo)
 {
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setPen(QPen(trazo, 1));
     p.setBrush(Qt::NoBrush);
 }
 
-} // namespace
+void PintaMapaCandidaturaPorNivel(QPainter &p, f_PintaMapasCandidaturas *w, const QString &clave, int nivel)
+{
+    if (nivel >= 0 && nivel <= 3)
+        PintaMapaCandidatura(p, w, clave, ModoMapaCandidatura);
+    else if (nivel == General::NivelDistrito)
+        PintaMapaCandidaturaDistritos(p, w, clave, ModoMapaCandidatura);
+    else if (nivel == General::NivelComarca)
+        PintaMapaCandidaturaComarca(p, w, clave, ModoMapaCandidatura);
+}
 
 void CargaMapa(QWidget *pMapa, const QString &clave, bool porNivel)
 {
@@ -277,7 +280,7 @@ void CargaMapa(QWidget *pMapa, const QString &clave, bool porNivel)
         provisional = QImage(408, 406, QImage::Format_RGB32), provisional.fill(Qt::white);
     {
         QPainter p(lienzo ? &lienzo->imagen() : &provisional);
-        preparaPincel(p, lienzo ? lienzo->colorTrazo() : QColor(Qt::black));
+        PreparaPincel(p, lienzo ? lienzo->colorTrazo() : QColor(Qt::black));
         for (int k = 1; k <= NumTerritorios; ++k)
             DibujaContorno(p, k);
         ejecutaPintor(p, copia, porNivel);
@@ -343,24 +346,27 @@ QPainterPath caminoDe(int k)
     return CaminoTerritorio(k);
 }
 
+// The outline alone, whatever brush the painter holds.
+void trazaContorno(QPainter &p, const QPainterPath &camino)
+{
+    const QBrush pincel = p.brush();
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(camino);
+    p.setBrush(pincel);
+}
+
 } // namespace
 
 void DibujaContorno(QPainter &p, int k)
 {
-    const QBrush pincel = p.brush();
-    p.setBrush(Qt::NoBrush);
-    p.drawPath(caminoDe(k));
-    p.setBrush(pincel);
+    trazaContorno(p, caminoDe(k));
 }
 
 void PintaTerritorio(QPainter &p, int k, std::int32_t color)
 {
     const QPainterPath camino = caminoDe(k);
     p.fillPath(camino, ui::colorBGR(color));
-    const QBrush pincel = p.brush();
-    p.setBrush(Qt::NoBrush);
-    p.drawPath(camino);
-    p.setBrush(pincel);
+    trazaContorno(p, camino);
 }
 
 void PintaEnclave(QPainter &p)
@@ -396,6 +402,11 @@ int FranjaVariacion(double v)
 }
 
 // ---------------------------------------------------------------- painters
+
+db::Tabla TablaElecciones(const QString &tabla, const QString &indice)
+{
+    return General::BaseElecciones ? General::BaseElecciones->abreTabla(tabla, indice) : db::Tabla();
+}
 
 std::optional<double> ValorNumerico(const QVariant &v)
 {

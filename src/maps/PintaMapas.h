@@ -20,12 +20,17 @@
 #include <stdexcept>
 #include <vector>
 
+class QColor;
 class QLabel;
 class QPainter;
 class QWidget;
 class f_PintaMapas;
 class f_PintaMapasResultados;
 class f_PintaMapasCandidaturas;
+namespace db
+{
+class Tabla;
+}
 
 namespace PintaMapas
 {
@@ -168,6 +173,8 @@ void VuelcaComarcasTexto();
 
 // ---------------------------------------------------------------- drawing
 
+// The pen of a map painting: the outline colour, one pixel, no smoothing.
+void PreparaPincel(QPainter &p, const QColor &trazo);
 // Outline and region path of territory k from its rings (winding rule).
 [[nodiscard]] QPainterPath CaminoTerritorio(int k);
 // Fills territory k with a plain BGR colour and draws its outline over it
@@ -185,6 +192,9 @@ void PintaEnclave(QPainter &p);
 
 // ---------------------------------------------------------------- painters
 
+// A table of the election database on one of its indices; a closed table
+// when no database is open.
+[[nodiscard]] db::Tabla TablaElecciones(const QString &tabla, const QString &indice);
 // A figure of a row as the painters use it: none when Null or not a number.
 [[nodiscard]] std::optional<double> ValorNumerico(const QVariant &v);
 // "12,34%" for a figure, blank for none.
@@ -204,6 +214,9 @@ void PintaMapaCandidaturaDistritos(QPainter &p, f_PintaMapasCandidaturas *w, con
                                    std::int16_t &modo);
 void PintaMapaCandidaturaComarca(QPainter &p, f_PintaMapasCandidaturas *w, const QString &clave,
                                  std::int16_t &modo);
+// The candidature painter of a scope level (0 to 3, 4 districts, 5 comarca)
+// in mode ModoMapaCandidatura; nothing for another level.
+void PintaMapaCandidaturaPorNivel(QPainter &p, f_PintaMapasCandidaturas *w, const QString &clave, int nivel);
 
 // ---------------------------------------------------------------- hit-test and drill-down
 

@@ -103,10 +103,8 @@ void PintaMapaParticipacion(QPainter &p, f_PintaMapas *w, const QString &clave)
         break;
     }
     const bool porClave = General::NivelAmbitoSeleccionado >= 2;
-    db::Tabla escrutinio;
-    if (General::BaseElecciones)
-        escrutinio = General::BaseElecciones->abreTabla(
-            QStringLiteral("ESCRUTINIO"), porClave ? QStringLiteral("Clave") : QStringLiteral("Primarykey"));
+    db::Tabla escrutinio = TablaElecciones(QStringLiteral("ESCRUTINIO"),
+                                           porClave ? QStringLiteral("Clave") : QStringLiteral("Primarykey"));
     for (int k = 1; k <= NumTerritorios; ++k) {
         const QString &codigo = CodigoTerritorio[k];
         const QString a = codigo.mid(0, 2), b = codigo.mid(2, 2), m3 = codigo.mid(4, 3);
@@ -147,10 +145,7 @@ void PintaMapaParticipacionDistritos(QPainter &p, f_PintaMapas *w, const QString
                   "AND PROVINCIA = ? AND COMARCA = ? AND MUNICIPIO = ? AND DISTRITO = '00' ORDER BY TRAMO"),
               {a, b, c, mun});
     muestraMedia(w, m);
-    db::Tabla escrutinio;
-    if (General::BaseElecciones)
-        escrutinio =
-            General::BaseElecciones->abreTabla(QStringLiteral("ESCRUTINIO"), QStringLiteral("Primarykey"));
+    db::Tabla escrutinio = TablaElecciones(QStringLiteral("ESCRUTINIO"), QStringLiteral("Primarykey"));
     for (int k = 1; k <= NumTerritorios; ++k) {
         const bool encontrada =
             escrutinio.abierta() && escrutinio.seek({4, a, b, c, mun, CodigoTerritorio[k].right(2)});
@@ -169,10 +164,7 @@ void PintaMapaParticipacionComarca(QPainter &p, f_PintaMapas *w, const QString &
     NombraAmbito(w ? w->marco.Lb_Ambito : nullptr, {a, b, c, QStringLiteral("000"), QStringLiteral("00")});
     const std::optional<double> m = mediaAmbito(a, QStringLiteral("00"), c);
     muestraMedia(w, m);
-    db::Tabla escrutinio;
-    if (General::BaseElecciones)
-        escrutinio =
-            General::BaseElecciones->abreTabla(QStringLiteral("ESCRUTINIO"), QStringLiteral("Primarykey"));
+    db::Tabla escrutinio = TablaElecciones(QStringLiteral("ESCRUTINIO"), QStringLiteral("Primarykey"));
     for (int k = 1; k <= NumTerritorios; ++k) {
         const QString &codigo = CodigoTerritorio[k];
         int claveFila = NivelMapa == 1 ? 1 : NivelMapa == 4 ? 4 : NivelMapa == 0 ? 0 : 3;

@@ -15,7 +15,6 @@ f_PintaMapas::f_PintaMapas(QWidget *padre) : Ventana(padre)
 {
     setWindowTitle(QStringLiteral("Mapa de participación"));
     setAutoFillBackground(true);
-    mapas::ponFondo(this, 0xFFFFFF);
     marco = General::creaMarcoVista(this, QStringLiteral("pictureDestino"));
     General::ponEscalaVentana(this, 3);
     marco.lbtitulo->setFont(ui::fuenteArial(14.25));

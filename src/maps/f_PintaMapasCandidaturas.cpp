@@ -16,7 +16,6 @@ f_PintaMapasCandidaturas::f_PintaMapasCandidaturas(QWidget *padre) : Ventana(pad
 {
     setWindowTitle(QStringLiteral("Mapa de candidatura"));
     setAutoFillBackground(true);
-    mapas::ponFondo(this, 0xFFFFFF);
     marco = General::creaMarcoVista(this, QStringLiteral("pictureDestino"));
     General::ponEscalaVentana(this, 3);
     marco.lbtitulo->setFont(ui::fuenteArial(14.25));
@@ -166,20 +165,8 @@ void f_PintaMapasCandidaturas::PulsaTipoMapa(int indice)
     pMapa->hide();
     {
         QPainter p(&pMapa->imagen());
-        p.setRenderHint(QPainter::Antialiasing, false);
-        p.setPen(QPen(pMapa->colorTrazo(), 1));
-        switch (General::NivelAmbitoSeleccionado) {
-        case General::NivelDistrito:
-            PintaMapaCandidaturaDistritos(p, this, CodigoAmbitoCandidatura, ModoMapaCandidatura);
-            break;
-        case General::NivelComarca:
-            PintaMapaCandidaturaComarca(p, this, CodigoAmbitoCandidatura, ModoMapaCandidatura);
-            break;
-        default:
-            if (General::NivelAmbitoSeleccionado >= 0 && General::NivelAmbitoSeleccionado <= 3)
-                PintaMapaCandidatura(p, this, CodigoAmbitoCandidatura, ModoMapaCandidatura);
-            break;
-        }
+        PreparaPincel(p, pMapa->colorTrazo());
+        PintaMapaCandidaturaPorNivel(p, this, CodigoAmbitoCandidatura, General::NivelAmbitoSeleccionado);
     }
     reconstruyeTitulo(true);
     Picture2->setFocus();

@@ -16,7 +16,6 @@ f_PintaMapasResultados::f_PintaMapasResultados(QWidget *padre) : Ventana(padre)
 {
     setWindowTitle(QStringLiteral("Mapa de candidaturas ganadoras"));
     setAutoFillBackground(true);
-    mapas::ponFondo(this, 0xFFFFFF);
     marco = General::creaMarcoVista(this, QStringLiteral("PictureDestino"));
     General::ponEscalaVentana(this, 3);
     marco.lbtitulo->setFont(ui::fuenteArial(14.25));

@@ -22,8 +22,6 @@ template <class F> void ignorandoErrores(F &&f)
     }
 }
 
-const std::pair<int, int> kVistasTabla[5] = {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {3, 1}};
-
 } // namespace
 
 bool esVentanaEmergente(const QWidget *w)
@@ -58,7 +56,7 @@ void cierraEmergente(QWidget *w)
 
 void cierraVentanasDeVista(bool todasEmergentes)
 {
-    for (auto [ficha, subvista] : kVistasTabla)
+    for (auto [ficha, subvista] : VistasTabla)
         ignorandoErrores([&] {
             if (QWidget *w = servicios().ventanaTabla(ficha, subvista)) {
                 w->hide();

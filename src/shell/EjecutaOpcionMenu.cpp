@@ -137,19 +137,18 @@ struct EstadoBarra {
     }
 };
 
-bool &flagDeVista(int modo)
+// The report flag of a pop-up view; the tables have none (nullptr).
+bool *flagDeVista(int modo)
 {
-    static bool ninguno = false;
-    ninguno = false;
     switch (modo) {
     case VistaMapa:
-        return ImprimiendoMapa;
+        return &ImprimiendoMapa;
     case VistaBarras:
-        return ImprimiendoGrafico;
+        return &ImprimiendoGrafico;
     case VistaTarta:
-        return ImprimiendoTarta;
+        return &ImprimiendoTarta;
     default:
-        return ninguno;
+        return nullptr;
     }
 }
 
@@ -157,10 +156,12 @@ void caminoImprimir(int modo)
 {
     habilita(IconoImprimir, false);
     if (HayImpresora()) {
-        bool &flag = flagDeVista(modo);
-        flag = modo != VistaTablas;
+        bool *flag = flagDeVista(modo);
+        if (flag)
+            *flag = true;
         ImprimeInforme();
-        flag = false;
+        if (flag)
+            *flag = false;
     }
     habilita(IconoImprimir, true);
 }
@@ -170,11 +171,13 @@ void caminoPrevia(int modo)
     habilita(IconoPrevia, false);
     if (HayImpresora()) {
         VistaPreviaActiva = true;
-        flagDeVista(modo) = modo != VistaTablas;
+        bool *flag = flagDeVista(modo);
+        if (flag)
+            *flag = true;
         servicios().muestraImprimirModal();
         // The print window clears the map flag itself when it unloads.
         if (modo == VistaBarras || modo == VistaTarta)
-            flagDeVista(modo) = false;
+            *flag = false;
     }
     habilita(IconoPrevia, true);
 }
@@ -198,14 +201,6 @@ void caminoHoja(int icono)
         break;
     }
     habilita(icono, true);
-}
-
-QLabel *destinoDe(QWidget *w)
-{
-    for (QLabel *l : w->findChildren<QLabel *>())
-        if (l->objectName().compare(QLatin1String("pictureDestino"), Qt::CaseInsensitive) == 0)
-            return l;
-    return nullptr;
 }
 
 void caminoImagen(int icono, int modo)
@@ -248,7 +243,7 @@ void caminoImagen(int icono, int modo)
     try {
         procesaEventos();
         const QPixmap imagen = servicios().CapturaFormulario(w);
-        if (QLabel *destino = destinoDe(w))
+        if (QLabel *destino = destinoImagen(w))
             destino->setPixmap(imagen);
         servicios().CopiaOGuardaImagen(w, modoCopia);
         procesaEventos();
@@ -260,14 +255,6 @@ void caminoImagen(int icono, int modo)
     if (modo == VistaMapa || modo == VistaBarras)
         procesaEventos();
     habilita(icono, true);
-}
-
-// Leaves a pop-up view: the window of the view left is closed after the new
-// view is in front.
-void cierraVistaAnterior(QWidget *anterior)
-{
-    if (anterior)
-        cierraEmergente(anterior);
 }
 
 void caminoAbrir(int nuevo)
@@ -307,7 +294,8 @@ void caminoAbrir(int nuevo)
             cierraEmergente(nueva);
         throw;
     }
-    cierraVistaAnterior(anterior);
+    // The window of the view left is closed once the new view is in front.
+    cierraEmergente(anterior);
     if (nuevo == VistaMapa && nueva && PintaMapas::CodigoAmbitoMapa != CodigoAmbitoSeleccionado) {
         CodigoAmbitoSeleccionado = PintaMapas::CodigoAmbitoMapa;
         MuestraVista();
@@ -321,7 +309,7 @@ void caminoVolver()
         habilitaAmbito(true);
     ModoVistaSeleccionado = VistaTablas;
     repintaIconosVista();
-    cierraVistaAnterior(anterior);
+    cierraEmergente(anterior);
 }
 
 void caminoAyuda()

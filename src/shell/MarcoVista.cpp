@@ -11,6 +11,10 @@ namespace General
 
 MarcoVista creaMarcoVista(QWidget *ventana, const QString &nombreDestino)
 {
+    ventana->setAutoFillBackground(true);
+    QPalette fondo = ventana->palette();
+    fondo.setColor(QPalette::Window, Qt::white);
+    ventana->setPalette(fondo);
     MarcoVista m;
     m.shborde = new QWidget(ventana);
     m.shborde->setObjectName(QStringLiteral("shborde"));
@@ -31,6 +35,14 @@ MarcoVista creaMarcoVista(QWidget *ventana, const QString &nombreDestino)
     m.pictureDestino->setObjectName(nombreDestino);
     m.pictureDestino->hide();
     return m;
+}
+
+QLabel *destinoImagen(const QWidget *ventana)
+{
+    for (QLabel *l : ventana->findChildren<QLabel *>())
+        if (l->objectName().compare(QLatin1String("pictureDestino"), Qt::CaseInsensitive) == 0)
+            return l;
+    return nullptr;
 }
 
 int escalaVentana(const QWidget *ventana)

@@ -1,8 +1,9 @@
 #pragma once
-// The common controls of a chart or map window, built in code: the border
-// shape, the scope caption, the title, the header rule, the back picture
-// (whose click goes back to the tables) and the hidden picture box that
-// receives a captured picture. Their look comes from FormateaVentana.
+// The common controls of a chart or map window, built in code on the window's
+// white page: the border shape, the scope caption, the title, the header rule,
+// the back picture (whose click goes back to the tables) and the hidden
+// picture box that receives a captured picture. Their look comes from
+// FormateaVentana.
 
 #include <QString>
 
@@ -25,6 +26,8 @@ struct MarcoVista {
 // nombreDestino is the window's spelling of its picture box
 // ("pictureDestino" or "PictureDestino").
 MarcoVista creaMarcoVista(QWidget *ventana, const QString &nombreDestino);
+// The window's picture box, whatever its spelling; nullptr when it has none.
+QLabel *destinoImagen(const QWidget *ventana);
 
 // Scale mode of a window as the capture code reads and sets it:
 // 1 twips, 3 pixels (the default).

@@ -69,25 +69,11 @@ void MuestraVista()
     ImprimiendoMapa = ImprimiendoGrafico = ImprimiendoDiputacion = ImprimiendoTarta = false;
     ActualizaIconos();
 
-    switch (FichaMostrada) {
-    case FichaParticipacion:
-        if (SubvistaParticipacionMostrada == 0)
-            ponVisible(0, 0, false);
-        break;
-    case FichaEscrutinio:
-        if (SubvistaEscrutinioMostrada == 0)
-            ponVisible(1, 0, false);
-        break;
-    case FichaCandidaturas:
-        if (SubvistaCandidaturaMostrada == 0)
-            ponVisible(2, 0, false);
-        break;
-    case FichaAnalisis:
-        if (SubvistaAnalisisMostrada == 0 || SubvistaAnalisisMostrada == 1)
-            ponVisible(3, SubvistaAnalisisMostrada, false);
-        break;
-    default:
-        break;
+    // The window shown so far goes (a sub-view without a window has nothing to hide).
+    if (FichaMostrada >= FichaParticipacion && FichaMostrada <= FichaAnalisis) {
+        const std::int16_t mostradas[4] = {SubvistaParticipacionMostrada, SubvistaEscrutinioMostrada,
+                                           SubvistaCandidaturaMostrada, SubvistaAnalisisMostrada};
+        ponVisible(FichaMostrada, mostradas[FichaMostrada], false);
     }
 
     CompruebaBarcelona();
@@ -185,7 +171,7 @@ bool MuestraVistaAvisando()
         return true;
     } catch (const std::exception &e) {
         // Whatever the failed loader filled must not pass for the view's figures.
-        for (auto [ficha, subvista] : {std::pair{0, 0}, {1, 0}, {2, 0}, {3, 0}, {3, 1}})
+        for (auto [ficha, subvista] : VistasTabla)
             ponVisible(ficha, subvista, false);
         FichaMostrada = -1;
         if (frmMenu *menu = frmMenu::instancia())

@@ -9,11 +9,15 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <utility>
 
 class QWidget;
 
 namespace General
 {
+
+// The five table views as (tab, sub-view), in start-up order.
+inline constexpr std::pair<int, int> VistasTabla[5] = {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {3, 1}};
 
 struct Servicios {
     // Loaders of the table views (each fills and shows its window).

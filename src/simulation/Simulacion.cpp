@@ -2,6 +2,8 @@
 
 #include "platform/db/Database.h"
 #include "platform/settings/Ajustes.h"
+#include "platform/ui/Boton3D.h"
+#include "platform/ui/CursorEspera.h"
 #include "shell/Arranque.h"
 #include "shell/General.h"
 #include "simulation/F_Analisis.h"
@@ -62,6 +64,24 @@ void CalculaDistancia()
     DescomponeCodigoAmbito();
     w->marco.Lb_Ambito->setText(ObtenNombreAmbito());
     w->setVisible(true);
+}
+
+ui::Boton3D *creaBotonSubvistaAnalisis(QWidget *ventana, const QString &nombre, const QString &texto,
+                                       std::int16_t destino)
+{
+    auto *boton = new ui::Boton3D(nombre, ventana);
+    boton->setGeometry(660, 60, 180, 28);
+    boton->setText(texto);
+    QObject::connect(boton, &QAbstractButton::clicked, ventana, [destino] {
+        const AccionExclusiva accion;
+        if (accion.ocupada())
+            return;
+        SubvistaAnalisisMostrada = static_cast<std::int16_t>(1 - destino);
+        SubvistaAnalisis = destino;
+        ui::CursorEspera espera;
+        MuestraVistaAvisando();
+    });
+    return boton;
 }
 
 } // namespace General

@@ -258,9 +258,18 @@ void ponEscrutado(const QString &texto)
 
 QString textoEscrutado(double pcenso)
 {
-    if (pcenso == 100.0)
-        return fmt::formatea(pcenso, QStringLiteral("##0")) + QLatin1Char('%');
-    return fmt::formatea(pcenso, QStringLiteral("##0.00")) + QLatin1Char('%');
+    return porcentaje(pcenso, pcenso == 100.0 ? QStringLiteral("##0") : QStringLiteral("##0.00"));
+}
+
+bool sumaPositiva(const db::Recordset &rs, const char *a, const char *b, const char *c)
+{
+    double suma = 0;
+    for (const char *campo : {a, b, c}) {
+        if (rs.esNulo(QLatin1String(campo)))
+            return false;
+        suma += rs.valor(QLatin1String(campo)).toDouble();
+    }
+    return suma > 0;
 }
 
 } // namespace tablas

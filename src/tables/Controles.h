@@ -92,6 +92,15 @@ void consejosDeCelda(ui::Rejilla *rejilla, const QList<int> &sinConsejo = {});
 void dimensionaPorReglas(ui::Rejilla *rejilla, int filas, const QPushButton *fila,
                          const QPushButton *const *reglas);
 
+// Number patterns of the summary figures: counts, shares and seats.
+inline const QString kCuentas = QStringLiteral("##,###,##0");
+inline const QString kPorcentaje = QStringLiteral("##0.#0");
+inline const QString kEscanos = QStringLiteral("##,###,###");
+
+// Whether the three figures of the current row are all there and add up to
+// more than zero (the shares of the count are shown only then).
+[[nodiscard]] bool sumaPositiva(const db::Recordset &rs, const char *a, const char *b, const char *c);
+
 // A figure that is not available: blank caption, hidden.
 void blanquea(QLabel *l, const QString &blanco = QStringLiteral(" "));
 void muestra(QLabel *l, const QString &texto);

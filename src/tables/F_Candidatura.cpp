@@ -21,9 +21,7 @@ using namespace tablas;
 
 namespace
 {
-const QString kCuentas = QStringLiteral("##,###,##0");
-const QString kPorcentaje = QStringLiteral("##0.#0");
-const QString kEscanos = QStringLiteral("##,###");
+const QString kEscanosCandidatura = QStringLiteral("##,###");
 } // namespace
 
 F_Candidatura::F_Candidatura(QWidget *padre) : Ventana(padre)
@@ -146,15 +144,10 @@ void F_Candidatura::alCargar()
 
 void F_Candidatura::BtComarcas_Click()
 {
-    if (BtComarcas->text() == Idioma::Texto(160)) {
-        BotonComarcasPulsado = true;
-        CargaCandidaturaPorAmbitos();
-        BtComarcas->setText(Idioma::Texto(150));
-    } else {
-        BotonComarcasPulsado = false;
-        CargaCandidaturaPorAmbitos();
-        BtComarcas->setText(Idioma::Texto(160));
-    }
+    const bool pulsado = BtComarcas->text() == Idioma::Texto(160);
+    BotonComarcasPulsado = pulsado;
+    CargaCandidaturaPorAmbitos();
+    BtComarcas->setText(Idioma::Texto(pulsado ? 150 : 160));
     ClavesCargadasParticipacion[SubvistaParticipacion] = QStringLiteral("999999999");
 }
 
@@ -212,8 +205,8 @@ void BuscaCandidaturaGanadora(const QString &clave)
 
 SentenciaSql SqlRejillaCandidatura(int nivel)
 {
-    const QString clave = fija(CodigoAmbitoSeleccionado, 11);
-    const QString aut = clave.mid(0, 2), prov = clave.mid(2, 2), com = clave.mid(4, 2), mun = clave.mid(6, 3);
+    DescomponeCodigoAmbito();
+    const QString aut = CodigoAutonomia, prov = CodigoProvincia, com = CodigoComarca, mun = CodigoMunicipio;
     const QString cand = CandidaturaSeleccionada;
     SentenciaSql s;
     QString &q = s.sql;
@@ -388,14 +381,14 @@ void CargaCabeceraCandidatura()
             PVotosActCandidatura[0] = rs.valor(QStringLiteral("PVOTOS_ACT")).toDouble();
         figura(0, "VOTOS_ACT", kCuentas, QStringLiteral(" "));
         figura(1, "PVOTOS_ACT", kPorcentaje, QStringLiteral(" "));
-        figura(2, "ESCA_ACT", kEscanos, QStringLiteral(" "));
+        figura(2, "ESCA_ACT", kEscanosCandidatura, QStringLiteral(" "));
     }
     if (!rs.esNulo(QStringLiteral("VOTOS_ANT"))) {
         if (!rs.esNulo(QStringLiteral("PVOTOS_ANT")))
             PVotosAntCandidatura[0] = rs.valor(QStringLiteral("PVOTOS_ANT")).toDouble();
         figura(3, "VOTOS_ANT", kCuentas, QString());
         figura(4, "PVOTOS_ANT", kPorcentaje, QString());
-        figura(5, "ESCA_ANT", kEscanos, QString());
+        figura(5, "ESCA_ANT", kEscanosCandidatura, QString());
     }
 
     QString denominacion;

@@ -11,7 +11,6 @@ class QFrame;
 class QLabel;
 class QPushButton;
 
-class QWidget;
 namespace ui
 {
 class Rejilla;

@@ -23,9 +23,6 @@ using namespace tablas;
 namespace
 {
 
-const QString kCuentas = QStringLiteral("##,###,##0");
-const QString kPorcentaje = QStringLiteral("##0.#0");
-
 // What each institution reads: fixed table and column names only.
 struct Institucion {
     const char *resumen;
@@ -179,7 +176,8 @@ void F_Diputacion::alCargar()
     colorFondo(lcabecera, ColorCabeceraVentana);
     colorTexto(Lb_Ambito, ColorTitulo);
     colorFondo(pPie, ColorBarraTitulo);
-    const QString provincia = fija(CodigoAmbitoSeleccionado, 11).mid(2, 2);
+    DescomponeCodigoAmbito();
+    const QString provincia = CodigoProvincia;
     PartidoJudicialCargado.clear();
     IslaCargada.clear();
     CircunscripcionCargada.clear();
@@ -199,7 +197,7 @@ void F_Diputacion::alCargar()
             paso([&] {
                 db::Tabla provincias =
                     BaseElecciones->abreTabla(QStringLiteral("PROVINCIAS"), QStringLiteral("PrimaryKey"));
-                if (provincias.seek({CodigoAmbitoSeleccionado.left(2), provincia, QStringLiteral("000")}))
+                if (provincias.seek({CodigoAutonomia, provincia, QStringLiteral("000")}))
                     nombre = provincias.texto(QStringLiteral("nombre")).trimmed();
             });
             setWindowTitle(QString::fromUtf8(ins->titulo) + nombre);

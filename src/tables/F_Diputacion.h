@@ -10,7 +10,6 @@ class QFrame;
 class QLabel;
 class QPushButton;
 
-class QWidget;
 namespace ui
 {
 class Rejilla;

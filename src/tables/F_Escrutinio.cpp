@@ -20,13 +20,6 @@
 using namespace General;
 using namespace tablas;
 
-namespace
-{
-const QString kCuentas = QStringLiteral("##,###,##0");
-const QString kEscanos = QStringLiteral("##,###,###");
-const QString kPorcentaje = QStringLiteral("##0.#0");
-} // namespace
-
 int ClavePorNivel(int nivel)
 {
     switch (nivel) {
@@ -337,11 +330,6 @@ void CargaResumenEscrutinio()
         if (!nulo(c))
             E[i]->setText(porcentaje(val(c), kPorcentaje));
     };
-    auto sumaPositiva = [&](const char *a, const char *b, const char *c) {
-        return !nulo(a) && !nulo(b) && !nulo(c) &&
-               val(a).toDouble() + val(b).toDouble() + val(c).toDouble() > 0;
-    };
-
     if (CensoAmbito[0] >= 0) {
         E[0]->setText(fmt::formatea(double(CensoAmbito[0]), kCuentas));
         if (!nulo("PCENSO_ACT"))
@@ -353,7 +341,7 @@ void CargaResumenEscrutinio()
         cuenta(18, "ESCA_ACT", kEscanos);
         if (CensoAmbito[0] > 0 && !nulo("VOTOS_ACT"))
             pct(5, "PVOTOS_ACT");
-        if (sumaPositiva("VCAND_ACT", "VBLAN_ACT", "VNULOS_ACT")) {
+        if (sumaPositiva(rs, "VCAND_ACT", "VBLAN_ACT", "VNULOS_ACT")) {
             pct(6, "PVCAND_ACT");
             pct(7, "PVBLAN_ACT");
             pct(8, "PVNULOS_ACT");
@@ -372,7 +360,7 @@ void CargaResumenEscrutinio()
             E[19]->setText(fmt::formatea(double(val("ESCA_ANT").toLongLong()), kEscanos));
         if (!nulo("VOTOS_ANT"))
             pct(14, "PVOTOS_ANT");
-        if (sumaPositiva("VCAND_ANT", "VBLAN_ANT", "VNULOS_ANT")) {
+        if (sumaPositiva(rs, "VCAND_ANT", "VBLAN_ANT", "VNULOS_ANT")) {
             pct(15, "PVCAND_ANT");
             pct(16, "PVBLAN_ANT");
             pct(17, "PVNULOS_ANT");

@@ -13,10 +13,8 @@ class QFrame;
 class QLabel;
 class QPushButton;
 
-class QWidget;
 namespace ui
 {
-class Rejilla;
 class Boton3D;
 class Cinta3D;
 } // namespace ui

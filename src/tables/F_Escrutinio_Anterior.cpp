@@ -22,13 +22,6 @@
 using namespace General;
 using namespace tablas;
 
-namespace
-{
-const QString kCuentas = QStringLiteral("##,###,##0");
-const QString kEscanos = QStringLiteral("##,###,###");
-const QString kPorcentaje = QStringLiteral("##0.#0");
-} // namespace
-
 F_Escrutinio_Anterior::F_Escrutinio_Anterior(QWidget *padre) : Ventana(padre)
 {
     setWindowTitle(QStringLiteral("RESULTADOS 2011"));
@@ -157,9 +150,9 @@ void F_Escrutinio_Anterior::CargaEscrutinioAnterior()
     ClavesCargadasEscrutinio[0] = CodigoAmbitoSeleccionado;
     ui::CursorEspera espera;
     paso([&] { CargaResumenEscrutinioAnterior(); });
-    const QString clave = fija(CodigoAmbitoSeleccionado, 11);
-    const QString aut = clave.mid(0, 2), prov = clave.mid(2, 2), com = clave.mid(4, 2), mun = clave.mid(6, 3),
-                  dis = clave.mid(9, 2);
+    DescomponeCodigoAmbito();
+    const QString aut = CodigoAutonomia, prov = CodigoProvincia, com = CodigoComarca, mun = CodigoMunicipio,
+                  dis = CodigoDistrito;
     Label3[1]->setText(QStringLiteral("Total ") + Idioma::Texto(19).toLower());
 
     QString sql = QStringLiteral(
@@ -249,8 +242,7 @@ void F_Escrutinio_Anterior::CargaResumenEscrutinioAnterior()
         E[18]->setText(fmt::formatea(double(val("ESCA_ANT").toLongLong()), kEscanos));
     if (CensoAmbito[0] > 0 && !nulo("VOTOS_ANT") && !nulo("PVOTOS_ANT"))
         E[5]->setText(porcentaje(val("PVOTOS_ANT"), kPorcentaje));
-    if (!nulo("VCAND_ANT") && !nulo("VBLAN_ANT") && !nulo("VNULOS_ANT") &&
-        val("VCAND_ANT").toDouble() + val("VBLAN_ANT").toDouble() + val("VNULOS_ANT").toDouble() > 0) {
+    if (sumaPositiva(rs, "VCAND_ANT", "VBLAN_ANT", "VNULOS_ANT")) {
         const char *const pcts[3] = {"PVCAND_ANT", "PVBLAN_ANT", "PVNULOS_ANT"};
         for (int i = 0; i < 3; ++i)
             if (!nulo(pcts[i]))

@@ -21,9 +21,6 @@ using namespace tablas;
 namespace
 {
 
-const QString kCuentas = QStringLiteral("##,###,##0");
-const QString kPorcentaje = QStringLiteral("##0.#0");
-
 // Rows of the summary block: y, caption label, and the four figure labels
 // (2015 value, 2015 %, 2011 value, 2011 %).
 struct FilaResumen {

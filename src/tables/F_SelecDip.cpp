@@ -44,7 +44,8 @@ void F_SelecDip::alCargar()
     paso([&] { LaCaption::PintaBarraTitulo(this); });
     PartidoJudicialElegido = QStringLiteral("00000");
     IslaElegida = CircunscripcionElegida = QStringLiteral("000");
-    const QString provincia = fija(CodigoAmbitoSeleccionado, 11).mid(2, 2);
+    DescomponeCodigoAmbito();
+    const QString provincia = CodigoProvincia;
     const bool provincias = ModoSelecDip == 1;
     QString sql;
     QVariantList p;

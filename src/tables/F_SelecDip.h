@@ -8,7 +8,6 @@
 
 class QLabel;
 
-class QWidget;
 namespace ui
 {
 class Rejilla;

@@ -7,6 +7,8 @@
 #include "shell/Servicios.h"
 #include "shell/frmMenu.h"
 #include "shell/frmSeleccion.h"
+#include "simulation/F_Analisis.h"
+#include "simulation/F_Distancia.h"
 
 #include <QScopeGuard>
 #include <QTest>
@@ -123,6 +125,40 @@ class PruebaDespachadorVistas : public QObject
         MuestraVista();
         QVERIFY(menu()->btSelAmbito->isEnabled());
         QVERIFY(f.tablas[4]->isHidden());
+    }
+
+    // The analysis windows' own buttons switch the sub-view through the
+    // dispatcher; a click during another action is dropped, a failed load is reported.
+    void losBotonesDeAnalisisCambianDeSubvista()
+    {
+        FichaSeleccionada = FichaAnalisis;
+        ambito(QStringLiteral("09081400190"), NivelMunicipio);
+        MuestraVista();
+        F_Analisis analisis;
+        F_Distancia distancia;
+        {
+            const AccionExclusiva otra;
+            analisis.Bt_Distancia->click();
+        }
+        QCOMPARE(SubvistaAnalisis, 0);
+        QCOMPARE(f.llamadas, QStringList{"PreparaSimulacion"});
+
+        analisis.Bt_Distancia->click();
+        QCOMPARE(SubvistaAnalisis, 1);
+        QCOMPARE(f.llamadas.last(), QStringLiteral("CalculaDistancia"));
+        QVERIFY(f.tablas[3]->isHidden());
+
+        distancia.Bt_Reparto->click();
+        QCOMPARE(SubvistaAnalisis, 0);
+        QVERIFY(!f.tablas[3]->isHidden());
+        QVERIFY(f.tablas[4]->isHidden());
+        QVERIFY(f.mensajes().isEmpty());
+
+        ClavesCargadasAnalisis[1] = ClaveEnBlanco;
+        General::servicios().CalculaDistancia = [] { throw std::runtime_error("sin base de análisis"); };
+        analisis.Bt_Distancia->click();
+        QCOMPARE(f.mensajes().size(), 1);
+        QVERIFY(f.mensajes().first().contains(QStringLiteral("sin base de análisis")));
     }
 
     void iconosPorFichaYNivel_data()

@@ -1,12 +1,12 @@
 // Every loader over a handful of real scopes of the sample data set, checked
 // against the published figures and against the database itself.
 #include "Comun.h"
+#include "fixtures/tables/BaseTablas.h"
 #include "platform/db/Database.h"
 #include "platform/format/Formato.h"
 #include "platform/grid/Rejilla.h"
 #include "platform/ui/DialogosGuionados.h"
 #include "shell/General.h"
-#include "shell/Idioma.h"
 #include "tables/F_Candidatura.h"
 #include "tables/F_Escrutinio.h"
 #include "tables/F_Escrutinio_Anterior.h"
@@ -24,13 +24,6 @@ class TstTablasReales : public QObject
     std::shared_ptr<db::Database> base;
     ui::DialogosGuionados *dialogos = nullptr;
 
-    void elige(const QString &clave, int nivel)
-    {
-        CodigoAmbitoSeleccionado = clave;
-        NivelAmbitoSeleccionado = static_cast<std::int16_t>(nivel);
-        DescomponeCodigoAmbito();
-        AmbitoCambiado = true;
-    }
     // CENSO_ACT of a scope's row, straight from the database.
     QString censo(int clave, const QString &codigo)
     {
@@ -52,11 +45,7 @@ class TstTablasReales : public QObject
         const QSettings ajustes(bin + QStringLiteral("/Vortane2015 pro.ini"), QSettings::IniFormat);
         base = db::Database::abre(ruta, db::Modo::SoloLectura,
                                   ajustes.value(QStringLiteral("ClaveBaseDatos")).toString());
-        IniciaEstado();
-        BaseElecciones = base;
-        TablaAmbitos = std::make_shared<db::Tabla>(
-            base->abreTabla(QStringLiteral("AMBITOS"), QStringLiteral("PrimaryKey")));
-        Idioma::FijaTexto(19, QStringLiteral("Votantes"));
+        fixtures::preparaPrograma(base);
         dialogos = &ui::instalaDialogosGuionados();
     }
     void cleanupTestCase()
@@ -71,13 +60,13 @@ class TstTablasReales : public QObject
 
     void participacion()
     {
-        elige(QStringLiteral("00000000000"), 0);
+        fixtures::eligeAmbito(QStringLiteral("00000000000"), 0);
         CargaParticipacion();
         auto *v = F_Participacion::instancia();
         QCOMPARE(columna(v->Data1.Recordset, QStringLiteral("nombre")),
                  QStringList{QStringLiteral("> Cataluña")});
 
-        elige(QStringLiteral("09000000000"), 1);
+        fixtures::eligeAmbito(QStringLiteral("09000000000"), 1);
         CargaParticipacion();
         const db::Recordset &rs = v->Data1.Recordset;
         QCOMPARE(columna(rs, QStringLiteral("nombre")),
@@ -92,7 +81,7 @@ class TstTablasReales : public QObject
         QCOMPARE(v->Participacion[21]->text(), QStringLiteral("2.919.842"));
         QCOMPARE(v->Lb_Ambito->text(), QStringLiteral("Cataluña"));
 
-        elige(QStringLiteral("09170000000"), 2);
+        fixtures::eligeAmbito(QStringLiteral("09170000000"), 2);
         CargaParticipacion();
         QCOMPARE(v->Data1.Recordset.recordCount(), 221);
         QCOMPARE(v->Participacion[0]->text(), censo(1, QStringLiteral("09170000000")));
@@ -101,7 +90,7 @@ class TstTablasReales : public QObject
 
     void escrutinio()
     {
-        elige(QStringLiteral("09081301900"), 3);
+        fixtures::eligeAmbito(QStringLiteral("09081301900"), 3);
         CargaEscrutinio();
         auto *v = F_Escrutinio::instancia();
         const db::Recordset &rs = v->Data1.Recordset;
@@ -121,7 +110,7 @@ class TstTablasReales : public QObject
 
     void candidatura()
     {
-        elige(QStringLiteral("09081301900"), 3);
+        fixtures::eligeAmbito(QStringLiteral("09081301900"), 3);
         CandidaturaSeleccionada = QStringLiteral("0398");
         CargaCandidaturaPorAmbitos();
         auto *v = F_Candidatura::instancia();
@@ -135,7 +124,7 @@ class TstTablasReales : public QObject
 
     void anterior()
     {
-        elige(QStringLiteral("09081301900"), 3);
+        fixtures::eligeAmbito(QStringLiteral("09081301900"), 3);
         F_Escrutinio_Anterior::descarga();
         auto *v = F_Escrutinio_Anterior::carga();
         const db::Recordset &rs = v->Data1.Recordset;
@@ -165,14 +154,14 @@ class TstTablasReales : public QObject
         QFETCH(int, nivel);
         QFETCH(int, claveFila);
         dialogos->llamadas.clear();
-        elige(clave, nivel);
+        fixtures::eligeAmbito(clave, nivel);
         CargaParticipacion();
         QCOMPARE(F_Participacion::instancia()->Participacion[0]->text(), censo(claveFila, clave));
-        elige(clave, nivel);
+        fixtures::eligeAmbito(clave, nivel);
         CargaEscrutinio();
         QVERIFY(F_Escrutinio::instancia()->Data1.Recordset.recordCount() > 0);
         QCOMPARE(F_Escrutinio::instancia()->Escrutinio[0]->text(), censo(claveFila, clave));
-        elige(clave, nivel);
+        fixtures::eligeAmbito(clave, nivel);
         CargaCandidaturaPorAmbitos();
         QVERIFY(F_Candidatura::instancia()->Escrutinio[0]->text() != QStringLiteral(" "));
         QVERIFY(dialogos->llamadas.isEmpty());

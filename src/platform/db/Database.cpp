@@ -62,6 +62,20 @@ QString noEsBase(const QString &ruta)
     return QStringLiteral("El archivo \"%1\" no es una base de datos válida.").arg(ruta);
 }
 
+// Opens the connection; 'fallo' starts the message when that fails. SQLite
+// reads the file lazily: make it read now so a foreign file fails here.
+void conecta(const Database &base, const QString &fallo)
+{
+    QSqlDatabase c = base.conexion();
+    if (!c.open())
+        throw Error(QStringLiteral("%1: %2").arg(fallo, c.lastError().text()));
+    try {
+        (void)base.consulta(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    } catch (const Error &) {
+        throw Error(noEsBase(base.ruta()));
+    }
+}
+
 sqlite3 *manejador(const QSqlDatabase &conexion)
 {
     const QVariant v = conexion.driver()->handle();
@@ -112,16 +126,7 @@ std::shared_ptr<Database> Database::abre(const QString &ruta, Modo modo, const Q
     if (modo == Modo::LecturaEscritura && !QFileInfo(ruta).isWritable())
         throw Error(QStringLiteral("No se puede escribir en la base de datos \"%1\".").arg(ruta));
     auto base = std::make_shared<Database>(Llave{}, ruta, modo);
-    QSqlDatabase c = base->conexion();
-    if (!c.open())
-        throw Error(
-            QStringLiteral("No se puede abrir la base de datos \"%1\": %2").arg(ruta, c.lastError().text()));
-    // SQLite reads the file lazily: make it read now so a foreign file fails here.
-    try {
-        (void)base->consulta(QStringLiteral("SELECT count(*) FROM sqlite_master"));
-    } catch (const Error &) {
-        throw Error(noEsBase(ruta));
-    }
+    conecta(*base, QStringLiteral("No se puede abrir la base de datos \"%1\"").arg(ruta));
     base->registraFunciones();
     base->compruebaContrasena(QStringLiteral("main"), ruta, contrasena);
     return base;
@@ -133,15 +138,7 @@ std::shared_ptr<Database> Database::crea(const QString &ruta)
     if (fi.exists() && !fi.isFile())
         throw Error(QStringLiteral("No se puede crear la base de datos \"%1\".").arg(ruta));
     auto base = std::make_shared<Database>(Llave{}, ruta, Modo::LecturaEscritura);
-    QSqlDatabase c = base->conexion();
-    if (!c.open())
-        throw Error(
-            QStringLiteral("No se puede crear la base de datos \"%1\": %2").arg(ruta, c.lastError().text()));
-    try {
-        (void)base->consulta(QStringLiteral("SELECT count(*) FROM sqlite_master"));
-    } catch (const Error &) {
-        throw Error(noEsBase(ruta));
-    }
+    conecta(*base, QStringLiteral("No se puede crear la base de datos \"%1\"").arg(ruta));
     base->registraFunciones();
     return base;
 }

@@ -2,7 +2,8 @@
 // official totals, sums between levels and bands, the pairing of the two
 // elections, the odd cases of the source, and that the queries of the result
 // windows find their rows.
-#include <QCryptographicHash>
+#include "platform/db/Database.h"
+
 #include <QImage>
 #include <QProcess>
 #include <QSettings>
@@ -621,9 +622,8 @@ class TstSampledbData : public QObject
         QSettings ini(binDir() + QStringLiteral("/Vortane2015 pro.ini"), QSettings::IniFormat);
         const QString clave = ini.value(QStringLiteral("ClaveBaseDatos")).toString();
         QCOMPARE(clave.size(), 9);
-        QCOMPARE(value(QStringLiteral("SELECT HUELLA FROM _ACCESO")).toString(),
-                 QString::fromLatin1(
-                     QCryptographicHash::hash(clave.toUtf8(), QCryptographicHash::Sha256).toHex()));
+        // The fingerprint the platform layer checks on every open.
+        QCOMPARE(value(QStringLiteral("SELECT HUELLA FROM _ACCESO")).toString(), db::huellaContrasena(clave));
     }
 
     void languageAndAnalysisDatabases()

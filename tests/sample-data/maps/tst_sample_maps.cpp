@@ -1,5 +1,5 @@
-#include "CorReader.h"
 #include "MapBuilder.h"
+#include "maps/PintaMapas.h"
 
 #include <QDir>
 #include <QFile>
@@ -76,7 +76,59 @@ std::vector<Municipio> municipiosFromCsv()
     return out;
 }
 
-QList<QByteArray> codesOf(const correader::MapFile &map)
+struct Territory {
+    QByteArray code; // autonomía + provincia + municipio
+    std::vector<MapRing> rings;
+
+    QRect bounds() const
+    {
+        QRect box;
+        for (const MapRing &ring : rings)
+            for (const QPoint &p : ring)
+                box |= QRect(p, QSize(1, 1));
+        return box;
+    }
+};
+
+struct Decoded {
+    std::vector<Territory> territories;
+    QString error; // why the program would not load the file
+    bool ok() const { return error.isEmpty(); }
+};
+
+// Reads a file with the map engine's own decoder (written apart from the
+// builder), so a file that passes here is one the program loads, grouped into
+// territories and rings as the program groups it.
+Decoded decode(const QByteArray &bytes, const QString &name = QStringLiteral("(built)"))
+{
+    Decoded out;
+    try {
+        const PintaMapas::MapaDecodificado map = PintaMapas::DecodificaMapa(bytes, QString(), name);
+        for (int k = 1; k <= map.numTerritorios(); ++k) {
+            const PintaMapas::PoligonoTerritorio &polygon = map.poligonos[size_t(k)];
+            Territory t{map.codigos[size_t(k)].toLatin1(), {}};
+            auto point = polygon.PuntosContorno.cbegin();
+            for (const std::int32_t vertices : polygon.VerticesAnillo) {
+                t.rings.emplace_back(point, point + vertices);
+                point += vertices;
+            }
+            out.territories.push_back(std::move(t));
+        }
+    } catch (const PintaMapas::ErrorMapa &e) {
+        out.error = QString::fromUtf8(e.what());
+    }
+    return out;
+}
+
+Decoded decodeFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {{}, QStringLiteral("cannot open %1").arg(path)};
+    return decode(file.readAll(), path);
+}
+
+QList<QByteArray> codesOf(const Decoded &map)
 {
     QList<QByteArray> codes;
     for (const auto &t : map.territories)
@@ -85,7 +137,7 @@ QList<QByteArray> codesOf(const correader::MapFile &map)
     return codes;
 }
 
-const correader::Territory *find(const correader::MapFile &map, const QByteArray &code)
+const Territory *find(const Decoded &map, const QByteArray &code)
 {
     for (const auto &t : map.territories)
         if (t.code == code)
@@ -186,20 +238,19 @@ class TestSampleMaps : public QObject
         QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
         const QByteArray bytes = file.readAll();
         QCOMPARE(bytes.size() % kRecordSize, 0);
-        const auto result = correader::read(bytes);
+        const auto result = decode(bytes);
         QVERIFY2(result.ok(), qPrintable(result.error));
 
         std::set<QByteArray> seen;
-        for (const auto &t : result.map.territories) {
+        for (const auto &t : result.territories) {
             QVERIFY2(seen.insert(t.code).second, "a territory is split in two");
             QVERIFY(!t.bounds().isEmpty());
             QVERIFY2(QRect(0, 0, kPicture.width(), kPicture.height()).contains(t.bounds()),
                      t.code.constData());
-            std::vector<MapRing> rings(t.rings.begin(), t.rings.end());
-            for (const auto &ring : rings)
+            for (const auto &ring : t.rings)
                 QVERIFY2(ring.size() >= 3 && ringArea(ring) != 0, t.code.constData());
             // Some pixel of the territory must answer a click.
-            const QPainterPath region = regionOf(rings);
+            const QPainterPath region = regionOf(t.rings);
             bool clickable = false;
             const QRect box = t.bounds();
             for (int y = box.top(); y <= box.bottom() && !clickable; ++y)
@@ -238,9 +289,9 @@ class TestSampleMaps : public QObject
     {
         QFETCH(QString, name);
         QFETCH(QList<QByteArray>, expected);
-        const auto result = correader::readFile(mapsDir() + '/' + name);
+        const auto result = decodeFile(mapsDir() + '/' + name);
         QVERIFY2(result.ok(), qPrintable(result.error));
-        QCOMPARE(codesOf(result.map), expected);
+        QCOMPARE(codesOf(result), expected);
     }
 
     void everyMunicipioInOnePAndOneCFile()
@@ -249,9 +300,9 @@ class TestSampleMaps : public QObject
         QCOMPARE(municipios.size(), size_t(947));
         std::map<QByteArray, int> inP, inC;
         for (const QString &name : allMapFiles()) {
-            const auto result = correader::readFile(mapsDir() + '/' + name);
+            const auto result = decodeFile(mapsDir() + '/' + name);
             QVERIFY2(result.ok(), qPrintable(result.error));
-            for (const auto &t : result.map.territories) {
+            for (const auto &t : result.territories) {
                 if (name.startsWith('P'))
                     ++inP[t.code.mid(2)];
                 else if (name.startsWith('C'))
@@ -293,10 +344,10 @@ class TestSampleMaps : public QObject
         QFETCH(QByteArray, east);
         QFETCH(QByteArray, north);
         QFETCH(QByteArray, south);
-        const auto result = correader::readFile(mapsDir() + '/' + name);
+        const auto result = decodeFile(mapsDir() + '/' + name);
         QVERIFY2(result.ok(), qPrintable(result.error));
-        const auto *w = find(result.map, west), *e = find(result.map, east);
-        const auto *n = find(result.map, north), *s = find(result.map, south);
+        const auto *w = find(result, west), *e = find(result, east);
+        const auto *n = find(result, north), *s = find(result, south);
         QVERIFY(w && e && n && s);
         QVERIFY(w->bounds().center().x() < e->bounds().center().x());
         QVERIFY(n->bounds().center().y() < s->bounds().center().y());
@@ -304,12 +355,12 @@ class TestSampleMaps : public QObject
 
     void canaryIslandsSitApartBelowTheRest()
     {
-        const auto result = correader::readFile(mapsDir() + "/A00.COR");
+        const auto result = decodeFile(mapsDir() + "/A00.COR");
         QVERIFY2(result.ok(), qPrintable(result.error));
-        const auto *canarias = find(result.map, "0500000");
+        const auto *canarias = find(result, "0500000");
         QVERIFY(canarias);
         const QRect inset = canarias->bounds();
-        for (const auto &t : result.map.territories)
+        for (const auto &t : result.territories)
             if (&t != canarias)
                 QVERIFY2(t.bounds().bottom() < inset.top(), t.code.constData());
         QVERIFY(inset.center().x() < kPicture.width() / 2);
@@ -365,7 +416,7 @@ class TestSampleMaps : public QObject
 
     void ringNumbersNeverMergeOrGetRecoded()
     {
-        // Enough rings of provincia "25" to pass the number the reader re-codes.
+        // Enough rings of provincia "25" to pass the number the map engine re-codes.
         std::vector<MapTerritory> territories;
         for (int t = 1; t <= 27; ++t) {
             MapTerritory territory{{"09", "25", municipioCode(t)}, {}, false};
@@ -373,12 +424,12 @@ class TestSampleMaps : public QObject
                 territory.rings.push_back({{r, t}, {r + 2, t}, {r, t + 2}});
             territories.push_back(territory);
         }
-        const auto result = correader::read(encodeMap(territories));
+        const auto result = decode(encodeMap(territories));
         QVERIFY2(result.ok(), qPrintable(result.error));
-        QCOMPARE(result.map.territories.size(), territories.size());
+        QCOMPARE(result.territories.size(), territories.size());
         for (size_t t = 0; t < territories.size(); ++t) {
-            QCOMPARE(result.map.territories[t].code, territories[t].codes.code());
-            QCOMPARE(result.map.territories[t].rings.size(), size_t(333));
+            QCOMPARE(result.territories[t].code, territories[t].codes.code());
+            QCOMPARE(result.territories[t].rings.size(), size_t(333));
         }
     }
 

@@ -23,7 +23,6 @@ class Connection
 
     void exec(const QString &sql);
     Statement prepare(const QString &sql);
-    [[nodiscard]] sqlite3 *handle() const { return db_; }
 
   private:
     sqlite3 *db_ = nullptr;
