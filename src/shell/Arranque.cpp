@@ -15,6 +15,7 @@
 #include "simulation/Simulacion.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSettings>
@@ -36,6 +37,29 @@ QString ClaveBaseDatos()
     const QSettings instalada(uneRuta(CarpetaPrograma(), QStringLiteral("Vortane2015 pro.ini")),
                               QSettings::IniFormat);
     return instalada.value(QStringLiteral("ClaveBaseDatos")).toString();
+}
+
+namespace
+{
+
+QString esquema(const QString &nombre)
+{
+    QFile f(QStringLiteral(":/esquemas/") + nombre);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(f.readAll());
+}
+
+} // namespace
+
+QString EsquemaElecciones()
+{
+    return esquema(QStringLiteral("elecciones.sql"));
+}
+
+QString EsquemaIdiomas()
+{
+    return esquema(QStringLiteral("idiomas.sql"));
 }
 
 namespace
@@ -64,10 +88,10 @@ void leeCarpeta(const char *valor, QString &carpeta, bool *vacia = nullptr)
 // Steps from the opening of the election database on: any failure ends start-up.
 void arrancaVentanas()
 {
-    BaseElecciones =
-        db::Database::abre(uneRuta(RutaDatos, FicheroElecciones), db::Modo::SoloLectura, ClaveBaseDatos());
-    BaseIdiomas =
-        db::Database::abre(uneRuta(RutaDatos, QStringLiteral("idiomas.mdb")), db::Modo::SoloLectura);
+    BaseElecciones = db::Database::abre(uneRuta(RutaDatos, FicheroElecciones), db::Modo::SoloLectura,
+                                        ClaveBaseDatos(), EsquemaElecciones());
+    BaseIdiomas = db::Database::abre(uneRuta(RutaDatos, QStringLiteral("idiomas.mdb")), db::Modo::SoloLectura,
+                                     QString(), EsquemaIdiomas());
     TablaTextos = std::make_shared<db::Tabla>(
         BaseIdiomas->abreTabla(QStringLiteral("Textos"), QStringLiteral("Primarykey")));
     TablaAmbitos = std::make_shared<db::Tabla>(
