@@ -1,11 +1,10 @@
 #pragma once
 
-// The reading of a Jet file through libmdb, kept apart from Qt (libmdb's
-// headers bring in glib). It runs in a child process: libmdb trusts the file
-// and may end or crash the process on a damaged one, so it never runs in the
-// program's own.
+// The reading of a Jet file through libmdb. It runs in a helper executable
+// (LectorJetMain.cpp), never in the program's own process: libmdb trusts the
+// file and may end or crash the process on a damaged one.
 //
-// The child writes a stream of records to a pipe, all integers little-endian:
+// The helper writes a stream of records to a pipe, all integers little-endian:
 //   'T' u32 table               the rows that follow belong to that table
 //   'R' value * columns         one row, the values in the order asked for
 //   'E' u8 code, u32 n, n bytes an error (the bytes name the table/column)
@@ -25,6 +24,10 @@ struct TablaPedida {
     std::vector<std::string> columnas; // likewise
 };
 
+// Between a table's name and its columns, and between columns, in the
+// helper's arguments.
+constexpr char kSeparador = '\x1f';
+
 enum Registro : unsigned char { kTabla = 'T', kFila = 'R', kError = 'E', kFin = 'F' };
 enum Tipo : unsigned char { kNulo = 0, kEntero = 1, kReal = 2, kTexto = 3, kBinario = 4 };
 enum CodigoError : unsigned char {
@@ -35,7 +38,7 @@ enum CodigoError : unsigned char {
 };
 
 // Reads the tables of the Jet file 'ruta' and writes them to 'fd'. Returns
-// the exit status for the child: 0 when the stream ended with 'F'.
+// the helper's exit status: 0 when the stream ended with 'F'.
 int vuelcaTablas(const char *ruta, const std::vector<TablaPedida> &tablas, int fd);
 
 // Text of a Jet 4 text or memo value: UTF-16LE, or the compressed form
