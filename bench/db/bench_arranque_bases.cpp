@@ -3,9 +3,9 @@
 // election tables, then the election and language databases open and the
 // first look-ups run. The difference is the cost of reading the Jet files.
 
+#include "estado/General.h"
 #include "platform/db/Database.h"
 #include "resources/Recursos.h"
-#include "shell/Arranque.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

@@ -1,66 +1,27 @@
 // Start-up: one copy only, settings and folders, the databases, the main
 // window with its table windows, and the turnout tab.
-#include "shell/Arranque.h"
+#include "estado/General.h"
 
+#include "estado/General.h"
 #include "maps/PintaMapas.h"
 #include "platform/db/Database.h"
 #include "platform/settings/Ajustes.h"
 #include "platform/ui/Dialogos.h"
 #include "platform/ui/Unidades.h"
-#include "shell/General.h"
 #include "shell/InstanciaUnica.h"
-#include "shell/Servicios.h"
+#include "shell/Principal.h"
+#include "shell/ServiciosPorDefecto.h"
 #include "shell/frmEntrada.h"
 #include "shell/frmMenu.h"
 #include "simulation/Simulacion.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSettings>
 
 namespace General
 {
-
-QString CarpetaPrograma()
-{
-    return QCoreApplication::applicationDirPath();
-}
-
-QString ClaveBaseDatos()
-{
-    QString clave;
-    if (settings::LeeValorRegistro(QStringLiteral("ClaveBaseDatos"), clave) == settings::kExito &&
-        !clave.isEmpty())
-        return clave;
-    const QSettings instalada(uneRuta(CarpetaPrograma(), QStringLiteral("Vortane2015 pro.ini")),
-                              QSettings::IniFormat);
-    return instalada.value(QStringLiteral("ClaveBaseDatos")).toString();
-}
-
-namespace
-{
-
-QString esquema(const QString &nombre)
-{
-    QFile f(QStringLiteral(":/esquemas/") + nombre);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(f.readAll());
-}
-
-} // namespace
-
-QString EsquemaElecciones()
-{
-    return esquema(QStringLiteral("elecciones.sql"));
-}
-
-QString EsquemaIdiomas()
-{
-    return esquema(QStringLiteral("idiomas.sql"));
-}
 
 namespace
 {
@@ -175,6 +136,7 @@ bool Main(int *codigoSalida)
             *codigoSalida = codigo;
         return false;
     };
+    instalaServiciosPorDefecto(&serviciosPorDefecto);
     IniciaEstado();
     TituloAplicacion.clear();
 
