@@ -7,6 +7,7 @@
 #include "platform/settings/Ajustes.h"
 #include "platform/ui/DialogosGuionados.h"
 #include "resources/Recursos.h"
+#include "shell/Principal.h"
 #include "shell/frmEntrada.h"
 #include "shell/frmMenu.h"
 #include "tables/F_Escrutinio.h"

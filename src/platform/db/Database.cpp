@@ -241,11 +241,13 @@ void Database::adjunta(const QString &ruta, const QString &alias, const QString 
     std::shared_ptr<BaseJet> copia;
     if (formatoDe(ruta) == Formato::Jet4)
         copia = importaJet(ruta, contrasena, esquemaJet);
-    // Read-only, so a wrong path can never create an empty file.
+    // Read-only, so a wrong path can never create an empty file. A file is
+    // read through the system's default file layer: an attachment otherwise
+    // takes that of the main database, which for a Jet copy is memory.
     const QString uri =
         copia ? copia->uri(true)
               : QUrl::fromLocalFile(QFileInfo(ruta).absoluteFilePath()).toString(QUrl::FullyEncoded) +
-                    QStringLiteral("?mode=ro");
+                    QStringLiteral("?mode=ro&vfs=") + QString::fromUtf8(sqlite3_vfs_find(nullptr)->zName);
     try {
         ejecuta(QStringLiteral("ATTACH DATABASE ? AS %1").arg(identificador(alias)), {uri});
     } catch (const Error &e) {

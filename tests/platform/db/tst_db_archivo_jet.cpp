@@ -337,6 +337,10 @@ class TestArchivoJet : public QObject
         QVERIFY(analisis->consulta(cuenta).valor("n").toInt() > 100);
         QVERIFY_THROWS_EXCEPTION(db::Error, analisis->adjunta(muestra("Vortane2015.mdb"), "otra", "mala",
                                                               esquema("elecciones.sql")));
+        // A file attached to the copy is read from disk, not from memory.
+        elecciones->adjunta(muestra("Vortane2015.source.sqlite"), "origen", kClave);
+        QCOMPARE(elecciones->consulta("SELECT count(*) AS n FROM origen.CANDIDATURAS").valor("n"),
+                 elecciones->consulta(cuenta).valor("n"));
         elecciones.reset();
         QVERIFY(analisis->consulta(cuenta).valor("n").toInt() > 100);
     }
