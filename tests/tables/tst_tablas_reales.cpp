@@ -12,6 +12,7 @@
 #include "tables/F_Escrutinio_Anterior.h"
 #include "tables/F_Participacion.h"
 
+#include <QLocale>
 #include <QtTest>
 
 using namespace General;
@@ -36,6 +37,8 @@ class TstTablasReales : public QObject
   private slots:
     void initTestCase()
     {
+        QLocale::setDefault(
+            QLocale(QLocale::Spanish, QLocale::Spain)); // the figures are checked as shown in Spain
         base = fixtures::abreBaseMuestra();
         if (!base)
             QSKIP("The sample data set has not been built");
