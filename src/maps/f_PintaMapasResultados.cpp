@@ -98,6 +98,10 @@ void f_PintaMapasResultados::MuestraLeyenda()
 {
     using namespace PintaMapas;
     const int ultima = NumFilasLeyenda;
+    // Six rows show at a time: a page of six keeps the handle in proportion
+    // to the part of the legend in sight, as on any scroll bar.
+    scrollLeyenda->setPageStep(6);
+    scrollLeyenda->setSingleStep(1);
     scrollLeyenda->setRange(0, std::max(0, ultima - 5));
     scrollLeyenda->setValue(0);
     scrollLeyenda->setVisible(ultima > 5);

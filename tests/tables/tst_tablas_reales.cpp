@@ -40,8 +40,10 @@ class TstTablasReales : public QObject
     {
         const QString bin = qEnvironmentVariable("VT_BIN_DIR");
         const QString ruta = bin + QStringLiteral("/Datos/Vortane2015.mdb");
-        if (bin.isEmpty() || !QFile::exists(ruta))
-            QSKIP("The sample data set has not been built");
+        // The build makes the sample data before this test: its absence is a
+        // fault to see, not a reason to pass.
+        QVERIFY2(!bin.isEmpty() && QFile::exists(ruta),
+                 qPrintable(QStringLiteral("the sample data set is missing: %1").arg(ruta)));
         const QSettings ajustes(bin + QStringLiteral("/Vortane2015 pro.ini"), QSettings::IniFormat);
         base = db::Database::abre(ruta, db::Modo::SoloLectura,
                                   ajustes.value(QStringLiteral("ClaveBaseDatos")).toString());
