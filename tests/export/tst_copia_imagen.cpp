@@ -1,6 +1,6 @@
+#include "estado/Idioma.h"
 #include "export/copia.h"
 #include "platform/ui/DialogosGuionados.h"
-#include "shell/Idioma.h"
 
 #include <QDir>
 #include <QImage>

@@ -1,10 +1,11 @@
 // The program as the operator meets it: the real start-up and services on the
 // sample data set the build writes, every tab, the scope chooser and every map.
+#include "estado/General.h"
 #include "platform/settings/Ajustes.h"
 #include "platform/ui/DialogosGuionados.h"
 #include "resources/Recursos.h"
 #include "shell/Cierre.h"
-#include "shell/General.h"
+#include "shell/Principal.h"
 #include "shell/frmMenu.h"
 #include "shell/frmSeleccion.h"
 
