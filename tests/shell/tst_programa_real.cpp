@@ -103,6 +103,24 @@ class TstProgramaReal : public QObject
         QCOMPARE(ModoVistaSeleccionado, 0);
     }
 
+    // Every tab in turn on the scope, with the map of each result tab (the
+    // analysis tab has none); nothing is reported to the operator.
+    void recorreLasFichas(const QString &ambito)
+    {
+        for (int ficha = 0; ficha < 4; ++ficha) {
+            frmMenu::instancia()->clicFicha(ficha);
+            QCOMPARE(int(FichaSeleccionada), ficha);
+            QCOMPARE(CodigoAmbitoSeleccionado, ambito);
+            QVERIFY(tabla(ficha) && tabla(ficha)->isVisible());
+            if (ficha < 3) {
+                QVERIFY2(!filas(tabla(ficha)).isEmpty(),
+                         qPrintable(QStringLiteral("tab %1: empty grid").arg(ficha)));
+                abreYCierraElMapa(ficha);
+            }
+        }
+        noHayMensajes();
+    }
+
   private slots:
     void initTestCase()
     {
@@ -149,20 +167,7 @@ class TstProgramaReal : public QObject
         QVERIFY2(r.contains(QStringLiteral("58,51%")), qPrintable(r.join(u' ')));
     }
 
-    void cadaFichaYSuMapa()
-    {
-        for (int ficha = 0; ficha < 4; ++ficha) {
-            frmMenu::instancia()->clicFicha(ficha);
-            QCOMPARE(int(FichaSeleccionada), ficha);
-            QVERIFY(tabla(ficha) && tabla(ficha)->isVisible());
-            if (ficha < 3) {
-                QVERIFY2(!filas(tabla(ficha)).isEmpty(),
-                         qPrintable(QStringLiteral("tab %1: empty grid").arg(ficha)));
-                abreYCierraElMapa(ficha);
-            }
-        }
-        noHayMensajes();
-    }
+    void cadaFichaYSuMapa() { recorreLasFichas(QStringLiteral("00000000000")); }
 
     void barcelonaPorElSelector()
     {
@@ -193,17 +198,7 @@ class TstProgramaReal : public QObject
         QVERIFY2(rotulos(escrutinio).contains(QStringLiteral("41")),
                  qPrintable(rotulos(escrutinio).join(u' ')));
 
-        for (int ficha = 0; ficha < 4; ++ficha) {
-            frmMenu::instancia()->clicFicha(ficha);
-            QCOMPARE(CodigoAmbitoSeleccionado, QStringLiteral("09081301900"));
-            QVERIFY(tabla(ficha) && tabla(ficha)->isVisible());
-            if (ficha < 3) {
-                QVERIFY2(!filas(tabla(ficha)).isEmpty(),
-                         qPrintable(QStringLiteral("tab %1: empty grid").arg(ficha)));
-                abreYCierraElMapa(ficha);
-            }
-        }
-        noHayMensajes();
+        recorreLasFichas(QStringLiteral("09081301900"));
     }
 };
 
