@@ -3,7 +3,12 @@
 #include "estado/General.h"
 #include "platform/db/Database.h"
 
+#include <QCoreApplication>
 #include <QHash>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+#include <memory>
 #include <stdexcept>
 
 namespace Idioma
@@ -54,6 +59,11 @@ QString Texto(int n)
     return textos().value(n);
 }
 
+QString Literal(const QString &castellano, const QString &catalan)
+{
+    return IdiomaSeleccionado == QLatin1String("Castellano") ? castellano : catalan;
+}
+
 void LimpiaTextos()
 {
     textos().clear();
@@ -69,18 +79,50 @@ QString BuscaTexto(int numero, const QString &formulario)
     db::Tabla *tabla = General::TablaTextos.get();
     if (!tabla)
         return {};
-    if (!tabla->seek({formulario, numero}))
-        return {};
+    const bool hallado = tabla->seek({formulario, numero});
+    // The columns are known even when no row matches, so a language without
+    // a column is reported whatever the rows hold.
     const db::Recordset &fila = tabla->registro();
     if (fila.indiceCampo(IdiomaSeleccionado) < 0)
         throw std::runtime_error(QStringLiteral("La tabla Textos no tiene la columna del idioma \"%1\"")
                                      .arg(IdiomaSeleccionado)
                                      .toStdString());
+    if (!hallado)
+        return {};
     return fila.texto(IdiomaSeleccionado); // Null reads as ""
+}
+
+void AplicaIdiomaAQt()
+{
+    const bool catalan = IdiomaSeleccionado == QLatin1String("Catalán");
+    const QLocale local =
+        catalan ? QLocale(QLocale::Catalan, QLocale::Spain) : QLocale(QLocale::Spanish, QLocale::Spain);
+    if (QLocale::system().language() == QLocale::C)
+        QLocale::setDefault(local);
+
+    static QTranslator *traductor = nullptr;
+    if (!QCoreApplication::instance())
+        return;
+    if (traductor) {
+        QCoreApplication::removeTranslator(traductor);
+        delete traductor;
+        traductor = nullptr;
+    }
+    auto nuevo = std::make_unique<QTranslator>();
+    const QString carpeta = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    if (nuevo->load(local, QStringLiteral("qtbase"), QStringLiteral("_"), carpeta)) {
+        traductor = nuevo.release();
+        QCoreApplication::installTranslator(traductor);
+    } else {
+        // The dialogs then speak English; nothing the operator must act on.
+        qWarning("Qt's translations for %s were not found in %s", qPrintable(local.name()),
+                 qPrintable(carpeta));
+    }
 }
 
 void CargaTextosIdioma()
 {
+    AplicaIdiomaAQt();
     for (int n : kNumerosA)
         textos().insert(n, BuscaTexto(n, formularioDe(n)));
 }

@@ -22,8 +22,18 @@ QString Texto(int n);
 // Null. Throws std::runtime_error when that column does not exist.
 QString BuscaTexto(int numero, const QString &formulario);
 
-// Loads every text the program uses, in the current language.
+// One of the few fixed texts the program carries in both languages: the
+// Spanish one while IdiomaSeleccionado is "Castellano", else the Catalan one.
+[[nodiscard]] QString Literal(const QString &castellano, const QString &catalan);
+
+// Loads every text the program uses, in the current language, after
+// AplicaIdiomaAQt.
 void CargaTextosIdioma();
+
+// Qt's own texts of the standard dialogs (file dialog, message box buttons)
+// in the language in use; and, on a machine without regional settings (C or
+// POSIX), that language's number marks rather than the C locale's.
+void AplicaIdiomaAQt();
 
 // For tests and the language reset: forget every loaded text / set one.
 void LimpiaTextos();

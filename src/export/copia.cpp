@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFileInfo>
 #include <QLabel>
 #include <QSaveFile>
 #include <QWidget>
@@ -35,10 +36,22 @@ void CopiaOGuardaImagen(QWidget *ventana, std::int16_t modo)
         QApplication::clipboard()->setPixmap(imagen);
         return;
     }
-    const QString ruta = ui::dialogos().guardarFichero(Idioma::Texto(10080),
-                                                       Idioma::Texto(10090) + QStringLiteral(" (*.bmp)"));
-    if (ruta.isEmpty())
-        return;
+    // Declining to replace an existing file opens the dialog again.
+    QString ruta;
+    for (;;) {
+        ruta = ui::dialogos().guardarFichero(Idioma::Texto(10080),
+                                             Idioma::Texto(10090) + QStringLiteral(" (*.bmp *.BMP)"),
+                                             QStringLiteral("*.bmp"));
+        if (ruta.isEmpty())
+            return;
+        if (!QFileInfo::exists(ruta))
+            break;
+        const QString pregunta =
+            ruta + u'\n' + Idioma::Texto(10050) + QStringLiteral(".\n\n") + Idioma::Texto(10060);
+        if (ui::dialogos().mensaje(pregunta, ui::IconoMensaje::Exclamacion, ui::BotonesMensaje::SiNo,
+                                   Idioma::Texto(10070) + QStringLiteral("...")) == ui::Respuesta::Si)
+            break;
+    }
     ui::CursorEspera espera;
     QSaveFile fichero(ruta);
     // A picture that could not be written is said so; QSaveFile leaves any

@@ -70,11 +70,12 @@ void pinta(QPainter &p, f_PintaMapasCandidaturas *w, std::int16_t &modo, Pintura
     std::optional<double> m;
     db::Recordset &rs = pt.ambito;
     if (rs.vacio()) {
-        // The candidature did not stand in the scope: its share there is 0,
-        // and its name is the one the candidatures tab shows (its heading
-        // label names the scope, not the candidature).
+        // No row for the scope: its mean is unknown, like a Null mean (blank,
+        // and no territory is classed against it), and its name is the one
+        // the candidatures tab shows (its heading label names the scope, not
+        // the candidature).
         modo = 1;
-        m = 0.0;
+        m.reset();
         if (w) {
             QLabel *nombre =
                 F_Candidatura::instancia()

@@ -38,6 +38,15 @@ f_PintaMapasResultados::f_PintaMapasResultados(QWidget *padre) : Ventana(padre)
     scrollLeyenda = new QScrollBar(Qt::Vertical, pContiene);
     scrollLeyenda->setObjectName(QStringLiteral("scrollLeyenda"));
     scrollLeyenda->setGeometry(tw(2145), 0, tw(270), tw(5355));
+    // On the white legend a light handle over a grey groove reads the other
+    // way round: the handle takes a darker colour than its light track.
+    scrollLeyenda->setStyleSheet(QStringLiteral(
+        "QScrollBar:vertical { background: #eef1f5; border: 1px solid #c9d1dc; width: 17px; margin: 0; }"
+        "QScrollBar::handle:vertical { background: #9aaabf; border-radius: 3px; margin: 2px; min-height: "
+        "24px; }"
+        "QScrollBar::handle:vertical:hover { background: #7d90aa; }"
+        "QScrollBar::sub-line:vertical, QScrollBar::add-line:vertical { height: 0; border: none; }"
+        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }"));
     scrollLeyenda->hide();
     connect(scrollLeyenda, &QScrollBar::valueChanged, this,
             [this](int valor) { pLeyenda->move(pLeyenda->x(), -valor * (logopar[0]->height() + 5)); });
@@ -99,6 +108,10 @@ void f_PintaMapasResultados::MuestraLeyenda()
 {
     using namespace PintaMapas;
     const int ultima = NumFilasLeyenda;
+    // Six rows show at a time: a page of six keeps the handle in proportion
+    // to the part of the legend in sight, as on any scroll bar.
+    scrollLeyenda->setPageStep(6);
+    scrollLeyenda->setSingleStep(1);
     scrollLeyenda->setRange(0, std::max(0, ultima - 5));
     scrollLeyenda->setValue(0);
     scrollLeyenda->setVisible(ultima > 5);

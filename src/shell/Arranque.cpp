@@ -155,6 +155,7 @@ bool Main(int *codigoSalida)
     }
 
     IdiomaSeleccionado = QStringLiteral("Castellano");
+    Idioma::AplicaIdiomaAQt();
     if (QScreen *pantalla = QGuiApplication::primaryScreen();
         pantalla && qRound(pantalla->logicalDotsPerInch()) != 1440 / ui::kTwipsPorPixel)
         ui::dialogos().mensaje(

@@ -320,12 +320,22 @@ void caminoAyuda()
     {
         ui::CursorEspera espera;
         const QString pagina = uneRuta(RutaAyuda, QStringLiteral("inicio.html"));
-        if (QFile::exists(pagina)) {
-            ui::dialogos().abrirDocumento(pagina);
-        } else {
+        // A machine without a browser or launcher refuses the page: say so
+        // rather than leave the click without an answer.
+        QString problema;
+        if (!QFile::exists(pagina))
+            problema = Idioma::Literal(QStringLiteral("No se ha encontrado la página de ayuda:\n%1"),
+                                       QStringLiteral("No s'ha trobat la pàgina d'ajuda:\n%1"));
+        else if (!ui::dialogos().abrirDocumento(pagina))
+            problema = Idioma::Literal(
+                QStringLiteral(
+                    "No se ha podido abrir la página de ayuda:\n%1\n\nNo hay ningún navegador que la "
+                    "abra."),
+                QStringLiteral("No s'ha pogut obrir la pàgina d'ajuda:\n%1\n\nNo hi ha cap navegador que "
+                               "l'obri."));
+        if (!problema.isEmpty()) {
             espera.restaura();
-            ui::dialogos().mensaje(QStringLiteral("No se ha encontrado la página de ayuda:\n%1").arg(pagina),
-                                   ui::IconoMensaje::Informacion);
+            ui::dialogos().mensaje(problema.arg(pagina), ui::IconoMensaje::Informacion);
         }
     }
     habilita(IconoAyuda, true);

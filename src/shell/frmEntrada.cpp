@@ -100,7 +100,8 @@ void frmEntrada::MuestraVideos()
             ui::IconoMensaje::Informacion);
         return;
     }
-    ui::dialogos().iniciarProceso(programa);
+    // The desktop's "open", as for the help page; a refused launch is not reported.
+    ui::dialogos().abrirDocumento(programa);
 }
 
 void frmEntrada::lbCerrar_Click()

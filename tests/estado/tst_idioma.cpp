@@ -74,11 +74,20 @@ class PruebaIdioma : public QObject
         QCOMPARE(Idioma::BuscaTexto(numero, QStringLiteral("A")), esperado);
     }
 
+    // Also when no row matches: an empty Textos must not make every caption
+    // "" without a word.
+    void idiomaSinColumnaEsUnErrorQueLaNombra_data()
+    {
+        QTest::addColumn<int>("numero");
+        QTest::newRow("fila hallada") << 120;
+        QTest::newRow("ninguna fila") << 121;
+    }
     void idiomaSinColumnaEsUnErrorQueLaNombra()
     {
+        QFETCH(int, numero);
         IdiomaSeleccionado = QStringLiteral("Euskera");
         try {
-            Idioma::CargaTextosIdioma();
+            (void)Idioma::BuscaTexto(numero, QStringLiteral("A"));
             QFAIL("sin error");
         } catch (const std::exception &e) {
             QVERIFY(QString::fromUtf8(e.what()).contains(QStringLiteral("Euskera")));

@@ -1,6 +1,8 @@
+#include "estado/Idioma.h"
 #include "export/copia.h"
 #include "platform/ui/DialogosGuionados.h"
 
+#include <QDir>
 #include <QImage>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -37,6 +39,54 @@ class TstCopiaImagen : public QObject
         QCOMPARE(leida.size(), QSize(40, 30));
         QCOMPARE(leida.pixelColor(5, 5), QColor(Qt::red));
         QVERIFY(dialogos.llamadasDe(ui::LlamadaDialogo::Mensaje).isEmpty());
+    }
+
+    // An existing file: our own question; No opens the dialog again, Cancel
+    // there writes nothing.
+    void preguntaAntesDeReemplazar_data()
+    {
+        QTest::addColumn<bool>("reemplaza");
+        QTest::addColumn<QString>("segundoNombre"); // after No; "" = Cancel
+        QTest::newRow("sí") << true << "";
+        QTest::newRow("no y cancelar") << false << "";
+        QTest::newRow("no y otro nombre") << false << "otro.bmp";
+    }
+    void preguntaAntesDeReemplazar()
+    {
+        QFETCH(bool, reemplaza);
+        QFETCH(QString, segundoNombre);
+        Idioma::FijaTexto(10050, QStringLiteral("Este fichero ya existe"));
+        Idioma::FijaTexto(10060, QStringLiteral("¿Desea reemplazarlo?"));
+        Idioma::FijaTexto(10070, QStringLiteral("Reemplazar fichero"));
+        QTemporaryDir dir;
+        const QString ruta = dir.filePath(QStringLiteral("mapa.bmp"));
+        QFile previo(ruta);
+        QVERIFY(previo.open(QIODevice::WriteOnly) && previo.write("previo") == 6);
+        previo.close();
+        auto &dialogos = ui::instalaDialogosGuionados();
+        dialogos.respuestas << ruta << QVariant::fromValue(reemplaza ? ui::Respuesta::Si : ui::Respuesta::No);
+        if (!reemplaza)
+            dialogos.respuestas << (segundoNombre.isEmpty() ? QString() : dir.filePath(segundoNombre));
+        QWidget ventana;
+        preparaVentana(ventana);
+
+        copia::CopiaOGuardaImagen(&ventana, 1);
+
+        const auto guardar = dialogos.llamadasDe(ui::LlamadaDialogo::GuardarFichero);
+        QCOMPARE(guardar.size(), reemplaza ? 1 : 2);
+        for (const auto &g : guardar)
+            QCOMPARE(g.nombre, QStringLiteral("*.bmp"));
+        const auto preguntas = dialogos.llamadasDe(ui::LlamadaDialogo::Mensaje);
+        QCOMPARE(preguntas.size(), 1);
+        QCOMPARE(preguntas[0].texto,
+                 ruta + QStringLiteral("\nEste fichero ya existe.\n\n¿Desea reemplazarlo?"));
+        QCOMPARE(preguntas[0].titulo, QStringLiteral("Reemplazar fichero..."));
+        QCOMPARE(preguntas[0].botones, ui::BotonesMensaje::SiNo);
+        QCOMPARE(preguntas[0].icono, ui::IconoMensaje::Exclamacion);
+        QCOMPARE(QImage(ruta, "BMP").isNull(), !reemplaza);
+        if (!segundoNombre.isEmpty())
+            QCOMPARE(QImage(dir.filePath(segundoNombre), "BMP").size(), QSize(40, 30));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), segundoNombre.isEmpty() ? 1 : 2);
     }
 
     // A file that cannot be written is reported, and nothing is left behind.

@@ -376,8 +376,9 @@ class TestMapasPintores : public QObject
             QVERIFY(!boton->isVisibleTo(w));
     }
 
-    // A candidature without a row for the scope: share mode with a mean of
-    // 0, and the candidature's name (not the scope's) from the candidatures tab.
+    // A candidature without a row for the scope: share mode with an unknown
+    // mean (blank, no territory classed against it), and the candidature's
+    // name (not the scope's) from the candidatures tab.
     void candidaturaSinFilaEnElAmbito()
     {
         preparaBase(1);
@@ -390,7 +391,10 @@ class TestMapasPintores : public QObject
         F_Candidatura::descarga();
         QCOMPARE(ModoMapaCandidatura, 1);
         QCOMPARE(w->lb_candi->text(), QStringLiteral("Lista siete"));
-        QCOMPARE(w->MediaP->text(), QStringLiteral("0,00%"));
+        QCOMPARE(w->MediaP->text(), QString());
+        for (int k = 1; k <= NumTerritorios; ++k)
+            for (int clase = 1; clase <= 4; ++clase)
+                QVERIFY(ColorTerritorio[k] != PaletaParticipacion[std::size_t(clase)]);
         QVERIFY(w->pLeyendaPorcentaje->isVisibleTo(w));
         for (auto *boton : w->btTipoMapa)
             QVERIFY(!boton->isVisibleTo(w));

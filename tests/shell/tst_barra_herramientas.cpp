@@ -320,12 +320,18 @@ class PruebaBarraHerramientas : public QObject
     void ayuda_data()
     {
         QTest::addColumn<bool>("existe");
-        QTest::newRow("con página") << true;
-        QTest::newRow("sin página") << false;
+        QTest::addColumn<bool>("abre");
+        QTest::addColumn<QString>("mensaje");
+        QTest::newRow("con página") << true << true << "";
+        QTest::newRow("sin página") << false << true << "No se ha encontrado";
+        QTest::newRow("sin navegador") << true << false << "No se ha podido abrir";
     }
     void ayuda()
     {
         QFETCH(bool, existe);
+        QFETCH(bool, abre);
+        QFETCH(QString, mensaje);
+        f.dialogos->documentoAbierto = abre;
         QTemporaryDir dir;
         RutaAyuda = dir.path(); // without a trailing separator on purpose
         const QString pagina = dir.path() + QStringLiteral("/inicio.html");
@@ -339,9 +345,11 @@ class PruebaBarraHerramientas : public QObject
         const auto abiertos = f.dialogos->llamadasDe(ui::LlamadaDialogo::AbrirDocumento);
         const auto mensajes = f.dialogos->llamadasDe(ui::LlamadaDialogo::Mensaje);
         QCOMPARE(abiertos.size(), existe ? 1 : 0);
-        QCOMPARE(mensajes.size(), existe ? 0 : 1);
+        QCOMPARE(mensajes.size(), mensaje.isEmpty() ? 0 : 1);
         if (existe)
             QCOMPARE(abiertos.first().texto, pagina);
+        if (!mensaje.isEmpty())
+            QVERIFY(mensajes.first().texto.startsWith(mensaje) && mensajes.first().texto.contains(pagina));
         QCOMPARE(ModoVistaSeleccionado, 2);
         QVERIFY(menu()->menuIconos[8]->isEnabled());
     }

@@ -40,8 +40,9 @@ class TstTablasReales : public QObject
         QLocale::setDefault(
             QLocale(QLocale::Spanish, QLocale::Spain)); // the figures are checked as shown in Spain
         base = fixtures::abreBaseMuestra();
-        if (!base)
-            QSKIP("The sample data set has not been built");
+        // The build makes the sample data before this test: its absence is a
+        // fault to see, not a reason to pass.
+        QVERIFY2(base, "the sample data set is missing");
         fixtures::preparaPrograma(base);
         dialogos = &ui::instalaDialogosGuionados();
     }

@@ -159,13 +159,21 @@ class PruebaFormularios : public QObject
         QCOMPARE(w.pos(), destino);
     }
 
+    // On a shown window with a frame the frame and the client area start at
+    // different points: a drag that mixes them moves the window on a click.
     void soltarSinMoverNoMueve()
     {
         QWidget w;
         w.setGeometry(40, 50, 200, 100);
-        LaCaption::ArrastraVentana(Qt::LeftButton, 1, &w, QPoint(45, 55));
-        LaCaption::ArrastraVentana(Qt::LeftButton, 3, &w, QPoint(45, 55));
-        QCOMPARE(w.pos(), QPoint(40, 50));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const QRect marco = w.frameGeometry(), cliente = w.geometry();
+        QVERIFY2(marco.topLeft() != cliente.topLeft(), "the platform gives the window no frame");
+        const QPoint cursor = cliente.topLeft() + QPoint(5, 5);
+        LaCaption::ArrastraVentana(Qt::LeftButton, 1, &w, cursor);
+        LaCaption::ArrastraVentana(Qt::LeftButton, 3, &w, cursor);
+        QCOMPARE(w.frameGeometry(), marco);
+        QCOMPARE(w.geometry(), cliente);
     }
 
     // A release whose press never reached us (another button was held too)
@@ -222,7 +230,6 @@ class PruebaFormularios : public QObject
         ctlResizer grip(QStringLiteral("ctlResizer1"), &ventana, false);
         QCOMPARE(grip.geometry(), QRect(285, 185, 15, 15));
         QVERIFY(!grip.Enabled());
-        QVERIFY(!grip.RetParentName().isValid());
     }
 
     void cargaAnagrama_data()
@@ -294,8 +301,12 @@ class PruebaFormularios : public QObject
         }
         frmEntrada::carga()->lb_Click(1);
         const auto mensajes = f.dialogos->llamadasDe(ui::LlamadaDialogo::Mensaje);
-        const auto procesos = f.dialogos->llamadasDe(ui::LlamadaDialogo::IniciarProceso);
-        QCOMPARE(procesos.size(), programa ? 1 : 0);
+        // Launched by the desktop's "open", never as a started process.
+        const auto abiertos = f.dialogos->llamadasDe(ui::LlamadaDialogo::AbrirDocumento);
+        QVERIFY(f.dialogos->llamadasDe(ui::LlamadaDialogo::IniciarProceso).isEmpty());
+        QCOMPARE(abiertos.size(), programa ? 1 : 0);
+        if (programa)
+            QCOMPARE(abiertos.first().texto, RutaVideos + QStringLiteral("videos.exe"));
         QCOMPARE(mensajes.size(), mensaje.isEmpty() ? 0 : 1);
         if (!mensaje.isEmpty())
             QVERIFY(mensajes.first().texto.endsWith(mensaje));

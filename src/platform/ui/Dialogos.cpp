@@ -102,9 +102,9 @@ QString DialogosQt::abrirFichero(const QString &titulo, const QString &filtro, c
 QString DialogosQt::guardarFichero(const QString &titulo, const QString &filtro,
                                    const QString &nombrePorDefecto)
 {
-    // QFileDialog asks before overwriting and reopens when the answer is no.
+    // The caller asks its own overwrite question, in the operator's words.
     return QFileDialog::getSaveFileName(QApplication::activeWindow(), tituloOAplicacion(titulo),
-                                        nombrePorDefecto, filtro);
+                                        nombrePorDefecto, filtro, nullptr, QFileDialog::DontConfirmOverwrite);
 }
 
 bool DialogosQt::dialogoImprimir(QPrinter &impresora, const QString &titulo)

@@ -31,8 +31,8 @@ class Dialogos
     // ("Libros de Excel (*.xls)").
     virtual QString abrirFichero(const QString &titulo, const QString &filtro,
                                  const QString &carpeta = {}) = 0;
-    // Asks before overwriting an existing file (declining opens the dialog
-    // again); "" when cancelled.
+    // Save dialog; "" when cancelled. It does not ask about an existing
+    // file: the caller does, with its own texts.
     virtual QString guardarFichero(const QString &titulo, const QString &filtro,
                                    const QString &nombrePorDefecto = {}) = 0;
 

@@ -338,18 +338,33 @@ class TstSampledbData : public QObject
                                              << "019"
                                              << "5"
                                              << "EV-AE" << QVariant() << QVariant();
-        QTest::newRow("PSOE in Catalonia") << 0 << "00"
-                                           << "000"
-                                           << "0"
-                                           << "PSOE" << QVariant(721476) << QVariant(2115);
+        QTest::newRow("head's abbreviation grown: PXC&VECINOS, PxC")
+            << 3 << "08"
+            << "245"
+            << "5"
+            << "PXC&VECINOS" << QVariant(3519) << QVariant(3);
+        QTest::newRow("local coalition of a party: P.P., PP-UPCx") << 3 << "43"
+                                                                   << "050"
+                                                                   << "2"
+                                                                   << "P.P." << QVariant(375) << QVariant(3);
+        // Above the municipio the national group carries its Catalan head's
+        // name: PSC-CP, not PSOE.
+        QTest::newRow("PSC-CP in Catalonia") << 0 << "00"
+                                             << "000"
+                                             << "0"
+                                             << "PSC-CP" << QVariant(721595) << QVariant(2116);
+        QTest::newRow("PP in Tarragona, with Creixell") << 1 << "43"
+                                                        << "000"
+                                                        << "0"
+                                                        << "PP" << QVariant(37422) << QVariant(89);
         QTest::newRow("ENTESA in Catalonia") << 0 << "00"
                                              << "000"
                                              << "0"
-                                             << "ENTESA" << QVariant(242021) << QVariant(400);
+                                             << "ENTESA" << QVariant(243282) << QVariant(405);
         QTest::newRow("CUP-PA in Catalonia") << 0 << "00"
                                              << "000"
                                              << "0"
-                                             << "CUP-PA" << QVariant(62206) << QVariant(101);
+                                             << "CUP-PA" << QVariant(62508) << QVariant(102);
     }
 
     void previousFiguresOfTheSameParty()
@@ -593,7 +608,7 @@ class TstSampledbData : public QObject
             count(QStringLiteral("SELECT 1 FROM CANDIDATURAS WHERE COLOR = 0 AND rojo + verde + azul <> 0")),
             qint64(0));
         // The main parties' national heads are coloured and have a logo; a local list has neither.
-        for (const char *sigla : {"CiU", "PSOE", "ERC-AM", "ENTESA", "CUP-PA", "PP", "C's", "PxC"}) {
+        for (const char *sigla : {"CiU", "PSC-CP", "ERC-AM", "ENTESA", "CUP-PA", "PP", "C's", "PxC"}) {
             QSqlQuery q =
                 run(QStringLiteral("SELECT c.COLOR, p.Anagrama FROM CANDIDATURAS c LEFT JOIN PARTIDOS p "
                                    "USING (CANDIDATURA) WHERE c.SIGLA = ? AND c.CANDIDATURA = "

@@ -471,6 +471,44 @@ class TestSampleMaps : public QObject
         QVERIFY(region.boundingRect().width() <= 3);
     }
 
+    // Two neighbours share a wavy border; one also has a dense coast that
+    // only fits coarser. Simplified each on its own the border would come out
+    // twice with different points (a double line on the map).
+    void neighboursShareTheSimplifiedBorder_data()
+    {
+        QTest::addColumn<int>("coastPoints");
+        QTest::newRow("same tolerance") << 0;
+        QTest::newRow("one side coarsened") << 3000;
+    }
+
+    void neighboursShareTheSimplifiedBorder()
+    {
+        QFETCH(int, coastPoints);
+        std::vector<QPointF> border; // from (200, 20) down to (200, 380)
+        for (int i = 0; i <= 360; ++i)
+            border.emplace_back(200 + 3 * std::sin(i / 7.0) + 0.4 * std::sin(i * 1.3), 20 + i);
+        std::vector<QPointF> west{{20, 380}, {20, 20}};
+        west.insert(west.end(), border.begin(), border.end());
+        std::vector<QPointF> east(border.rbegin(), border.rend());
+        for (int i = 0; i <= coastPoints; ++i) // coast from (380, 20) down to (380, 380)
+            east.emplace_back(380 + 0.8 * std::sin(i * 0.9), 20 + 360.0 * i / std::max(coastPoints, 1));
+        if (coastPoints == 0)
+            east.insert(east.end(), {{380, 20}, {380, 380}});
+        const std::vector<MapTerritory> fitted =
+            fitMap({territoryOf("0908001", {west}), territoryOf("0908002", {east})});
+        QCOMPARE(fitted.size(), size_t(2));
+        const auto borderPoints = [](const MapTerritory &t) {
+            std::set<std::pair<int, int>> points;
+            for (const QPoint &p : t.rings.front())
+                if (p.x() > 150 && p.x() < 250)
+                    points.insert({p.x(), p.y()});
+            return points;
+        };
+        QVERIFY(fitted[1].pointCount() <= kMaxPointsPerTerritory);
+        QVERIFY(borderPoints(fitted[0]).size() > 2);
+        QCOMPARE(borderPoints(fitted[0]), borderPoints(fitted[1]));
+    }
+
     void denseOutlinesAreSimplifiedToFit_data()
     {
         QTest::addColumn<int>("rings");

@@ -135,6 +135,28 @@ Year assignCodes(const Election &e)
         c.isHead = heads.contains(src);
         y.cands.insert(c.code, c);
     }
+    // A reader in Catalonia knows a national group by its Catalan head
+    // (PSC-CP, not PSOE): the rows above the municipio keep the national code
+    // but carry the name of the group's regional head with the most votes.
+    QMap<QString, QMap<QString, qint64>> votesByRegionalHead;
+    for (const ListVote &v : e.votes) {
+        const ListInfo &l = e.lists[v.cand];
+        votesByRegionalHead[l.cabNac][l.cabCcaa] += v.votos;
+    }
+    for (auto it = votesByRegionalHead.cbegin(); it != votesByRegionalHead.cend(); ++it) {
+        QString best;
+        qint64 bestVotes = -1;
+        for (auto r = it->cbegin(); r != it->cend(); ++r)
+            if (r.value() > bestVotes) {
+                best = r.key();
+                bestVotes = r.value();
+            }
+        if (best == it.key())
+            continue;
+        Cand &head = y.cands[y.codeOf[it.key()]];
+        head.sigla = e.lists[best].siglas;
+        head.denominacion = e.lists[best].denominacion;
+    }
     Cand otros;
     otros.code = otros.agrE = otros.agrA = otros.agrP = kOtros;
     otros.sigla = otros.denominacion = QStringLiteral("OTROS");
@@ -144,7 +166,8 @@ Year assignCodes(const Election &e)
 
 struct Entry {
     QString code;
-    QString key;
+    QString key;    // pairing key within one municipio
+    QString aggKey; // pairing key of its national group above the municipio
     qint64 votos = 0;
     qint64 escanos = 0;
 };
@@ -168,6 +191,7 @@ QMap<QString, QVector<Entry>> listEntries(const Year &y)
         Entry &en = byUnit[unitKey(v.ine, v.distrito)][code];
         en.code = code;
         en.key = y.cands[code].key;
+        en.aggKey = y.cands[y.cands[code].agrE].aggKey;
         en.votos += v.votos;
         en.escanos += v.electos;
     }
@@ -177,7 +201,71 @@ QMap<QString, QVector<Entry>> listEntries(const Year &y)
     return out;
 }
 
-// Votes per national group over a set of municipios.
+// The same party under another abbreviation in the same municipio: each
+// list's abbreviation and name begin with the other's ("PP-UPCx", PARTIDO
+// POPULAR-UNITS PER CREIXELL, and "P.P.", PARTIDO POPULAR; the 2015 source
+// also cuts abbreviations to 11 characters). Requiring both keeps apart
+// parties that only share a few letters (PxCat and PxC).
+bool sameParty(const Cand &before, const Cand &now)
+{
+    const auto related = [](const QString &a, const QString &b) {
+        return !a.isEmpty() && !b.isEmpty() && (a.startsWith(b) || b.startsWith(a));
+    };
+    return related(partyKey(before.sigla), partyKey(now.sigla)) &&
+           related(normalisedAbbreviation(before.denominacion), normalisedAbbreviation(now.denominacion));
+}
+
+// Previous lists whose group key finds nothing in their municipio or district
+// pair with the most voted current list of the same party there.
+void pairRenamedLists(const Year &act, const Year &ant, const QMap<QString, QVector<Entry>> &lists15,
+                      QMap<QString, QVector<Entry>> &lists11)
+{
+    for (auto it = lists11.begin(); it != lists11.end(); ++it) {
+        const QVector<Entry> now = lists15.value(it.key());
+        QSet<QString> keysNow;
+        for (const Entry &e : now)
+            keysNow.insert(e.key);
+        for (Entry &before : *it) {
+            if (keysNow.contains(before.key))
+                continue;
+            const Entry *to = nullptr;
+            for (const Entry &e : now)
+                if (sameParty(ant.cands[before.code], act.cands[e.code]) && (!to || e.votos > to->votos))
+                    to = &e;
+            if (to) {
+                before.key = to->key;
+                before.aggKey = to->aggKey;
+            }
+        }
+    }
+}
+
+// Every previous list with seats whose party stands again in its municipio or
+// district has a current row to sit beside.
+void checkPairings(const Year &act, const Year &ant, const QMap<QString, QVector<Entry>> &lists15,
+                   const QMap<QString, QVector<Entry>> &lists11)
+{
+    for (auto it = lists11.cbegin(); it != lists11.cend(); ++it) {
+        const QVector<Entry> now = lists15.value(it.key());
+        for (const Entry &before : *it) {
+            if (before.escanos == 0)
+                continue;
+            bool standsAgain = false, paired = false;
+            for (const Entry &e : now) {
+                paired = paired || e.key == before.key;
+                standsAgain = standsAgain || sameParty(ant.cands[before.code], act.cands[e.code]);
+            }
+            if (standsAgain && !paired)
+                fail(QStringLiteral("check failed: the 2011 list %1 (%2) of %3 stands again but sits beside "
+                                    "no 2015 list")
+                         .arg(before.code, ant.cands[before.code].sigla, it.key()));
+        }
+    }
+}
+
+// Votes per national group over a set of municipios. A list paired with a
+// renamed list of the other year keeps that pairing above the municipio, so
+// a group is split by the pairing keys of its lists.
 QVector<Entry> groupEntries(const Year &y, const QMap<QString, QVector<Entry>> &lists,
                             const QStringList &municipios)
 {
@@ -185,14 +273,32 @@ QVector<Entry> groupEntries(const Year &y, const QMap<QString, QVector<Entry>> &
     for (const QString &ine : municipios) {
         for (const Entry &l : lists.value(unitKey(ine, kMunicipioUnit))) {
             const QString g = y.cands[l.code].agrE;
-            Entry &en = groups[g];
+            Entry &en = groups[g + u'|' + l.aggKey];
             en.code = g;
-            en.key = y.cands[g].aggKey;
+            en.key = l.aggKey;
+            en.aggKey = l.aggKey;
             en.votos += l.votos;
             en.escanos += l.escanos;
         }
     }
     return QVector<Entry>(groups.cbegin(), groups.cend());
+}
+
+// One entry per code: the previous election in its own layout knows nothing
+// of the pairings that split a group.
+QVector<Entry> byCode(const QVector<Entry> &entries)
+{
+    QMap<QString, Entry> merged;
+    for (const Entry &e : entries) {
+        Entry &m = merged[e.code];
+        if (m.code.isEmpty()) {
+            m = e;
+            continue;
+        }
+        m.votos += e.votos;
+        m.escanos += e.escanos;
+    }
+    return QVector<Entry>(merged.cbegin(), merged.cend());
 }
 
 // The result rows of one territory: the current election's entries, with the
@@ -271,12 +377,15 @@ QVector<ResultRow> buildRows(QVector<Entry> act, const QVector<Entry> *ant, bool
             if (it.key() == winnerKey)
                 rows[to].ganAnt = 1;
         }
-        if (hasOtros) {
+        // Above the municipio every previous vote lands in some row: what
+        // pairs with no current row goes to "others", made for it if needed.
+        const qint64 restVotos = totalVotos - pairedVotos, restEscanos = totalEscanos - pairedEscanos;
+        if (hasOtros || (aggregate && (restVotos > 0 || restEscanos > 0))) {
             ResultRow o;
             o.code = kOtros;
             o.votosAct = otrosVotos;
-            o.votosAnt = totalVotos - pairedVotos;
-            o.escAnt = totalEscanos - pairedEscanos;
+            o.votosAnt = restVotos;
+            o.escAnt = restEscanos;
             rows.push_back(o);
         }
     } else if (hasOtros) {
@@ -498,6 +607,43 @@ void checkWritten(Connection &db)
                 QStringLiteral("the total's %1 is not the sum of the provincias").arg(c));
         }
     }
+    // Every list vote and seat of a territory lands in some row of it, in
+    // both years: the rows above the municipio add up to their municipios'
+    // lists (not to VCAND: open-list votes are no ballots).
+    const QString inTerritory =
+        QStringLiteral("(t.CLAVE = 0 OR (t.CLAVE = 1 AND m.PROVINCIA = t.PROVINCIA) OR "
+                       "(t.CLAVE = 2 AND m.COMARCA = t.COMARCA)) AND (t.TRAMO = '0' OR m.TRAMO = t.TRAMO)");
+    const QString municipioAnt = QStringLiteral("m.MUNICIPIO <> '000' AND m.DISTRITO = '00'");
+    const struct {
+        const char *column, *source, *sourceColumn, *sourceRows;
+    } sums[] = {{"VOTOS_ACT", "RESULTADOS", "VOTOS_ACT", "m.CLAVE = 3"},
+                {"ESCA_ACT", "RESULTADOS", "ESCA_ACT", "m.CLAVE = 3"},
+                {"VOTOS_ANT", "RESULTADOS_ANT", "VOTOS_ACT", "m.MUNICIPIO <> '000' AND m.DISTRITO = '00'"},
+                {"ESCA_ANT", "RESULTADOS_ANT", "ESCA_ACT", "m.MUNICIPIO <> '000' AND m.DISTRITO = '00'"}};
+    for (const auto &x : sums)
+        expectZero(QStringLiteral("SELECT COUNT(*) FROM ESCRUTINIO t WHERE t.CLAVE IN (0, 1, 2) AND "
+                                  "COALESCE((SELECT SUM(r.%1) FROM RESULTADOS r WHERE r.CLAVE = t.CLAVE AND "
+                                  "r.AUTONOMIA = t.AUTONOMIA AND r.PROVINCIA = t.PROVINCIA AND "
+                                  "r.COMARCA = t.COMARCA AND r.TRAMO = t.TRAMO), 0) <> "
+                                  "COALESCE((SELECT SUM(m.%3) FROM %2 m WHERE %4 AND %5), 0)")
+                       .arg(QLatin1String(x.column), QLatin1String(x.source), QLatin1String(x.sourceColumn),
+                            QLatin1String(x.sourceRows), inTerritory),
+                   QStringLiteral("result rows above the municipio whose %1 do not add up to their "
+                                  "municipios' lists")
+                       .arg(QLatin1String(x.column)));
+    for (const char *col : {"VOTOS_ACT", "ESCA_ACT"})
+        expectZero(
+            QStringLiteral("SELECT COUNT(*) FROM (SELECT DISTINCT AUTONOMIA, PROVINCIA, TRAMO FROM "
+                           "RESULTADOS_ANT WHERE MUNICIPIO = '000') t WHERE "
+                           "(SELECT SUM(a.%1) FROM RESULTADOS_ANT a WHERE a.MUNICIPIO = '000' AND "
+                           "a.AUTONOMIA = t.AUTONOMIA AND a.PROVINCIA = t.PROVINCIA AND a.TRAMO = t.TRAMO) "
+                           "<> COALESCE((SELECT SUM(m.%1) FROM RESULTADOS_ANT m WHERE %2 AND "
+                           "(t.PROVINCIA = '00' OR m.PROVINCIA = t.PROVINCIA) AND "
+                           "(t.TRAMO = '0' OR m.TRAMO = t.TRAMO)), 0)")
+                .arg(QLatin1String(col), municipioAnt),
+            QStringLiteral("previous-election rows above the municipio whose %1 do not add up to "
+                           "their municipios' lists")
+                .arg(QLatin1String(col)));
     expectZero(QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM RESULTADOS GROUP BY CLAVE, AUTONOMIA, "
                               "PROVINCIA, COMARCA, MUNICIPIO, DISTRITO, TRAMO "
                               "HAVING MAX(VOTOS_ACT) > 0 AND SUM(GANADOR_ACT) <> 1)"),
@@ -592,7 +738,10 @@ QStringList writeElecciones(const ElectionDbInput &in)
                          .arg(whole.votantes);
     }
 
-    const QMap<QString, QVector<Entry>> lists15 = listEntries(act), lists11 = listEntries(ant);
+    const QMap<QString, QVector<Entry>> lists15 = listEntries(act);
+    QMap<QString, QVector<Entry>> lists11 = listEntries(ant);
+    pairRenamedLists(act, ant, lists15, lists11);
+    checkPairings(act, ant, lists15, lists11);
 
     // Territories above the municipio, with their municipios.
     QVector<Scope> aggregates;
@@ -671,7 +820,8 @@ QStringList writeElecciones(const ElectionDbInput &in)
                 // The previous-election window finds its rows without a comarca
                 // condition, so comarca rows there would mix into the total's.
                 if (s.clave != 2)
-                    w.resultadosAnt(s, tramo, buildRows(gb, nullptr, true, fb.validos()), fb.validos());
+                    w.resultadosAnt(s, tramo, buildRows(byCode(gb), nullptr, true, fb.validos()),
+                                    fb.validos());
             }
         }
         const auto unit = [&](const Scope &s, const QString &tramo, const QString &ine, const QString &dis) {

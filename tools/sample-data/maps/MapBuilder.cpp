@@ -310,33 +310,26 @@ std::vector<PixelTerritory> projectToPicture(const std::vector<GeoTerritory> &te
     return out;
 }
 
-std::vector<QPointF> simplifyRing(const std::vector<QPointF> &ring, double tolerance)
+namespace
 {
-    const size_t n = ring.size();
-    if (n <= 3)
-        return ring;
-    // Split the closed ring at its first point and the point farthest from
-    // it, so both halves are open chains with fixed ends.
-    size_t far = 1;
-    double farDist = -1;
-    for (size_t i = 1; i < n; ++i) {
-        const double d = std::hypot(ring[i].x() - ring[0].x(), ring[i].y() - ring[0].y());
-        if (d > farDist) {
-            farDist = d;
-            far = i;
-        }
-    }
-    auto at = [&](size_t i) -> const QPointF & { return ring[i % n]; };
-    std::vector<bool> keep(n + 1, false);
-    keep[0] = keep[far] = keep[n] = true;
-    std::vector<std::pair<size_t, size_t>> stack{{0, far}, {far, n}};
+
+// Douglas-Peucker on an open chain whose two ends stay (a closed chain starts
+// and ends at the same point).
+std::vector<QPointF> simplifyChain(const std::vector<QPointF> &chain, double tolerance)
+{
+    const size_t n = chain.size();
+    if (n <= 2)
+        return chain;
+    std::vector<bool> keep(n, false);
+    keep[0] = keep[n - 1] = true;
+    std::vector<std::pair<size_t, size_t>> stack{{0, n - 1}};
     while (!stack.empty()) {
         const auto [first, last] = stack.back();
         stack.pop_back();
         double maxDist = -1;
         size_t index = first;
         for (size_t i = first + 1; i < last; ++i) {
-            const double d = distanceToSegment(at(i), at(first), at(last));
+            const double d = distanceToSegment(chain[i], chain[first], chain[last]);
             if (d > maxDist) {
                 maxDist = d;
                 index = i;
@@ -351,41 +344,196 @@ std::vector<QPointF> simplifyRing(const std::vector<QPointF> &ring, double toler
     std::vector<QPointF> out;
     for (size_t i = 0; i < n; ++i)
         if (keep[i])
-            out.push_back(ring[i]);
+            out.push_back(chain[i]);
     return out;
 }
 
-MapTerritory fitTerritory(const PixelTerritory &territory, double tolerance)
+using PointKey = std::pair<double, double>;
+
+PointKey keyOf(const QPointF &p)
 {
-    if (territory.rings.empty())
-        throw MapError(QStringLiteral("territory %1 has no outline").arg(codeText(territory.codes)));
-    MapTerritory out{territory.codes, {}, false};
-    for (double tol = std::max(tolerance, 0.01); tol <= kMaxTolerance; tol *= kToleranceStep) {
-        out.rings.clear();
+    return {p.x(), p.y()};
+}
+
+bool lexicographicallyBefore(const std::vector<QPointF> &a, const std::vector<QPointF> &b)
+{
+    return std::lexicographical_compare(
+        a.begin(), a.end(), b.begin(), b.end(),
+        [](const QPointF &x, const QPointF &y) { return keyOf(x) < keyOf(y); });
+}
+
+// The outlines of a map cut into chains at the points where the set of rings
+// running through them changes: a border between two neighbours is one chain,
+// simplified once, so both neighbours get the same points and the border is
+// drawn as one line. A ring that meets no other (an island, an enclave's
+// hole and outline) is one closed chain from its lowest point.
+class SharedBorders
+{
+  public:
+    explicit SharedBorders(const std::vector<PixelTerritory> &territories) : territories_(territories)
+    {
+        std::map<PointKey, std::vector<int>> ringsAt;
+        int ringId = 0;
+        for (const PixelTerritory &t : territories)
+            for (const PixelRing &ring : t.rings) {
+                for (const QPointF &p : ring.points) {
+                    std::vector<int> &ids = ringsAt[keyOf(p)];
+                    if (ids.empty() || ids.back() != ringId)
+                        ids.push_back(ringId);
+                }
+                ++ringId;
+            }
+        pieces_.resize(territories.size());
+        for (size_t t = 0; t < territories.size(); ++t)
+            for (const PixelRing &ring : territories[t].rings)
+                pieces_[t].push_back(cut(ring.points, ringsAt, static_cast<int>(t)));
+    }
+
+    // The territory with each border simplified at the largest tolerance of
+    // the territories that share it.
+    MapTerritory build(size_t t, const std::vector<double> &tolerances) const
+    {
+        const PixelTerritory &territory = territories_[t];
+        MapTerritory out{territory.codes, {}, false};
         bool anyOuter = false;
-        for (const PixelRing &ring : territory.rings) {
-            MapRing r = roundRing(simplifyRing(ring.points, tol));
-            if (r.size() < 3 || std::abs(signedArea(r)) < kMinRingArea)
+        for (size_t r = 0; r < territory.rings.size(); ++r) {
+            std::vector<QPointF> points;
+            for (const Piece &piece : pieces_[t][r]) {
+                double tolerance = 0;
+                for (int user : chains_[piece.chain].users)
+                    tolerance = std::max(tolerance, tolerances[user]);
+                std::vector<QPointF> part = simplifyChain(chains_[piece.chain].points, tolerance);
+                if (piece.reversed)
+                    std::reverse(part.begin(), part.end());
+                points.insert(points.end(), part.begin() + (points.empty() ? 0 : 1), part.end());
+            }
+            MapRing ring = roundRing(points);
+            if (ring.size() < 3 || std::abs(signedArea(ring)) < kMinRingArea)
                 continue;
-            orient(r, ring.hole);
-            out.rings.push_back(std::move(r));
-            anyOuter = anyOuter || !ring.hole;
+            const bool hole = territory.rings[r].hole;
+            orient(ring, hole);
+            out.rings.push_back(std::move(ring));
+            anyOuter = anyOuter || !hole;
         }
         out.placeholder = !anyOuter;
         if (out.placeholder)
             out.rings = {placeholderRing(territory)};
-        if (static_cast<int>(out.rings.size()) <= kMaxRingsPerTerritory &&
-            out.pointCount() <= kMaxPointsPerTerritory)
+        return out;
+    }
+
+  private:
+    struct Chain {
+        std::vector<QPointF> points;
+        std::vector<int> users; // territories, ascending
+    };
+    struct Piece {
+        int chain = 0;
+        bool reversed = false;
+    };
+
+    std::vector<Piece> cut(const std::vector<QPointF> &ring,
+                           const std::map<PointKey, std::vector<int>> &ringsAt, int territory)
+    {
+        const size_t n = ring.size();
+        if (n == 0)
+            return {};
+        const auto setAt = [&](size_t i) -> const std::vector<int> & {
+            return ringsAt.at(keyOf(ring[i % n]));
+        };
+        std::vector<size_t> nodes;
+        for (size_t i = 0; i < n; ++i)
+            if (setAt(i) != setAt(i + n - 1) || setAt(i) != setAt(i + 1))
+                nodes.push_back(i);
+        std::vector<Piece> pieces;
+        if (nodes.empty()) {
+            const size_t low = static_cast<size_t>(
+                std::min_element(ring.begin(), ring.end(),
+                                 [](const QPointF &a, const QPointF &b) { return keyOf(a) < keyOf(b); }) -
+                ring.begin());
+            std::vector<QPointF> loop;
+            for (size_t i = 0; i <= n; ++i)
+                loop.push_back(ring[(low + i) % n]);
+            pieces.push_back(add(std::move(loop), territory));
+            return pieces;
+        }
+        for (size_t k = 0; k < nodes.size(); ++k) {
+            const size_t from = nodes[k];
+            const size_t to = k + 1 < nodes.size() ? nodes[k + 1] : nodes[0] + n;
+            std::vector<QPointF> chain;
+            for (size_t i = from; i <= to; ++i)
+                chain.push_back(ring[i % n]);
+            pieces.push_back(add(std::move(chain), territory));
+        }
+        return pieces;
+    }
+
+    // The same border seen from either side, in either direction, is one chain.
+    Piece add(std::vector<QPointF> chain, int territory)
+    {
+        std::vector<QPointF> reversed(chain.rbegin(), chain.rend());
+        const bool flip = lexicographicallyBefore(reversed, chain);
+        std::vector<PointKey> key;
+        for (const QPointF &p : flip ? reversed : chain)
+            key.push_back(keyOf(p));
+        auto [it, added] = index_.try_emplace(std::move(key), static_cast<int>(chains_.size()));
+        if (added)
+            chains_.push_back({flip ? std::move(reversed) : std::move(chain), {}});
+        std::vector<int> &users = chains_[it->second].users;
+        if (users.empty() || users.back() != territory)
+            users.push_back(territory);
+        return {it->second, flip};
+    }
+
+    const std::vector<PixelTerritory> &territories_;
+    std::vector<std::vector<std::vector<Piece>>> pieces_; // territory, ring
+    std::vector<Chain> chains_;
+    std::map<std::vector<PointKey>, int> index_;
+};
+
+bool fitsLimits(const MapTerritory &t)
+{
+    return static_cast<int>(t.rings.size()) <= kMaxRingsPerTerritory &&
+           t.pointCount() <= kMaxPointsPerTerritory;
+}
+
+// Every territory at `tolerance` at least; a territory over the point or ring
+// limits is coarsened on its own, and its borders with it.
+std::vector<MapTerritory> fitTerritories(const std::vector<PixelTerritory> &territories, double tolerance)
+{
+    for (const PixelTerritory &t : territories)
+        if (t.rings.empty())
+            throw MapError(QStringLiteral("territory %1 has no outline").arg(codeText(t.codes)));
+    const SharedBorders borders(territories);
+    std::vector<double> tolerances(territories.size(), std::max(tolerance, 0.01));
+    while (true) {
+        std::vector<MapTerritory> out;
+        bool allFit = true;
+        for (size_t t = 0; t < territories.size(); ++t) {
+            out.push_back(borders.build(t, tolerances));
+            if (fitsLimits(out.back()))
+                continue;
+            allFit = false;
+            tolerances[t] *= kToleranceStep;
+            if (tolerances[t] > kMaxTolerance)
+                throw MapError(
+                    QStringLiteral("territory %1 still has %2 rings and %3 points when simplified as "
+                                   "far as it can be; a territory holds at most %4 rings and %5 points")
+                        .arg(codeText(out.back().codes))
+                        .arg(out.back().rings.size())
+                        .arg(out.back().pointCount())
+                        .arg(kMaxRingsPerTerritory)
+                        .arg(kMaxPointsPerTerritory));
+        }
+        if (allFit)
             return out;
     }
-    throw MapError(
-        QStringLiteral("territory %1 still has %2 rings and %3 points when simplified as far as it "
-                       "can be; a territory holds at most %4 rings and %5 points")
-            .arg(codeText(territory.codes))
-            .arg(out.rings.size())
-            .arg(out.pointCount())
-            .arg(kMaxRingsPerTerritory)
-            .arg(kMaxPointsPerTerritory));
+}
+
+} // namespace
+
+MapTerritory fitTerritory(const PixelTerritory &territory, double tolerance)
+{
+    return fitTerritories({territory}, tolerance).front();
 }
 
 std::vector<MapTerritory> fitMap(const std::vector<PixelTerritory> &territories)
@@ -396,12 +544,10 @@ std::vector<MapTerritory> fitMap(const std::vector<PixelTerritory> &territories)
                            .arg(kMaxTerritories));
     int records = 0;
     for (double tol = kStartTolerance; tol <= kMaxTolerance; tol *= kToleranceStep) {
-        std::vector<MapTerritory> out;
+        std::vector<MapTerritory> out = fitTerritories(territories, tol);
         records = 0;
-        for (const PixelTerritory &t : territories) {
-            out.push_back(fitTerritory(t, tol));
-            records += out.back().pointCount();
-        }
+        for (const MapTerritory &t : out)
+            records += t.pointCount();
         if (records <= kMaxRecords) {
             std::stable_partition(out.begin(), out.end(),
                                   [](const MapTerritory &t) { return !t.placeholder; });

@@ -1,7 +1,7 @@
 #pragma once
 // Builder of the map polygon files (".COR") of the sample data set: reads the
 // GeoJSON boundaries, projects them into the pixels of the map picture,
-// simplifies each territory until it fits the file's limits and writes the
+// simplifies the borders until every territory fits the file's limits and writes the
 // fixed 19-byte records.
 //
 // Files and the codes (autonomía, provincia, municipio) of their territories:
@@ -93,9 +93,6 @@ struct MapDefinition {
 [[nodiscard]] std::vector<PixelTerritory> projectToPicture(const std::vector<GeoTerritory> &territories,
                                                            QSize picture = kPicture, int margin = kMargin);
 
-// Douglas-Peucker on a closed ring (no repeated closing point expected).
-[[nodiscard]] std::vector<QPointF> simplifyRing(const std::vector<QPointF> &ring, double tolerance);
-
 // Simplifies, rounds and orients one territory (outer rings with positive
 // area in y-down coordinates, holes negative, so the winding rule keeps the
 // holes empty). Tolerance grows until the territory fits the point and ring
@@ -103,7 +100,8 @@ struct MapDefinition {
 [[nodiscard]] MapTerritory fitTerritory(const PixelTerritory &territory, double tolerance = 0.5);
 
 // Fits every territory, coarsening the whole map when it exceeds the record
-// limit; throws MapError when the map cannot fit. Placeholder squares go last,
+// limit; throws MapError when the map cannot fit. A border shared by two
+// territories is simplified once, so both get the same points. Placeholder squares go last,
 // so they are painted over their neighbours and stay visible.
 [[nodiscard]] std::vector<MapTerritory> fitMap(const std::vector<PixelTerritory> &territories);
 
