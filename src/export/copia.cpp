@@ -1,17 +1,17 @@
 #include "export/copia.h"
 
+#include "estado/Idioma.h"
 #include "platform/db/Jet.h"
 #include "platform/format/Formato.h"
 #include "platform/sheet/EscritorXls.h"
 #include "platform/sheet/Portapapeles.h"
 #include "platform/ui/CursorEspera.h"
 #include "platform/ui/Dialogos.h"
-#include "shell/Idioma.h"
-#include "shell/MarcoVista.h"
 #include "tables/F_Candidatura.h"
 #include "tables/F_Diputacion.h"
 #include "tables/F_Escrutinio.h"
 #include "tables/F_Participacion.h"
+#include "ventanas/MarcoVista.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,15 +1,18 @@
 // The sheet exports over the small test database: the cells each export
 // writes, the conversions of captions and fields, the copied range, and the
 // save dialog's roads with scripted answers.
+#include "estado/General.h"
+#include "estado/Idioma.h"
 #include "export/copia.h"
+#include "fixtures/db/BaseElecciones.h"
 #include "fixtures/sheet/LeeXls.h"
 #include "fixtures/tables/BaseTablas.h"
 #include "platform/format/Formato.h"
 #include "platform/sheet/Portapapeles.h"
 #include "platform/ui/DialogosGuionados.h"
-#include "shell/General.h"
-#include "shell/Idioma.h"
+#include "shell/ServiciosPorDefecto.h"
 #include "tables/F_Candidatura.h"
+#include "tables/F_Diputacion.h"
 #include "tables/F_Escrutinio.h"
 #include "tables/F_Participacion.h"
 
@@ -94,6 +97,7 @@ class TstCopiaHoja : public fixtures::PruebaTablas
         F_Participacion::descarga();
         F_Escrutinio::descarga();
         F_Candidatura::descarga();
+        F_Diputacion::descarga();
         cierraBase();
         copia::CarpetaPlantillas = qEnvironmentVariable("VT_BIN_DIR");
     }
@@ -346,6 +350,75 @@ class TstCopiaHoja : public fixtures::PruebaTablas
         QCOMPARE(fallo.size(), 1);
         QVERIFY(fallo[0].texto.contains(imposible));
         QVERIFY(!QFile::exists(imposible));
+    }
+
+    // The council window's icons: the summary in its own layout, the list
+    // of both elections, and the file read back.
+    void diputacion()
+    {
+        General::instalaServiciosPorDefecto(&General::serviciosPorDefecto);
+        fixtures::insertaFila(*base, QStringLiteral("PARTIDOS JUDICIALES"),
+                              {{"PROVINCIA", "08"},
+                               {"PARTIDO_JUDICIAL", "000"},
+                               {"NOMBRE", "Barcelona"},
+                               {"Censo", 4000},
+                               {"Votos", 2000},
+                               {"pVotos", 50.0},
+                               {"Diputados", 51},
+                               {"Votos_ant", 1500},
+                               {"pVotos_ANT", 37.5}});
+        for (const auto &[candidatura, votos, pvotos] :
+             {std::tuple{"0001", 1500, 12.5}, std::tuple{"0002", 900, 7.25}})
+            fixtures::insertaFila(*base, QStringLiteral("RESULTADOS DIPUTACIONES"),
+                                  {{"PROVINCIA", "08"},
+                                   {"PARTIDO_JUDICIAL", "000"},
+                                   {"CANDIDATURA", candidatura},
+                                   {"VOTOS", votos},
+                                   {"PVOTOS", pvotos},
+                                   {"DIPUTADOS", 3}});
+        fixtures::eligeAmbito(QStringLiteral("09080000000"), 2);
+        InstitucionSeleccionada = InstitucionDiputacion;
+        auto *v = F_Diputacion::carga();
+        const int n = v->Data1.Recordset.recordCount();
+        QCOMPARE(n, 2);
+        v->Diputacion[3]->setText(QStringLiteral("45,67%"));
+        v->Diputacion[11]->setText(QString());
+
+        v->menuIconos_Click(2);
+        QVERIFY(dialogos->llamadasDe(ui::LlamadaDialogo::GuardarFichero).isEmpty());
+        QCOMPARE(valor(1, 1).toString(), v->windowTitle() + QStringLiteral(" - ") + v->Lb_Ambito->text());
+        QCOMPARE(valor(2, 3).toString(), QStringLiteral("2015"));
+        QCOMPARE(valor(2, 7).toString(), QStringLiteral("2011"));
+        QCOMPARE(valor(3, 1).toString(), v->Lb_Eti[1]->text());
+        QCOMPARE(valor(3, 2), QVariant(4000.0));
+        QCOMPARE(valor(5, 3), QVariant(0.4567));
+        QCOMPARE(formato(5, 3), QStringLiteral("0.00%"));
+        QCOMPARE(valor(6, 3), QVariant()); // empty caption: the template's content, formatted
+        QCOMPARE(formato(6, 3), QStringLiteral("0.00%"));
+        QCOMPARE(valor(12, 1).toString(), QStringLiteral("Candidaturas"));
+        QCOMPARE(valor(12, 4).toString(), v->Lb_Eti[9]->text());
+        QCOMPARE(valor(12, 8).toString(), v->Lb_Eti[13]->text());
+        QVERIFY(!copia::HojaCopia.celda(13, 1));
+        QCOMPARE(valor(14, 2), QVariant(1500.0));
+        QCOMPARE(valor(14, 3), QVariant(12.5));
+        QCOMPARE(formato(14, 3), QStringLiteral("##0.00"));
+        QCOMPARE(copia::HojaCopia.seleccion().texto(), QStringLiteral("A1:H%1").arg(14 + n));
+
+        const QString ruta = salida.filePath(QStringLiteral("diputacion.xls"));
+        dialogos->respuestas.enqueue(ruta);
+        v->menuIconos_Click(3);
+        const fixtures::LibroFreexl fx = fixtures::leeConFreexl(ruta);
+        QVERIFY2(fx.error.isEmpty(), qPrintable(fx.error));
+        QCOMPARE(fx.celdas.value({14, 1}).toString(),
+                 v->Data1.Recordset.valor(0, QStringLiteral("Denominacion")));
+        QCOMPARE(fx.celdas.value({15, 3}).toDouble(), 7.25);
+        const fixtures::LibroXlrd xl = fixtures::leeConXlrd(ruta);
+        QVERIFY2(xl.error.isEmpty(), qPrintable(xl.error));
+        QCOMPARE(xl.celdas.value({14, 2}).value(QStringLiteral("formato")).toString(),
+                 QStringLiteral("##,##0"));
+        QCOMPARE(xl.celdas.value({14, 3}).value(QStringLiteral("formato")).toString(),
+                 QStringLiteral("##0.00"));
+        QCOMPARE(xl.uniones, QStringList{QStringLiteral("A1:H1")});
     }
 
     // Existence is the path's, whether or not it can be read.

@@ -21,7 +21,7 @@ namespace
 
 const QString PlantillaCompleta = QStringLiteral(R"(# A template with every instruction
 vts 1
-hoja "Resultados"
+hoja "Resultados ñ"
 fuente "Arial" 9
 ancho A 38
 ancho B:D 12.5
@@ -74,7 +74,7 @@ class TstHoja : public QObject
     {
         Hoja h;
         h.cargaPlantillaDeTexto(PlantillaCompleta, QStringLiteral("prueba"));
-        QCOMPARE(h.nombre, QStringLiteral("Resultados"));
+        QCOMPARE(h.nombre, QStringLiteral("Resultados ñ"));
         QCOMPARE(h.fuentePorDefecto.puntos, 9.0);
         QCOMPARE(h.ancho(1), 38.0);
         QCOMPARE(h.ancho(4), 12.5);
@@ -223,7 +223,7 @@ class TstHoja : public QObject
 
         const fixtures::LibroFreexl fx = fixtures::leeConFreexl(ruta);
         QVERIFY2(fx.error.isEmpty(), qPrintable(fx.error));
-        QCOMPARE(fx.hoja, QStringLiteral("Resultados"));
+        QCOMPARE(fx.hoja, QStringLiteral("Resultados ñ"));
         QCOMPARE(fx.filas, 10u + 1200u - 1u);
         QCOMPARE(fx.columnas, (unsigned short)4);
         QCOMPARE(fx.celdas.value({1, 1}).toString(), QStringLiteral("PARTICIPACIÓN - Sant Adrià de Besòs"));
