@@ -58,6 +58,7 @@ struct Servicios {
     std::function<void(std::int16_t &modo)> CopiaHojaParticipacion;
     std::function<void(std::int16_t &modo)> CopiaHojaEscrutinio;
     std::function<void(std::int16_t &modo)> CopiaHojaCandidatura;
+    std::function<void(std::int16_t &modo)> CopiaHojaDiputacion;
     std::function<QPixmap(QWidget *)> CapturaFormulario;
     std::function<void(QWidget *, std::int16_t modo)> CopiaOGuardaImagen;
 

@@ -90,6 +90,7 @@ Servicios serviciosPorDefecto()
     s.CopiaHojaParticipacion = [](std::int16_t &modo) { copia::CopiaHojaParticipacion(modo); };
     s.CopiaHojaEscrutinio = [](std::int16_t &modo) { copia::CopiaHojaEscrutinio(modo); };
     s.CopiaHojaCandidatura = [](std::int16_t &modo) { copia::CopiaHojaCandidatura(modo); };
+    s.CopiaHojaDiputacion = [](std::int16_t &modo) { copia::CopiaHojaDiputacion(modo); };
     s.CapturaFormulario = [](QWidget *w) { return copia::CapturaFormulario(w); };
     s.CopiaOGuardaImagen = [](QWidget *w, std::int16_t modo) { copia::CopiaOGuardaImagen(w, modo); };
     s.MuestraVistaAvisando = [] { return MuestraVistaAvisando(); };

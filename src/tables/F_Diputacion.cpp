@@ -418,6 +418,12 @@ void F_Diputacion::menuIconos_Click(int index)
         });
         ImprimiendoDiputacion = false;
         break;
+    case 2:
+    case 3: {
+        std::int16_t modo = index == 2 ? 0 : 1;
+        servicios().CopiaHojaDiputacion(modo);
+        break;
+    }
     default:
         break;
     }

@@ -106,6 +106,37 @@ class TstCopiaImagen : public QObject
         QVERIFY(mensajes[0].texto.contains(ruta));
         QVERIFY(!QFile::exists(ruta));
     }
+
+    // An existing path gets the same question as the .xls save; "no" brings
+    // the dialog back, whose filter takes .bmp in either case.
+    void preguntaAntesDeReemplazar()
+    {
+        QTemporaryDir dir;
+        auto &dialogos = ui::instalaDialogosGuionados();
+        const QString ruta = dir.filePath(QStringLiteral("MAPA.BMP"));
+        {
+            QFile viejo(ruta);
+            QVERIFY(viejo.open(QIODevice::WriteOnly));
+            viejo.write("viejo");
+        }
+        dialogos.respuestas << ruta << QVariant::fromValue(ui::Respuesta::No);
+        QWidget ventana;
+        preparaVentana(ventana);
+
+        copia::CopiaOGuardaImagen(&ventana, 1);
+
+        QCOMPARE(QFileInfo(ruta).size(), 5);
+        const auto dialogo = dialogos.llamadasDe(ui::LlamadaDialogo::GuardarFichero);
+        QCOMPARE(dialogo.size(), 2);
+        QVERIFY(dialogo[0].filtro.endsWith(QStringLiteral("(*.bmp *.BMP)")));
+        QVERIFY(dialogo[0].sufijo.isEmpty());
+        QVERIFY(!dialogo[0].preguntaSiExiste);
+        QCOMPARE(dialogos.llamadasDe(ui::LlamadaDialogo::Mensaje).size(), 1);
+
+        dialogos.respuestas << ruta << QVariant::fromValue(ui::Respuesta::Si);
+        copia::CopiaOGuardaImagen(&ventana, 1);
+        QCOMPARE(QImage(ruta, "BMP").size(), QSize(40, 30));
+    }
 };
 
 QTEST_MAIN(TstCopiaImagen)

@@ -100,11 +100,18 @@ QString DialogosQt::abrirFichero(const QString &titulo, const QString &filtro, c
 }
 
 QString DialogosQt::guardarFichero(const QString &titulo, const QString &filtro,
-                                   const QString &nombrePorDefecto)
+                                   const QString &nombrePorDefecto, const QString &sufijoPorDefecto,
+                                   bool preguntaSiExiste)
 {
-    // The caller asks its own overwrite question, in the operator's words.
-    return QFileDialog::getSaveFileName(QApplication::activeWindow(), tituloOAplicacion(titulo),
-                                        nombrePorDefecto, filtro, nullptr, QFileDialog::DontConfirmOverwrite);
+    QFileDialog dialogo(QApplication::activeWindow(), tituloOAplicacion(titulo), nombrePorDefecto, filtro);
+    dialogo.setAcceptMode(QFileDialog::AcceptSave);
+    dialogo.setFileMode(QFileDialog::AnyFile);
+    dialogo.setDefaultSuffix(sufijoPorDefecto);
+    // When it asks, QFileDialog reopens after a "no".
+    dialogo.setOption(QFileDialog::DontConfirmOverwrite, !preguntaSiExiste);
+    if (dialogo.exec() != QDialog::Accepted)
+        return {};
+    return dialogo.selectedFiles().value(0);
 }
 
 bool DialogosQt::dialogoImprimir(QPrinter &impresora, const QString &titulo)

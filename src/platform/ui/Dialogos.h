@@ -31,10 +31,13 @@ class Dialogos
     // ("Libros de Excel (*.xls)").
     virtual QString abrirFichero(const QString &titulo, const QString &filtro,
                                  const QString &carpeta = {}) = 0;
-    // Save dialog; "" when cancelled. It does not ask about an existing
-    // file: the caller does, with its own texts.
+    // "" when cancelled. sufijoPorDefecto ("xls") is added to a name typed
+    // without one. With preguntaSiExiste the dialog itself asks before an
+    // existing file is chosen (declining opens it again); callers that ask
+    // their own question pass false.
     virtual QString guardarFichero(const QString &titulo, const QString &filtro,
-                                   const QString &nombrePorDefecto = {}) = 0;
+                                   const QString &nombrePorDefecto = {}, const QString &sufijoPorDefecto = {},
+                                   bool preguntaSiExiste = true) = 0;
 
     // Shows the print dialog for the given printer, which takes the chosen
     // settings; true when the operator confirms.
@@ -56,8 +59,8 @@ class DialogosQt : public Dialogos
                       const QString &titulo) override;
     bool pregunta(const QString &texto, const QString &titulo) override;
     QString abrirFichero(const QString &titulo, const QString &filtro, const QString &carpeta) override;
-    QString guardarFichero(const QString &titulo, const QString &filtro,
-                           const QString &nombrePorDefecto) override;
+    QString guardarFichero(const QString &titulo, const QString &filtro, const QString &nombrePorDefecto,
+                           const QString &sufijoPorDefecto, bool preguntaSiExiste) override;
     bool dialogoImprimir(QPrinter &impresora, const QString &titulo) override;
     bool hayImpresora() override;
     bool abrirDocumento(const QString &ruta) override;

@@ -83,13 +83,16 @@ QString DialogosGuionados::abrirFichero(const QString &titulo, const QString &fi
 }
 
 QString DialogosGuionados::guardarFichero(const QString &titulo, const QString &filtro,
-                                          const QString &nombrePorDefecto)
+                                          const QString &nombrePorDefecto, const QString &sufijoPorDefecto,
+                                          bool preguntaSiExiste)
 {
     LlamadaDialogo l;
     l.tipo = LlamadaDialogo::GuardarFichero;
     l.texto = titulo;
     l.filtro = filtro;
     l.nombre = nombrePorDefecto;
+    l.sufijo = sufijoPorDefecto;
+    l.preguntaSiExiste = preguntaSiExiste;
     llamadas.append(l);
     const QVariant r = siguiente();
     return r.metaType() == QMetaType::fromType<QString>() ? r.toString() : QString();

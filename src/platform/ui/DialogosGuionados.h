@@ -27,7 +27,9 @@ struct LlamadaDialogo {
     QString nombre; // default file name or folder
     IconoMensaje icono = IconoMensaje::Ninguno;
     BotonesMensaje botones = BotonesMensaje::Aceptar;
-    QStringList argumentos; // process start
+    QStringList argumentos;        // process start
+    QString sufijo;                // save dialog: suffix added to a bare name
+    bool preguntaSiExiste = false; // save dialog: asks itself before overwriting
 };
 
 // Scripted dialogs for tests: records every call and answers from a queue of
@@ -60,8 +62,8 @@ class DialogosGuionados : public Dialogos
                       BotonesMensaje botones = BotonesMensaje::Aceptar, const QString &titulo = {}) override;
     bool pregunta(const QString &texto, const QString &titulo = {}) override;
     QString abrirFichero(const QString &titulo, const QString &filtro, const QString &carpeta = {}) override;
-    QString guardarFichero(const QString &titulo, const QString &filtro,
-                           const QString &nombrePorDefecto = {}) override;
+    QString guardarFichero(const QString &titulo, const QString &filtro, const QString &nombrePorDefecto = {},
+                           const QString &sufijoPorDefecto = {}, bool preguntaSiExiste = true) override;
     bool dialogoImprimir(QPrinter &impresora, const QString &titulo = {}) override;
     bool hayImpresora() override;
     bool abrirDocumento(const QString &ruta) override;
