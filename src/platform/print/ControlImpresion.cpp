@@ -209,6 +209,16 @@ void ControlImpresion::terminaDocumento()
     }
 }
 
+void ControlImpresion::abandonaDocumento()
+{
+    if (!m_abierto)
+        return;
+    m_abierto = false;
+    enCurso().clear();
+    m_paginaVista = 1;
+    update();
+}
+
 void ControlImpresion::nuevaPagina()
 {
     if (requiereDocumento())
@@ -375,11 +385,12 @@ void ControlImpresion::tabla(const QString &formato, const QList<Fila> &filas)
 void ControlImpresion::anadeTabla(const QString &formato, const QString &cabecera, const QString &cuerpo,
                                   long sombraCabecera, long sombraCuerpo, bool anexar)
 {
-    anadeTabla(formato, leeFilas(cabecera), leeFilas(cuerpo), sombraCabecera, sombraCuerpo, anexar);
+    anadeTablaFilas(formato, leeFilas(cabecera), leeFilas(cuerpo), sombraCabecera, sombraCuerpo, anexar);
 }
 
-void ControlImpresion::anadeTabla(const QString &formato, const QList<Fila> &cabecera,
-                                  const QList<Fila> &cuerpo, long sombraCabecera, long sombraCuerpo, bool)
+void ControlImpresion::anadeTablaFilas(const QString &formato, const QList<Fila> &cabecera,
+                                       const QList<Fila> &cuerpo, long sombraCabecera, long sombraCuerpo,
+                                       bool)
 {
     if (!requiereDocumento())
         return;

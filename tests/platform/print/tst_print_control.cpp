@@ -163,7 +163,7 @@ void TstPrintControl::celdasComoListaGuardanSeparadores()
 {
     ControlImpresion vs;
     QVERIFY(vs.iniciaDocumento());
-    vs.anadeTabla(QStringLiteral("<3000|>1000;"), QList<Fila>{{QStringLiteral("Junts | Units; per"), "12"}},
+    vs.anadeTablaFilas(QStringLiteral("<3000|>1000;"), QList<Fila>{{QStringLiteral("Junts | Units; per"), "12"}},
                   {});
     const Pagina &p = vs.paginas().first();
     QVERIFY(buscaTexto(p, QStringLiteral("Junts | Units; per")));
@@ -232,7 +232,7 @@ void TstPrintControl::saltoDePaginaRepiteCabecera()
     QCOMPARE(paginas, 1);
     vs.setTamanoFuente(8);
     for (int i = 0; i < 200; ++i)
-        vs.anadeTabla(QStringLiteral("<3000|>1000;"), QList<Fila>{{QStringLiteral("fila %1").arg(i), "1"}},
+        vs.anadeTablaFilas(QStringLiteral("<3000|>1000;"), QList<Fila>{{QStringLiteral("fila %1").arg(i), "1"}},
                       {});
     vs.terminaDocumento();
     QVERIFY(paginas >= 3);
