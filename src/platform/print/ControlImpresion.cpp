@@ -178,7 +178,7 @@ bool ControlImpresion::iniciaDocumento()
 {
     m_codigoError = 0;
     m_abierto = false;
-    if (!m_vistaPrevia && !impresora().isValid()) {
+    if (!m_vistaPrevia && !impresoraUtilizable()) {
         // No printer to send it to. The caller reads the code after the start.
         m_codigoError = kErrorSinDocumento;
         return false;
@@ -241,6 +241,16 @@ bool ControlImpresion::dialogoImprimir(int)
     if (papel.isValid())
         m_papel = papel;
     return true;
+}
+
+bool ControlImpresion::impresoraUtilizable()
+{
+    // With no queue at all Qt falls back to a PDF printer without a file,
+    // which reports itself valid but has nowhere to write.
+    QPrinter &p = impresora();
+    if (p.outputFormat() == QPrinter::PdfFormat)
+        return !p.outputFileName().isEmpty();
+    return p.isValid() && !p.printerName().isEmpty();
 }
 
 QPrinter &ControlImpresion::impresora()

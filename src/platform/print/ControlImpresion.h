@@ -199,6 +199,8 @@ class ControlImpresion : public QWidget
     // Pages of the last document sent to the printer.
     [[nodiscard]] const QList<Pagina> &paginasImpresas() const { return m_paginasImpresas; }
     [[nodiscard]] QPrinter &impresora();
+    // A printer to send a document to: a system queue, or a PDF file.
+    [[nodiscard]] bool impresoraUtilizable();
     // The preview document as a PDF file (written atomically).
     [[nodiscard]] bool guardaPdf(const QString &ruta, QString *error = nullptr) const;
 
