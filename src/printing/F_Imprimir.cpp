@@ -1,11 +1,11 @@
 #include "printing/F_Imprimir.h"
 
+#include "estado/General.h"
+#include "estado/Idioma.h"
 #include "platform/format/Formato.h"
 #include "platform/ui/CursorEspera.h"
 #include "platform/ui/Dialogos.h"
 #include "platform/ui/Unidades.h"
-#include "shell/General.h"
-#include "shell/Idioma.h"
 
 #include <QApplication>
 #include <QFrame>

@@ -11,7 +11,7 @@
 
 #include "platform/print/ControlImpresion.h"
 #include "platform/ui/ListaImagenes.h"
-#include "shell/Ventana.h"
+#include "ventanas/Ventana.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,12 +1,12 @@
 // Listings of an SQL query over the election database, grouped by territory
 // or by candidature, and the report of a recordset given to it.
 
+#include "estado/General.h"
+#include "estado/Idioma.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Dialogos.h"
 #include "printing/F_Imprimir.h"
 #include "printing/Lectura.h"
-#include "shell/General.h"
-#include "shell/Idioma.h"
 
 #include <QScrollBar>
 

@@ -2,11 +2,11 @@
 // column-header row, footer and rules. Each procedure leaves the control's
 // settings as its callers expect them (they go on from there).
 
+#include "estado/General.h"
+#include "estado/Idioma.h"
 #include "platform/ui/Unidades.h"
 #include "printing/F_Imprimir.h"
 #include "printing/Lectura.h"
-#include "shell/General.h"
-#include "shell/Idioma.h"
 
 #include <QLabel>
 

@@ -1,11 +1,11 @@
 // Table reports of the analysis tab: the seat simulation and the distance to
 // the last seat, with the figures as their windows show them.
 
+#include "estado/General.h"
+#include "estado/Idioma.h"
 #include "platform/format/Formato.h"
 #include "printing/F_Imprimir.h"
 #include "printing/Lectura.h"
-#include "shell/General.h"
-#include "shell/Idioma.h"
 #include "simulation/F_Analisis.h"
 #include "simulation/F_Distancia.h"
 

@@ -3,12 +3,12 @@
 // one row per record of the window's recordset (walked without moving the
 // window's current record).
 
+#include "estado/General.h"
+#include "estado/Idioma.h"
 #include "platform/format/Formato.h"
 #include "platform/ui/Dialogos.h"
 #include "printing/F_Imprimir.h"
 #include "printing/Lectura.h"
-#include "shell/General.h"
-#include "shell/Idioma.h"
 #include "tables/F_Candidatura.h"
 #include "tables/F_Diputacion.h"
 #include "tables/F_Escrutinio.h"

@@ -2,8 +2,8 @@
 // Helpers of the report tests: texts the reports print, and reading the
 // recorded pages.
 
+#include "estado/Idioma.h"
 #include "platform/print/ListaDibujo.h"
-#include "shell/Idioma.h"
 
 #include <QProcess>
 #include <QStringList>

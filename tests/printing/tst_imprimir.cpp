@@ -3,13 +3,13 @@
 // the preview's page buttons, and the PDF the same pages make.
 
 #include "Apoyo.h"
+#include "estado/General.h"
 #include "fixtures/tables/BaseTablas.h"
 #include "platform/db/Database.h"
 #include "platform/ui/DialogosGuionados.h"
 #include "platform/ui/Unidades.h"
 #include "printing/F_Imprimir.h"
 #include "resources/Recursos.h"
-#include "shell/General.h"
 #include "tables/F_Candidatura.h"
 #include "tables/F_Diputacion.h"
 #include "tables/F_Escrutinio.h"

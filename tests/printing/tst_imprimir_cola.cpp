@@ -5,13 +5,16 @@
 
 #include "Apoyo.h"
 #include "ApoyoCola.h"
+#include "estado/General.h"
 #include "fixtures/tables/BaseTablas.h"
 #include "platform/db/Database.h"
 #include "platform/format/Formato.h"
 #include "printing/F_Imprimir.h"
 #include "resources/Recursos.h"
-#include "shell/General.h"
+#include "shell/Principal.h"
+#include "shell/ServiciosPorDefecto.h"
 #include "tables/F_Participacion.h"
+#include "ventanas/Formularios.h"
 
 #include "platform/ui/Unidades.h"
 
@@ -37,6 +40,7 @@ class TstImprimirCola : public QObject
     {
         iniciaRecursos();
         ui::registraSustitucionesFuentes();
+        instalaServiciosPorDefecto(&serviciosPorDefecto);
         if (qEnvironmentVariable("VT_PRINT_QUEUE_ABSENT") == QLatin1String("1"))
             QSKIP("VT_PRINT_QUEUE_ABSENT=1: the print queue was not set up on this machine");
         cola = qEnvironmentVariable("VT_PRINT_QUEUE", QStringLiteral("VortanePDF"));

@@ -3,11 +3,12 @@
 
 #include "Apoyo.h"
 #include "ApoyoCola.h"
+#include "estado/General.h"
 #include "fixtures/tables/BaseTablas.h"
 #include "printing/F_Imprimir.h"
 #include "resources/Recursos.h"
-#include "shell/General.h"
 #include "tables/F_Escrutinio.h"
+#include "ventanas/Formularios.h"
 
 #include <QPrinterInfo>
 #include <QtTest>

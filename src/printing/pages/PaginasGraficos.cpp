@@ -1,8 +1,8 @@
 // Chart and map pages: each makes one whole document with the banner and the
 // title block; the drawings of the charts and maps go below the title.
 
+#include "estado/General.h"
 #include "printing/F_Imprimir.h"
-#include "shell/General.h"
 
 namespace
 {
