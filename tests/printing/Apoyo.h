@@ -13,7 +13,9 @@ namespace apoyo
 
 inline void fijaTextosInforme()
 {
-    const std::pair<int, const char *> textos[] = {{11, "Página"},
+    const std::pair<int, const char *> textos[] = {{1, "Electos"},
+                                                   {5, "Concejales"},
+                                                   {11, "Página"},
                                                    {12, "de"},
                                                    {13, "Participación"},
                                                    {15, "Abstención"},

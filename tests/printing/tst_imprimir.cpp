@@ -10,6 +10,8 @@
 #include "platform/ui/Unidades.h"
 #include "printing/F_Imprimir.h"
 #include "resources/Recursos.h"
+#include "simulation/F_Analisis.h"
+#include "simulation/F_Distancia.h"
 #include "tables/F_Candidatura.h"
 #include "tables/F_Diputacion.h"
 #include "tables/F_Escrutinio.h"
@@ -18,6 +20,7 @@
 #include <QLabel>
 #include <QPrinter>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QStandardPaths>
 #include <QToolButton>
 #include <QtTest>
@@ -68,6 +71,8 @@ class TstImprimir : public fixtures::PruebaTablas
     void initTestCase()
     {
         iniciaRecursos();
+        // The figures are checked as a Spanish system writes them.
+        QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
         ui::registraSustitucionesFuentes();
     }
     void init()
@@ -83,6 +88,8 @@ class TstImprimir : public fixtures::PruebaTablas
         F_Escrutinio::descarga();
         F_Candidatura::descarga();
         F_Diputacion::descarga();
+        F_Analisis::descarga();
+        F_Distancia::descarga();
         menu.reset();
         cierraBase();
     }
@@ -94,7 +101,80 @@ class TstImprimir : public fixtures::PruebaTablas
     void impresionCanceladaYDescarga();
     void procedimientosSinLlamador();
     void pdfDelInforme();
+    void informesDelAnalisis();
 };
+
+namespace
+{
+
+// Labels by name, as the analysis windows hold them.
+void etiquetas(QWidget *w, std::initializer_list<std::pair<const char *, const char *>> lista)
+{
+    for (const auto &[nombre, texto] : lista) {
+        auto *l = new QLabel(QString::fromUtf8(texto), w);
+        l->setObjectName(QLatin1String(nombre));
+    }
+}
+
+} // namespace
+
+void TstImprimir::informesDelAnalisis()
+{
+    fixtures::eligeAmbito(QStringLiteral("09081301900"), NivelMunicipio);
+    FichaSeleccionada = FichaAnalisis;
+
+    // Simulation: real and simulated bands, the seats to elect and the
+    // threshold as the operator left them in their fields.
+    SubvistaAnalisis = 0;
+    F_Analisis *a = F_Analisis::carga();
+    etiquetas(a, {{"Lb_Ambito", "Simulación"},
+                  {"Lb_Nombre_Forma", "Barcelona"},
+                  {"Lb_Censo_r", "1.161.140"},
+                  {"Lb_censo_s", "1.161.140"},
+                  {"Label3(2)", "Concejales"},
+                  {"Label3(3)", "Exclusión"},
+                  {"Lb_concejales_r", "41"},
+                  {"lb_exclusion", "5"}});
+    auto *esca = new QSpinBox(a);
+    esca->setObjectName(QStringLiteral("esca_a_elegir"));
+    esca->setRange(0, 5000);
+    esca->setValue(1234);
+    F_Imprimir *f = previa();
+    const impresion::Pagina &p = f->vs->paginas().first();
+    QVERIFY(apoyo::busca(p, QStringLiteral("Resultados reales")));
+    QVERIFY(apoyo::busca(p, QStringLiteral("Simulación")));
+    QVERIFY(apoyo::busca(p, QStringLiteral("1.234")));
+    QCOMPARE(CabeceraColumnas, QStringLiteral("Votos|% |Concejales||Votos|% |Concejales;"));
+    F_Imprimir::descarga();
+
+    // Distance: no bands, a four-line column-header row 367 lower, its texts
+    // on the bottom line.
+    SubvistaAnalisis = 1;
+    F_Distancia *d = F_Distancia::carga();
+    etiquetas(d, {{"Lb_Ambito", "Distancia al último concejal"},
+                  {"Lb_Nombre_Forma", "Barcelona"},
+                  {"Lb_Censo_r", "1.161.140"},
+                  {"Lb_vvotos_r", "694.133"},
+                  {"Lb_esca_r", "41"}});
+    f = previa();
+    const impresion::Pagina &q = f->vs->paginas().first();
+    for (const Elemento &e : apoyo::deTipo(q, Elemento::Rectangulo))
+        QVERIFY(e.brocha.color != QColor(28, 69, 119));
+    const double lh = altoLinea(8, true);
+    const Elemento *primera = apoyo::busca(q, QStringLiteral("Candidaturas"));
+    const Elemento *distancia = apoyo::busca(q, QStringLiteral("Distancia al"));
+    QVERIFY(primera && distancia);
+    QCOMPARE(distancia->caja.top(), primera->caja.top() - 2 * lh);
+    int alFondo = 0;
+    for (const Elemento &e : apoyo::textos(q))
+        alFondo += qAbs(e.caja.top() - primera->caja.top()) < 0.01;
+    QCOMPARE(alFondo, 6);
+    // The summary's last row, a line break, then 367 twips down.
+    const Elemento *concejales = apoyo::busca(q, QStringLiteral("Concejales"));
+    QVERIFY(concejales);
+    const double finResumen = concejales->caja.top() - 30 + altoLinea(8, false) + 60;
+    QCOMPARE(primera->caja.top() - 3 * lh - 30, finResumen + altoLinea(8, false) + 367);
+}
 
 void TstImprimir::informeEscrutinioEnSuSitio()
 {

@@ -39,6 +39,8 @@ class TstImprimirCola : public QObject
     void initTestCase()
     {
         iniciaRecursos();
+        // The figures are checked as a Spanish system writes them.
+        QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
         ui::registraSustitucionesFuentes();
         instalaServiciosPorDefecto(&serviciosPorDefecto);
         if (qEnvironmentVariable("VT_PRINT_QUEUE_ABSENT") == QLatin1String("1"))
