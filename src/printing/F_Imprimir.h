@@ -141,6 +141,10 @@ class F_Imprimir : public Ventana<F_Imprimir, QDialog>
     // One row of a table report, shaded by the given toggle, which flips.
     void FilaAlterna(const QString &formato, const QStringList &celdas, bool &sinSombra);
     void TablaGenerada(bool alternativa);
+    // Opening of the candidature-row reports: headings, heading block, format, 8 points.
+    void AbreInformeCandidaturas(const QString &cabeceras, const QString &formato);
+    // Listings: a new page when current y has reached the limit; true then.
+    bool SaltaSiLlena(double limite);
 
     bool m_huboError = false;
     static inline Resultado s_resultado = Resultado::Hecho;

@@ -21,6 +21,11 @@ class QWidget;
 // bookmark back; an empty recordset is left as it was.
 void recorreRegistros(db::Recordset &registros, const std::function<void(const db::Recordset &)> &porFila);
 
+// Number patterns of the printed figures.
+inline const QString kEntero = QStringLiteral("##,###,##0");
+inline const QString kDecimal = QStringLiteral("##0.#0");
+inline const QString kEscanos = QStringLiteral("##,###");
+
 // A field formatted with a number pattern; Null gives "".
 [[nodiscard]] QString cifra(const db::Recordset &r, const QString &campo, const QString &patron);
 // The same for a fraction printed as a percentage (100 times the value).

@@ -17,10 +17,6 @@ using Idioma::Texto;
 namespace
 {
 
-const QString kEntero = QStringLiteral("##,###,##0");
-const QString kDecimal = QStringLiteral("##0.#0");
-const QString kEscanos = QStringLiteral("##,###");
-
 QStringList cifrasDeAnio(const db::Recordset &r, const char *sufijoVotos, const char *sufijoPorcentaje,
                          const char *sufijoEscanos)
 {
@@ -47,6 +43,14 @@ bool abreListado(const QString &sql, int textoVacio, db::Recordset &r)
 
 } // namespace
 
+bool F_Imprimir::SaltaSiLlena(double limite)
+{
+    if (vs->yActual() < limite)
+        return false;
+    vs->nuevaPagina();
+    return true;
+}
+
 void F_Imprimir::ImprimeListadoPorAmbito(const QString &sql)
 {
     db::Recordset r;
@@ -63,10 +67,8 @@ void F_Imprimir::ImprimeListadoPorAmbito(const QString &sql)
     QString grupo;
     bool hayGrupo = false;
     recorreRegistros(r, [&](const db::Recordset &f) {
-        if (vs->yActual() >= limite) {
-            vs->nuevaPagina();
+        if (SaltaSiLlena(limite))
             hayGrupo = false;
-        }
         vs->setNegrita(textoCampo(f, QStringLiteral("Municipio")) == QLatin1String("000"));
         vs->setCursiva(textoCampo(f, QStringLiteral("Provincia")) == QLatin1String("00"));
         const QString nombre = textoCampo(f, QStringLiteral("nombre"));
@@ -94,10 +96,8 @@ void F_Imprimir::ImprimeListadoPorCandidatura(const QString &sql)
     QString grupo;
     bool hayGrupo = false;
     recorreRegistros(r, [&](const db::Recordset &f) {
-        if (vs->yActual() >= limite) {
-            vs->nuevaPagina();
+        if (SaltaSiLlena(limite))
             hayGrupo = false;
-        }
         const QString denominacion = textoCampo(f, QStringLiteral("Denominacion"));
         const bool nula = f.esNulo(QStringLiteral("Denominacion"));
         if (!nula && (!hayGrupo || denominacion != grupo)) {

@@ -62,64 +62,97 @@ QString lineaInformativa(bool conTitulo)
 
 } // namespace
 
+namespace
+{
+
+// The banner draws from the paper's edges: the margins are noted as whole
+// twips and set to 0 until the logos.
+struct Margenes {
+    int izquierdo, derecho, superior;
+};
+
+Margenes anulaMargenes(impresion::ControlImpresion &vs)
+{
+    const Margenes m{int(vs.margenIzquierdo()), int(vs.margenDerecho()), int(vs.margenSuperior())};
+    vs.setMargenIzquierdo(0);
+    vs.setMargenDerecho(0);
+    vs.setMargenSuperior(0);
+    return m;
+}
+
+void restauraMargenes(impresion::ControlImpresion &vs, const Margenes &m)
+{
+    vs.setMargenIzquierdo(m.izquierdo);
+    vs.setMargenDerecho(m.derecho);
+    vs.setMargenSuperior(m.superior);
+}
+
+// The coloured band across the top of the page, alto twips high.
+void bandaSuperior(impresion::ControlImpresion &vs, double ancho, double alto)
+{
+    vs.setEstiloBrocha(0);
+    vs.setColorBrocha(ColorBandaInforme);
+    vs.setColorPluma(ColorBandaInforme);
+    vs.X1 = 0;
+    vs.Y1 = 0;
+    vs.X2 = ancho;
+    vs.Y2 = alto;
+    vs.dibuja(2);
+}
+
+// The information line at y, its text starting at the left margin noted.
+void lineaInformativa(impresion::ControlImpresion &vs, const Margenes &m, double puntos, double y,
+                      bool conTitulo)
+{
+    vs.setColorTexto(0);
+    vs.setTamanoFuente(puntos);
+    vs.setNegrita(false);
+    vs.setYActual(y);
+    vs.setXActual(0);
+    vs.setColorBrocha(0);
+    vs.setColorPluma(0);
+    vs.setAlineacionTexto(6);
+    vs.tabla(QStringLiteral("<%1|< %2;").arg(m.izquierdo).arg(int(vs.anchoPagina() - 4000)),
+             {{QString(), lineaInformativa(conTitulo)}});
+}
+
+// A logo picture with its top-left corner at (x, y), sized by its control.
+void logo(impresion::ControlImpresion &vs, const QLabel *caja, double x, double y)
+{
+    const QSizeF t = twipsDe(caja);
+    vs.X1 = x;
+    vs.Y1 = y;
+    vs.X2 = x + t.width();
+    vs.Y2 = y + qRound(t.height());
+    vs.dibujaImagen(imagenDe(caja));
+}
+
+// What the banners leave set.
+void finBanda(impresion::ControlImpresion &vs, double y)
+{
+    vs.setAlineacionTexto(2);
+    vs.setNegrita(true);
+    vs.setTamanoFuente(8);
+    vs.setColorTexto(0);
+    vs.setYActual(y);
+}
+
+} // namespace
+
 void F_Imprimir::PintaCabeceraPagina()
 {
-    const int L0 = int(vs->margenIzquierdo());
-    const int R0 = int(vs->margenDerecho());
-    const int T0 = int(vs->margenSuperior());
-    vs->setMargenIzquierdo(0);
-    vs->setMargenDerecho(0);
-    vs->setMargenSuperior(0);
+    const Margenes m = anulaMargenes(*vs);
     const double anchoPagina = vs->anchoPagina();
-
-    vs->setEstiloBrocha(0);
-    vs->setColorBrocha(ColorBandaInforme);
-    vs->setColorPluma(ColorBandaInforme);
-    vs->X1 = 0;
-    vs->Y1 = 0;
-    vs->X2 = anchoPagina + 15;
-    vs->Y2 = 2000;
-    vs->dibuja(2);
-
-    vs->setColorTexto(0);
-    vs->setTamanoFuente(9);
-    vs->setNegrita(false);
-    vs->setYActual(2100);
-    vs->setXActual(0);
-    vs->setColorBrocha(0);
-    vs->setColorPluma(0);
-    vs->setAlineacionTexto(6);
-    vs->tabla(QStringLiteral("<%1|< %2;").arg(L0).arg(int(anchoPagina - 4000)),
-              {{QString(), lineaInformativa(true)}});
-
+    bandaSuperior(*vs, anchoPagina + 15, 2000);
+    lineaInformativa(*vs, m, 9, 2100, true);
     const bool previa = vs->vistaPrevia();
     const QLabel *elecciones = previa ? logoElecciones : logoEleccionesImpresora;
-    QSizeF t = twipsDe(elecciones);
-    double h = qRound(t.height());
-    vs->X1 = L0;
-    vs->Y1 = (2000 - h) / 2;
-    vs->X2 = L0 + t.width();
-    vs->Y2 = (2000 - h) / 2 + h;
-    vs->dibujaImagen(imagenDe(elecciones));
-
-    vs->setMargenIzquierdo(L0);
-    vs->setMargenDerecho(R0);
-    vs->setMargenSuperior(T0);
-
+    logo(*vs, elecciones, m.izquierdo, (2000 - qRound(twipsDe(elecciones).height())) / 2.0);
+    restauraMargenes(*vs, m);
     const QLabel *cliente = previa ? logoCliente : logoClienteImpresora;
-    t = twipsDe(cliente);
-    h = qRound(t.height());
-    vs->X1 = anchoPagina - R0 - t.width();
-    vs->Y1 = (2000 - h) / 2;
-    vs->X2 = anchoPagina - R0;
-    vs->Y2 = (2000 - h) / 2 + h;
-    vs->dibujaImagen(imagenDe(cliente));
-
-    vs->setAlineacionTexto(2);
-    vs->setNegrita(true);
-    vs->setTamanoFuente(8);
-    vs->setColorTexto(0);
-    vs->setYActual(2300);
+    const QSizeF t = twipsDe(cliente);
+    logo(*vs, cliente, anchoPagina - m.derecho - t.width(), (2000 - qRound(t.height())) / 2.0);
+    finBanda(*vs, 2300);
 }
 
 void F_Imprimir::PintaTitulo()
@@ -419,57 +452,17 @@ void F_Imprimir::PintaTituloMedido()
 
 void F_Imprimir::PintaCabeceraPaginaAlternativa()
 {
-    const int L0 = int(vs->margenIzquierdo());
-    const int R0 = int(vs->margenDerecho());
-    const int T0 = int(vs->margenSuperior());
-    vs->setMargenIzquierdo(0);
-    vs->setMargenDerecho(0);
-    vs->setMargenSuperior(0);
+    const Margenes m = anulaMargenes(*vs);
     const double anchoPagina = vs->anchoPagina();
-    vs->setEstiloBrocha(0);
-    vs->setColorBrocha(ColorBandaInforme);
-    vs->setColorPluma(ColorBandaInforme);
-    vs->X1 = 0;
-    vs->Y1 = 0;
-    vs->X2 = anchoPagina;
-    vs->Y2 = 1900;
-    vs->dibuja(2);
-
-    const QSizeF te = twipsDe(logoElecciones);
-    vs->setColorTexto(0);
-    vs->setTamanoFuente(8);
-    vs->setNegrita(false);
-    vs->setYActual(te.height());
-    vs->setXActual(0);
-    vs->setColorBrocha(0);
-    vs->setColorPluma(0);
-    vs->setAlineacionTexto(6);
-    vs->tabla(QStringLiteral("<%1|< %2;").arg(L0).arg(int(anchoPagina - 4000)),
-              {{QString(), lineaInformativa(false)}});
-
+    bandaSuperior(*vs, anchoPagina, 1900);
+    const double altoElecciones = twipsDe(logoElecciones).height();
+    lineaInformativa(*vs, m, 8, altoElecciones, false);
     const bool previa = vs->vistaPrevia();
-    const QLabel *elecciones = previa ? logoElecciones : logoEleccionesImpresora;
-    QSizeF t = twipsDe(elecciones);
-    vs->X1 = L0;
-    vs->Y1 = 300;
-    vs->X2 = L0 + t.width();
-    vs->Y2 = 300 + qRound(t.height());
-    vs->dibujaImagen(imagenDe(elecciones));
-    vs->setMargenIzquierdo(L0);
-    vs->setMargenDerecho(R0);
-    vs->setMargenSuperior(T0);
-
+    logo(*vs, previa ? logoElecciones : logoEleccionesImpresora, m.izquierdo, 300);
+    restauraMargenes(*vs, m);
     const QLabel *cliente = previa ? logoCliente : logoClienteImpresora;
-    t = twipsDe(cliente);
-    const double arriba = T0 + qRound((te.height() - t.height()) / 2);
-    vs->X1 = anchoPagina - R0 - t.width();
-    vs->Y1 = arriba;
-    vs->X2 = anchoPagina - R0;
-    vs->Y2 = arriba + qRound(t.height());
-    vs->dibujaImagen(imagenDe(cliente));
-    vs->setAlineacionTexto(2);
-    vs->setNegrita(true);
-    vs->setTamanoFuente(8);
-    vs->setColorTexto(0);
-    vs->setYActual(arriba + qRound(t.height()) + 500);
+    const QSizeF t = twipsDe(cliente);
+    const double arriba = m.superior + qRound((altoElecciones - t.height()) / 2);
+    logo(*vs, cliente, anchoPagina - m.derecho - t.width(), arriba);
+    finBanda(*vs, arriba + qRound(t.height()) + 500);
 }

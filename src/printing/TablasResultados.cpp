@@ -25,10 +25,6 @@ using Idioma::Texto;
 namespace
 {
 
-const QString kEntero = QStringLiteral("##,###,##0");
-const QString kDecimal = QStringLiteral("##0.#0");
-const QString kEscanos = QStringLiteral("##,###");
-
 // The window's recordset, or an empty one when the window is not loaded.
 template <class W> db::Recordset &registrosDe(W *w)
 {
@@ -45,7 +41,25 @@ QStringList marcaYNombre(const db::Recordset &r)
     return {QStringLiteral("› "), textoCampo(r, QStringLiteral("Denominacion")).mid(1).trimmed()};
 }
 
+// Runs one row in 8 points and puts back the size in force (rounded to whole
+// points), as the candidature-row reports do.
+template <class F> void enOchoPuntos(impresion::ControlImpresion &vs, F &&fila)
+{
+    const double tam = qRound(vs.tamanoFuente());
+    vs.setTamanoFuente(8);
+    fila();
+    vs.setTamanoFuente(tam);
+}
+
 } // namespace
+
+void F_Imprimir::AbreInformeCandidaturas(const QString &cabeceras, const QString &formato)
+{
+    CabeceraColumnas = cabeceras;
+    PintaEncabezado(0);
+    FormatoTablaInforme = formato;
+    vs->setTamanoFuente(8);
+}
 
 void F_Imprimir::FilaAlterna(const QString &formato, const QStringList &celdas, bool &sinSombra)
 {
@@ -89,10 +103,8 @@ void F_Imprimir::ImprimeTablaEscrutinio()
     F_Escrutinio *w = F_Escrutinio::instancia();
     const auto E = [w](int i) { return w ? leyenda(w->Escrutinio[i]) : QString(); };
     const int W = AnchoUtil;
-    CabeceraColumnas = QStringLiteral("Votos|  % |Concejales;");
-    PintaEncabezado(0);
-    FormatoTablaInforme = QStringLiteral("<~%1|>1300|>1100|>1200;").arg(W - 3600);
-    vs->setTamanoFuente(8);
+    AbreInformeCandidaturas(QStringLiteral("Votos|  % |Concejales;"),
+                            QStringLiteral("<~%1|>1300|>1100|>1200;").arg(W - 3600));
     const QString S = QStringLiteral("<%1|>1300|>1100|1200;").arg(W - 3600);
     vs->setBordeTabla(0);
     vs->tabla(S, {{Texto(32), E(0), E(20)}});
@@ -107,14 +119,13 @@ void F_Imprimir::ImprimeTablaEscrutinio()
     const QString R = QStringLiteral("<250|<%1|>1300|>1100|>1000;").arg(W - 3650);
     bool sinSombra = false;
     recorreRegistros(registrosDe(w), [&](const db::Recordset &r) {
-        const double tam = qRound(vs->tamanoFuente());
-        vs->setTamanoFuente(8);
-        QStringList celdas = marcaYNombre(r);
-        celdas << cifra(r, QStringLiteral("Votos_act"), kEntero)
-               << cifra(r, QStringLiteral("pVotos_act"), kDecimal)
-               << cifra(r, QStringLiteral("Concejales_act"), kEscanos);
-        FilaAlterna(R, celdas, sinSombra);
-        vs->setTamanoFuente(tam);
+        enOchoPuntos(*vs, [&] {
+            QStringList celdas = marcaYNombre(r);
+            celdas << cifra(r, QStringLiteral("Votos_act"), kEntero)
+                   << cifra(r, QStringLiteral("pVotos_act"), kDecimal)
+                   << cifra(r, QStringLiteral("Concejales_act"), kEscanos);
+            FilaAlterna(R, celdas, sinSombra);
+        });
     });
 }
 
@@ -163,10 +174,8 @@ void F_Imprimir::ImprimeTablaDiputacion()
     F_Diputacion *w = F_Diputacion::instancia();
     const auto D = [w](int i) { return w ? leyenda(w->Diputacion[i]) : QString(); };
     const int W = AnchoUtil;
-    CabeceraColumnas = QStringLiteral("Votos|  %|Diputados| |Votos|  %|Diputados;");
-    PintaEncabezado(0);
-    FormatoTablaInforme = QStringLiteral("<~%1|>1000|^665|>1100|20|>1000|^665|>1100;").arg(W - 5650);
-    vs->setTamanoFuente(8);
+    AbreInformeCandidaturas(QStringLiteral("Votos|  %|Diputados| |Votos|  %|Diputados;"),
+                            QStringLiteral("<~%1|>1000|^665|>1100|20|>1000|^665|>1100;").arg(W - 5650));
     vs->setBordeTabla(0);
     const QString S = QStringLiteral("<%1|>1100|>900|750|>1100|>900|600;").arg(W - 5350);
     const QString n;
@@ -181,16 +190,16 @@ void F_Imprimir::ImprimeTablaDiputacion()
     PintaCabeceraTabla(0);
     FormatoTablaInforme = QStringLiteral("<200|<%1|>1000|>665|>1100|20|>1000|>665|>1100;").arg(W - 5850);
     recorreRegistros(registrosDe(w), [&](const db::Recordset &r) {
-        const double tam = qRound(vs->tamanoFuente());
-        vs->setTamanoFuente(8);
-        QStringList celdas = marcaYNombre(r);
-        celdas << cifra(r, QStringLiteral("Votos"), kEntero) << cifra(r, QStringLiteral("pVotos"), kDecimal)
-               << cifra(r, QStringLiteral("Diputados"), kEscanos) << QString()
-               << cifra(r, QStringLiteral("Votos_ant"), kEntero)
-               << cifra(r, QStringLiteral("pVotos_ANT"), kDecimal)
-               << cifra(r, QStringLiteral("Diputados_ant"), kEscanos);
-        vs->tabla(FormatoTablaInforme, {celdas});
-        vs->setTamanoFuente(tam);
+        enOchoPuntos(*vs, [&] {
+            QStringList celdas = marcaYNombre(r);
+            celdas << cifra(r, QStringLiteral("Votos"), kEntero)
+                   << cifra(r, QStringLiteral("pVotos"), kDecimal)
+                   << cifra(r, QStringLiteral("Diputados"), kEscanos) << QString()
+                   << cifra(r, QStringLiteral("Votos_ant"), kEntero)
+                   << cifra(r, QStringLiteral("pVotos_ANT"), kDecimal)
+                   << cifra(r, QStringLiteral("Diputados_ant"), kEscanos);
+            vs->tabla(FormatoTablaInforme, {celdas});
+        });
     });
     vs->accionDocumento(6);
 }
@@ -200,10 +209,8 @@ void F_Imprimir::ImprimeTablaEscrutinioComparado()
     F_Escrutinio *w = F_Escrutinio::instancia();
     const auto E = [w](int i) { return w ? leyenda(w->Escrutinio[i]) : QString(); };
     const int W = AnchoUtil;
-    CabeceraColumnas = QStringLiteral("Votos|  %|Concejales| |Votos|  %|Concejales;");
-    PintaEncabezado(0);
-    FormatoTablaInforme = QStringLiteral("<~%1|>1000|^665|>1100|20|>1000|^665|>1100;").arg(W - 5650);
-    vs->setTamanoFuente(8);
+    AbreInformeCandidaturas(QStringLiteral("Votos|  %|Concejales| |Votos|  %|Concejales;"),
+                            QStringLiteral("<~%1|>1000|^665|>1100|20|>1000|^665|>1100;").arg(W - 5650));
     const QString S = QStringLiteral("<%1|>1100|>900|750|>1100|>900|600;").arg(W - 5350);
     const QString n;
     vs->setBordeTabla(0);
@@ -217,17 +224,16 @@ void F_Imprimir::ImprimeTablaEscrutinioComparado()
     PintaCabeceraTabla(0);
     const QString R = QStringLiteral("<200|<%1|>1000|>665|>1100|20|>1000|>665|>1100;").arg(W - 5850);
     recorreRegistros(registrosDe(w), [&](const db::Recordset &r) {
-        const double tam = qRound(vs->tamanoFuente());
-        vs->setTamanoFuente(8);
-        QStringList celdas = marcaYNombre(r);
-        celdas << cifra(r, QStringLiteral("Votos_act"), kEntero)
-               << cifra(r, QStringLiteral("pVotos_act"), kDecimal)
-               << cifra(r, QStringLiteral("Concejales_act"), kEscanos) << QString()
-               << cifra(r, QStringLiteral("Votos_ant"), kEntero)
-               << cifra(r, QStringLiteral("pVotos_ANT"), kDecimal)
-               << cifra(r, QStringLiteral("Concejales_ant"), kEscanos);
-        FilaAlterna(R, celdas, FilaSinSombra);
-        vs->setTamanoFuente(tam);
+        enOchoPuntos(*vs, [&] {
+            QStringList celdas = marcaYNombre(r);
+            celdas << cifra(r, QStringLiteral("Votos_act"), kEntero)
+                   << cifra(r, QStringLiteral("pVotos_act"), kDecimal)
+                   << cifra(r, QStringLiteral("Concejales_act"), kEscanos) << QString()
+                   << cifra(r, QStringLiteral("Votos_ant"), kEntero)
+                   << cifra(r, QStringLiteral("pVotos_ANT"), kDecimal)
+                   << cifra(r, QStringLiteral("Concejales_ant"), kEscanos);
+            FilaAlterna(R, celdas, FilaSinSombra);
+        });
     });
 }
 

@@ -54,13 +54,9 @@ class TstImprimirCola : public QObject
         for (const char *p : {"pdftotext", "pdfinfo"})
             if (QStandardPaths::findExecutable(QLatin1String(p)).isEmpty())
                 QFAIL(qPrintable(QStringLiteral("%1 (poppler-utils) is needed").arg(QLatin1String(p))));
-        const QString bin = qEnvironmentVariable("VT_BIN_DIR");
-        const QString ruta = bin + QStringLiteral("/Datos/Vortane2015.mdb");
-        if (bin.isEmpty() || !QFile::exists(ruta))
+        base = fixtures::abreBaseMuestra();
+        if (!base)
             QFAIL("The sample data set has not been built (VT_BIN_DIR/Datos/Vortane2015.mdb)");
-        const QSettings ajustes(bin + QStringLiteral("/Vortane2015 pro.ini"), QSettings::IniFormat);
-        base = db::Database::abre(ruta, db::Modo::SoloLectura,
-                                  ajustes.value(QStringLiteral("ClaveBaseDatos")).toString());
         fixtures::preparaPrograma(base);
         apoyo::fijaTextosInforme();
     }
