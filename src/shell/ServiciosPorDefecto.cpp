@@ -77,7 +77,9 @@ Servicios serviciosPorDefecto()
     };
     s.muestraImprimirModal = [] {
         F_Imprimir *w = F_Imprimir::carga();
-        if (F_Imprimir::instancia() == w) // the load handler may have unloaded it
+        // The load handler may have unloaded it; a job that failed (and said
+        // so) leaves nothing to page through.
+        if (F_Imprimir::instancia() == w && F_Imprimir::UltimoResultado() != F_Imprimir::Resultado::Fallido)
             w->exec();
         F_Imprimir::descarga();
     };

@@ -178,7 +178,7 @@ bool ControlImpresion::iniciaDocumento()
 {
     m_codigoError = 0;
     m_abierto = false;
-    if (!m_vistaPrevia && !impresora().isValid()) {
+    if (!m_vistaPrevia && !impresoraUtilizable()) {
         // No printer to send it to. The caller reads the code after the start.
         m_codigoError = kErrorSinDocumento;
         return false;
@@ -209,6 +209,16 @@ void ControlImpresion::terminaDocumento()
     }
 }
 
+void ControlImpresion::abandonaDocumento()
+{
+    if (!m_abierto)
+        return;
+    m_abierto = false;
+    enCurso().clear();
+    m_paginaVista = 1;
+    update();
+}
+
 void ControlImpresion::nuevaPagina()
 {
     if (requiereDocumento())
@@ -231,6 +241,16 @@ bool ControlImpresion::dialogoImprimir(int)
     if (papel.isValid())
         m_papel = papel;
     return true;
+}
+
+bool ControlImpresion::impresoraUtilizable()
+{
+    // With no queue at all Qt falls back to a PDF printer without a file,
+    // which reports itself valid but has nowhere to write.
+    QPrinter &p = impresora();
+    if (p.outputFormat() == QPrinter::PdfFormat)
+        return !p.outputFileName().isEmpty();
+    return p.isValid() && !p.printerName().isEmpty();
 }
 
 QPrinter &ControlImpresion::impresora()
@@ -375,11 +395,12 @@ void ControlImpresion::tabla(const QString &formato, const QList<Fila> &filas)
 void ControlImpresion::anadeTabla(const QString &formato, const QString &cabecera, const QString &cuerpo,
                                   long sombraCabecera, long sombraCuerpo, bool anexar)
 {
-    anadeTabla(formato, leeFilas(cabecera), leeFilas(cuerpo), sombraCabecera, sombraCuerpo, anexar);
+    anadeTablaFilas(formato, leeFilas(cabecera), leeFilas(cuerpo), sombraCabecera, sombraCuerpo, anexar);
 }
 
-void ControlImpresion::anadeTabla(const QString &formato, const QList<Fila> &cabecera,
-                                  const QList<Fila> &cuerpo, long sombraCabecera, long sombraCuerpo, bool)
+void ControlImpresion::anadeTablaFilas(const QString &formato, const QList<Fila> &cabecera,
+                                       const QList<Fila> &cuerpo, long sombraCabecera, long sombraCuerpo,
+                                       bool)
 {
     if (!requiereDocumento())
         return;

@@ -34,7 +34,8 @@
 //   anadeTabla(...)        format, header rows, body rows, header shade, body
 //                          shade: both parts print alike, each row filled
 //                          with its part's shade (0 leaves it unfilled).
-//   Data cells go as lists (QList<Fila>), so "|" and ";" in them stay text.
+//   anadeTablaFilas, tabla(format, rows): the same with the cells as lists,
+//                          so "|" and ";" in data stay text.
 //   anchoTexto, altoTexto  measure in the current font.
 //   iniciaDocumento, terminaDocumento, nuevaPagina, accionDocumento(3 | 6).
 //   dialogoImprimir(0)     the print dialog through the ui::Dialogos seam;
@@ -97,7 +98,13 @@ class ControlImpresion : public QWidget
     [[nodiscard]] double margenDerecho() const { return m_margenDer; }
     [[nodiscard]] double margenSuperior() const { return m_margenSup; }
     [[nodiscard]] double margenInferior() const { return m_margenInf; }
-    void setMargenIzquierdo(double v) { m_margenIzq = v; }
+    // Current x at the left margin moves with it (a line starts at the margin).
+    void setMargenIzquierdo(double v)
+    {
+        if (m_x == m_margenIzq)
+            m_x = v;
+        m_margenIzq = v;
+    }
     void setMargenDerecho(double v) { m_margenDer = v; }
     void setMargenSuperior(double v) { m_margenSup = v; }
     void setMargenInferior(double v) { m_margenInf = v; }
@@ -163,8 +170,8 @@ class ControlImpresion : public QWidget
     void tabla(const QString &formato, const QList<Fila> &filas);
     void anadeTabla(const QString &formato, const QString &cabecera, const QString &cuerpo,
                     long sombraCabecera = 0, long sombraCuerpo = 0, bool anexar = false);
-    void anadeTabla(const QString &formato, const QList<Fila> &cabecera, const QList<Fila> &cuerpo,
-                    long sombraCabecera = 0, long sombraCuerpo = 0, bool anexar = false);
+    void anadeTablaFilas(const QString &formato, const QList<Fila> &cabecera, const QList<Fila> &cuerpo,
+                         long sombraCabecera = 0, long sombraCuerpo = 0, bool anexar = false);
     [[nodiscard]] double anchoTexto(const QString &texto) const;
     [[nodiscard]] double altoTexto(const QString &texto) const;
     // Height of one line in the current font.
@@ -173,6 +180,9 @@ class ControlImpresion : public QWidget
     bool iniciaDocumento();
     void terminaDocumento();
     void nuevaPagina();
+    // Closes the open document without sending it anywhere; its pages are
+    // dropped (a report that failed half-way).
+    void abandonaDocumento();
     // 3 starts, 6 ends a document; other codes do nothing.
     void accionDocumento(int accion);
     [[nodiscard]] bool dialogoImprimir(int tipo = 0);
@@ -189,6 +199,8 @@ class ControlImpresion : public QWidget
     // Pages of the last document sent to the printer.
     [[nodiscard]] const QList<Pagina> &paginasImpresas() const { return m_paginasImpresas; }
     [[nodiscard]] QPrinter &impresora();
+    // A printer to send a document to: a system queue, or a PDF file.
+    [[nodiscard]] bool impresoraUtilizable();
     // The preview document as a PDF file (written atomically).
     [[nodiscard]] bool guardaPdf(const QString &ruta, QString *error = nullptr) const;
 

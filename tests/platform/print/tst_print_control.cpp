@@ -163,8 +163,8 @@ void TstPrintControl::celdasComoListaGuardanSeparadores()
 {
     ControlImpresion vs;
     QVERIFY(vs.iniciaDocumento());
-    vs.anadeTabla(QStringLiteral("<3000|>1000;"), QList<Fila>{{QStringLiteral("Junts | Units; per"), "12"}},
-                  {});
+    vs.anadeTablaFilas(QStringLiteral("<3000|>1000;"),
+                       QList<Fila>{{QStringLiteral("Junts | Units; per"), "12"}}, {});
     const Pagina &p = vs.paginas().first();
     QVERIFY(buscaTexto(p, QStringLiteral("Junts | Units; per")));
     QVERIFY(buscaTexto(p, QStringLiteral("12")));
@@ -232,8 +232,8 @@ void TstPrintControl::saltoDePaginaRepiteCabecera()
     QCOMPARE(paginas, 1);
     vs.setTamanoFuente(8);
     for (int i = 0; i < 200; ++i)
-        vs.anadeTabla(QStringLiteral("<3000|>1000;"), QList<Fila>{{QStringLiteral("fila %1").arg(i), "1"}},
-                      {});
+        vs.anadeTablaFilas(QStringLiteral("<3000|>1000;"),
+                           QList<Fila>{{QStringLiteral("fila %1").arg(i), "1"}}, {});
     vs.terminaDocumento();
     QVERIFY(paginas >= 3);
     QCOMPARE(vs.paginas().size(), qsizetype(paginas));
@@ -356,8 +356,9 @@ void TstPrintControl::errores()
     QCOMPARE(errores, 1);
     // A start that cannot reach a printer sets the code and raises no event.
     vs.setVistaPrevia(false);
-    vs.impresora().setPrinterName(QStringLiteral("cola-que-no-existe"));
-    if (!vs.impresora().isValid()) {
+    vs.impresora().setOutputFileName(QString());
+    vs.impresora().setOutputFormat(QPrinter::PdfFormat);
+    {
         QVERIFY(!vs.iniciaDocumento());
         QCOMPARE(vs.codigoError(), kErrorSinDocumento);
         QCOMPARE(errores, 1);
