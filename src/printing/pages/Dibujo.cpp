@@ -1,5 +1,6 @@
 #include "printing/pages/Dibujo.h"
 
+#include "charts/ControlesGrafico.h"
 #include "platform/ui/Unidades.h"
 
 #include <QLabel>
@@ -77,6 +78,9 @@ std::int32_t colorFondo(QWidget *c)
 {
     if (!c)
         return 0;
+    // The chart windows' shapes keep their fill apart from the palette.
+    if (auto *forma = qobject_cast<graficos::Forma *>(c))
+        return forma->colorRelleno();
     return std::int32_t(ui::bgrDeColor(c->palette().color(c->backgroundRole())));
 }
 
