@@ -237,113 +237,107 @@ void PintaLogoCandidatura(HojaImpresion &hoja, f_PintaMapasCandidaturas *w, std:
               {QString(), textoDe(w, QStringLiteral("lb_candi")), QString()});
 }
 
-void ImprimeMapaCandidaturaPromedio(HojaImpresion &hoja, f_PintaMapasCandidaturas *w)
+namespace
+{
+
+// Legend row of the candidature pages: the swatch at the margin, 570 by 285,
+// underlined over the given length.
+void filaMargen(HojaImpresion &hoja, double y, const QString &formato, const QStringList &celdas,
+                std::int32_t color, double subrayado)
+{
+    const double ml = hoja.vs().margenIzquierdo();
+    pintaFila(hoja,
+              {y, formato, celdas, QRectF(QPointF(ml, y), QPointF(ml + 570, y + 285)), color,
+               ml + 570 + subrayado, y + 290},
+              true);
+}
+
+// Frame, map and candidature line of a candidature page; cuerpo(W, t) draws
+// what lies below.
+template <class F>
+void paginaCandidatura(HojaImpresion &hoja, f_PintaMapasCandidaturas *w, bool cede, F &&cuerpo)
 {
     MarcoPagina marco(hoja, ClasePagina::Mapa, ambitoDe(w));
     if (!marco.abierta())
         return;
-    impresion::ControlImpresion &vs = hoja.vs();
-    const double ml = vs.margenIzquierdo();
-    const double anchoW = anchoUtil(vs);
-    const double t = inicioCandidatura(hoja, w, true);
-    vs.setNegrita(true);
-    filaTabla(vs, t + 1601, QStringLiteral("|<%1;").arg(ancho(anchoW)),
-              {QString(), Texto(30) + QStringLiteral("  ") + textoDe(w, QStringLiteral("MediaP"))});
-    vs.setNegrita(false);
-    vs.setTamanoFuente(8);
-    solidos(vs);
-    const QString formato = QStringLiteral("600|<%1;").arg(ancho(anchoW - 600));
-    for (int i = 1; i <= 4; ++i) {
-        const double y = t + 2000 + 450 * (i - 1);
-        pintaFila(hoja,
-                  {y,
-                   formato,
-                   {QString(), textoDe(w, nombreElemento("Lb_Media", 4 - i))},
-                   QRectF(QPointF(ml, y), QPointF(ml + 570, y + 285)),
-                   PintaMapas::PaletaParticipacion[std::size_t(i)],
-                   ml + 2850,
-                   y + 290},
-                  true);
-    }
+    const double anchoW = anchoUtil(hoja.vs());
+    const double t = inicioCandidatura(hoja, w, cede);
+    cuerpo(anchoW, t);
     marco.cierra();
+}
+
+} // namespace
+
+void ImprimeMapaCandidaturaPromedio(HojaImpresion &hoja, f_PintaMapasCandidaturas *w)
+{
+    paginaCandidatura(hoja, w, true, [&](double anchoW, double t) {
+        impresion::ControlImpresion &vs = hoja.vs();
+        vs.setNegrita(true);
+        filaTabla(vs, t + 1601, QStringLiteral("|<%1;").arg(ancho(anchoW)),
+                  {QString(), Texto(30) + QStringLiteral("  ") + textoDe(w, QStringLiteral("MediaP"))});
+        vs.setNegrita(false);
+        vs.setTamanoFuente(8);
+        solidos(vs);
+        const QString formato = QStringLiteral("600|<%1;").arg(ancho(anchoW - 600));
+        for (int i = 1; i <= 4; ++i)
+            filaMargen(hoja, t + 2000 + 450 * (i - 1), formato,
+                       {QString(), textoDe(w, nombreElemento("Lb_Media", 4 - i))},
+                       PintaMapas::PaletaParticipacion[std::size_t(i)], 2280);
+    });
 }
 
 void ImprimeMapaCandidaturaVariacion(HojaImpresion &hoja, f_PintaMapasCandidaturas *w)
 {
-    MarcoPagina marco(hoja, ClasePagina::Mapa, ambitoDe(w));
-    if (!marco.abierta())
-        return;
-    impresion::ControlImpresion &vs = hoja.vs();
-    const double ml = vs.margenIzquierdo();
-    const double anchoW = anchoUtil(vs);
-    const double t = inicioCandidatura(hoja, w, true);
-    vs.setAlineacionTexto(6);
-    const double q = t + 2565;
-    filaTabla(vs, q, QStringLiteral("<%1;").arg(ancho(anchoW)),
-              {Texto(31) + u' ' + textoDe(w, QStringLiteral("M_votos"))});
-    vs.setNegrita(false);
-    vs.setTamanoFuente(8);
-    solidos(vs);
-    const QString formato = QStringLiteral("600|<%1;").arg(ancho(anchoW - 600));
-    for (int m = 1; m <= 6; ++m) {
-        const double y = q + 570 + 450 * (m - 1);
-        pintaFila(hoja,
-                  {y,
-                   formato,
-                   {QString(), textoDe(w, nombreElemento("Lb_Var", m - 1))},
-                   QRectF(QPointF(ml, y), QPointF(ml + 570, y + 285)),
-                   colorFondo(control(w, nombreElemento("P_Var", m - 1))),
-                   ml + 2280,
-                   y + 290},
-                  true);
-    }
-    marco.cierra();
+    paginaCandidatura(hoja, w, true, [&](double anchoW, double t) {
+        impresion::ControlImpresion &vs = hoja.vs();
+        vs.setAlineacionTexto(6);
+        const double q = t + 2565;
+        filaTabla(vs, q, QStringLiteral("<%1;").arg(ancho(anchoW)),
+                  {Texto(31) + u' ' + textoDe(w, QStringLiteral("M_votos"))});
+        vs.setNegrita(false);
+        vs.setTamanoFuente(8);
+        solidos(vs);
+        const QString formato = QStringLiteral("600|<%1;").arg(ancho(anchoW - 600));
+        for (int m = 1; m <= 6; ++m)
+            filaMargen(hoja, q + 570 + 450 * (m - 1), formato,
+                       {QString(), textoDe(w, nombreElemento("Lb_Var", m - 1))},
+                       colorFondo(control(w, nombreElemento("P_Var", m - 1))), 1710);
+    });
 }
 
 void ImprimeMapaCandidaturaMasVotada(HojaImpresion &hoja, f_PintaMapasCandidaturas *w)
 {
-    MarcoPagina marco(hoja, ClasePagina::Mapa, ambitoDe(w));
-    if (!marco.abierta())
-        return;
-    impresion::ControlImpresion &vs = hoja.vs();
-    const double ml = vs.margenIzquierdo();
-    const double anchoW = anchoUtil(vs);
-    const double t = inicioCandidatura(hoja, w, false);
-    const double l = t + 2280;
-    const QString f = QStringLiteral("600|^700|^45|^700|%1;").arg(ancho(anchoW - 2045));
-    vs.setTamanoFuente(8);
-    vs.setEstiloPluma(0);
-    vs.setNegrita(true);
-    filaTabla(vs, l + 220, f,
-              {QString(), QStringLiteral("2015"), QStringLiteral("-"), QStringLiteral("2011"), QString()});
-    vs.setNegrita(false);
-    vs.setEstiloBrocha(0);
-    struct Marca {
-        const char *actual;
-        const char *anterior;
-        int color;
-    };
-    static const Marca marcas[4] = {{"G", "G", 6}, {"G", "NG", 4}, {"NG", "G", 2}, {"NG", "NG", 1}};
-    for (int i = 1; i <= 4; ++i) {
-        const double y = l + 570 + 450 * (i - 1);
-        const Marca &m = marcas[i - 1];
-        pintaFila(
-            hoja,
-            {y,
-             f,
-             {QString(), QLatin1String(m.actual), QStringLiteral("-"), QLatin1String(m.anterior), QString()},
-             QRectF(QPointF(ml, y), QPointF(ml + 570, y + 285)),
-             General::PaletaColores[std::size_t(m.color)],
-             ml + 2280,
-             y + 290},
-            true);
-    }
-    vs.setNegrita(true);
-    vs.setTamanoFuente(8);
-    const QString notas = QStringLiteral("600|<%1;").arg(ancho(anchoW - 600));
-    filaTabla(vs, l + 2320, notas, {QString(), QStringLiteral("G - ") + Texto(24)});
-    filaTabla(vs, l + 2670, notas, {QString(), QStringLiteral("NG - ") + Texto(25)});
-    marco.cierra();
+    paginaCandidatura(hoja, w, false, [&](double anchoW, double t) {
+        impresion::ControlImpresion &vs = hoja.vs();
+        const double l = t + 2280;
+        const QString f = QStringLiteral("600|^700|^45|^700|%1;").arg(ancho(anchoW - 2045));
+        vs.setTamanoFuente(8);
+        vs.setEstiloPluma(0);
+        vs.setNegrita(true);
+        filaTabla(
+            vs, l + 220, f,
+            {QString(), QStringLiteral("2015"), QStringLiteral("-"), QStringLiteral("2011"), QString()});
+        vs.setNegrita(false);
+        vs.setEstiloBrocha(0);
+        struct Marca {
+            const char *actual;
+            const char *anterior;
+            int color;
+        };
+        static const Marca marcas[4] = {{"G", "G", 6}, {"G", "NG", 4}, {"NG", "G", 2}, {"NG", "NG", 1}};
+        for (int i = 1; i <= 4; ++i) {
+            const Marca &m = marcas[i - 1];
+            filaMargen(hoja, l + 570 + 450 * (i - 1), f,
+                       {QString(), QLatin1String(m.actual), QStringLiteral("-"), QLatin1String(m.anterior),
+                        QString()},
+                       General::PaletaColores[std::size_t(m.color)], 1710);
+        }
+        vs.setNegrita(true);
+        vs.setTamanoFuente(8);
+        const QString notas = QStringLiteral("600|<%1;").arg(ancho(anchoW - 600));
+        filaTabla(vs, l + 2320, notas, {QString(), QStringLiteral("G - ") + Texto(24)});
+        filaTabla(vs, l + 2670, notas, {QString(), QStringLiteral("NG - ") + Texto(25)});
+    });
 }
 
 void PintaMascarasMapa(HojaImpresion &hoja)
