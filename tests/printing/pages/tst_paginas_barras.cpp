@@ -84,6 +84,11 @@ class PaginasBarras : public QObject
     Q_OBJECT
 
   private slots:
+    void initTestCase()
+    {
+        // The value labels are checked as a Spanish system writes them.
+        QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
+    }
     void init()
     {
         General::IniciaEstado();
