@@ -13,6 +13,8 @@
 #include "platform/ui/ListaImagenes.h"
 #include "ventanas/Ventana.h"
 
+#include <QImage>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -125,6 +127,23 @@ class F_Imprimir : public Ventana<F_Imprimir, QDialog>
     void ImprimeMapaCandidaturaVariacion();
     void ImprimeMapaCandidaturaMasVotada();
     void ImprimeHemiciclo();
+    // A chart or map page whose document did not start: told like a table
+    // report's, and the job counts as failed.
+    void AvisaInicioFallido(int codigo);
+
+    // Further page builders and drawing steps that no report selects.
+    void ImprimeBarrasParticipacionCompacto();
+    void ImprimeBarrasEscrutinioAntiguo1(QWidget *&ventana);
+    void ImprimeBarrasEscrutinioAntiguo2(QWidget *&ventana);
+    void ImprimeBarrasEscrutinioAntiguo3(QWidget *&ventana);
+    void ImprimeBarrasEscrutinioAntiguo4(QWidget *&ventana);
+    void ImprimeHemicicloComparado();
+    void ImprimeHemicicloComparadoSimple();
+    void PintaSemicirculo();
+    void PintaMascarasMapa();
+    void PintaMapitaImpreso(const QString &clase);
+    // Small map pictures of PintaMapitaImpreso (none in this window).
+    QList<QImage> pMapita;
 
     // The page label: Texto11 page Texto12 pages.
     void EscribeEtiquetaPagina(int pagina);

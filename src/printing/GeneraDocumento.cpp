@@ -152,10 +152,7 @@ void F_Imprimir::TablaGenerada(bool alternativa)
         vs->setOrientacion(0);
         vs->iniciaDocumento();
         if (const int codigo = vs->codigoError(); codigo != 0) {
-            // One message for a document that could not start.
-            ui::dialogos().mensaje(Texto(codigo == 4 ? 39 : 55), ui::IconoMensaje::Informacion,
-                                   ui::BotonesMensaje::Aceptar, TituloAplicacion);
-            m_huboError = true;
+            AvisaInicioFallido(codigo);
             return;
         }
         switch (FichaSeleccionada) {
