@@ -4,10 +4,15 @@
 #include "estado/General.h"
 #include "maps/LienzoMapa.h"
 #include "maps/PintaMapas.h"
+#include "platform/db/Database.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPainter>
+#include <QSettings>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 
 namespace
@@ -74,6 +79,88 @@ void RellenaP08(benchmark::State &estado)
     }
 }
 BENCHMARK(RellenaP08)->Unit(benchmark::kMillisecond);
+
+// Every map type (turnout, winners, one candidature) on every map file of the
+// sample data set: load and paint, as the map window does.
+void TodosLosMapas(benchmark::State &estado)
+{
+    const QString carpeta = QStringLiteral(VT_BIN_DIR "/Mapas/");
+    const QString ruta = QStringLiteral(VT_BIN_DIR "/Datos/Vortane2015.mdb");
+    if (!QFile::exists(ruta) || contenido().isEmpty()) {
+        estado.SkipWithError("The sample data set has not been built");
+        return;
+    }
+    const QSettings ajustes(QStringLiteral(VT_BIN_DIR "/Vortane2015 pro.ini"), QSettings::IniFormat);
+    const auto base = db::Database::abre(ruta, db::Modo::SoloLectura,
+                                         ajustes.value(QStringLiteral("ClaveBaseDatos")).toString());
+    General::IniciaEstado();
+    General::BaseElecciones = base;
+    General::TablaAmbitos =
+        std::make_shared<db::Tabla>(base->abreTabla(QStringLiteral("AMBITOS"), QStringLiteral("PrimaryKey")));
+    General::RutaMapas = carpeta;
+    General::CandidaturaSeleccionada =
+        base->consulta(QStringLiteral(
+                           "SELECT AGR_ESTATAL FROM RESULTADOS WHERE CLAVE = 0 AND AGR_ESTATAL IS NOT NULL"
+                           " GROUP BY AGR_ESTATAL ORDER BY SUM(VOTOS_ACT) DESC LIMIT 1"))
+            .valor(0, 0)
+            .toString();
+    struct Mapa {
+        QString fichero, clave;
+        int nivel;
+    };
+    std::vector<Mapa> mapas;
+    for (const QString &f : QDir(carpeta).entryList({QStringLiteral("*.COR")}, QDir::Files, QDir::Name)) {
+        const QString n = f.mid(1, 2);
+        if (f.startsWith(u'A'))
+            mapas.push_back(
+                {f,
+                 n == QLatin1String("00") ? QStringLiteral("00000000000") : n + QStringLiteral("000000000"),
+                 n == QLatin1String("00") ? 0 : 1});
+        else if (f.startsWith(u'P'))
+            mapas.push_back({f, QStringLiteral("09") + n + QStringLiteral("0000000"), 2});
+        else if (f.startsWith(u'C'))
+            mapas.push_back({f, QStringLiteral("0900") + n + QStringLiteral("00000"), 5});
+    }
+    LienzoMapa lienzo(QStringLiteral("pMapa"), QSize(404, 400));
+    std::vector<double> tiempos;
+    QString peor;
+    double maximo = 0;
+    for (auto _ : estado) {
+        tiempos.clear();
+        for (int ficha = 0; ficha <= 2; ++ficha)
+            for (const Mapa &m : mapas) {
+                General::FichaSeleccionada = std::int16_t(ficha);
+                General::CodigoAmbitoSeleccionado = m.clave;
+                General::NivelAmbitoSeleccionado = std::int16_t(m.nivel);
+                General::DescomponeCodigoAmbito();
+                PintaMapas::NivelMapa = std::int16_t(m.nivel);
+                std::vector<double> rondas;
+                for (int r = 0; r < 3; ++r) {
+                    QElapsedTimer reloj;
+                    reloj.start();
+                    try {
+                        PintaMapas::CargaMapa(&lienzo, m.clave, true);
+                    } catch (const std::exception &) {
+                    }
+                    rondas.push_back(double(reloj.nsecsElapsed()) / 1e6);
+                }
+                std::sort(rondas.begin(), rondas.end());
+                tiempos.push_back(rondas[1]);
+                if (rondas[1] > maximo) {
+                    maximo = rondas[1];
+                    peor = QStringLiteral("%1 %2").arg(ficha).arg(m.fichero);
+                }
+            }
+    }
+    std::sort(tiempos.begin(), tiempos.end());
+    estado.counters["maps"] = double(tiempos.size());
+    estado.counters["p50_ms"] = tiempos[tiempos.size() / 2];
+    estado.counters["max_ms"] = maximo;
+    estado.SetLabel(("slowest: type " + peor).toStdString());
+    General::TablaAmbitos.reset();
+    General::BaseElecciones.reset();
+}
+BENCHMARK(TodosLosMapas)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

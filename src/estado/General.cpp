@@ -201,10 +201,12 @@ QString ObtenTramo(const QString &autonomia, const QString &provincia, const QSt
         return TramoSeleccionado;
     if (!BaseElecciones)
         return {};
-    db::Tabla ambitos = BaseElecciones->abreTabla(QStringLiteral("AMBITOS"), QStringLiteral("PrimaryKey"));
-    if (!ambitos.seek({autonomia, provincia, comarca, municipio, QStringLiteral("00")}))
-        return {};
-    return ambitos.texto(QStringLiteral("Tramo"));
+    // A map asks once per territory: one cached statement on the whole key.
+    const db::Recordset rs = BaseElecciones->consulta(
+        QStringLiteral("SELECT TRAMO FROM AMBITOS WHERE AUTONOMIA = ? AND PROVINCIA = ? AND COMARCA = ?"
+                       " AND MUNICIPIO = ? AND DISTRITO = '00'"),
+        {autonomia, provincia, comarca, municipio});
+    return rs.vacio() ? QString() : rs.texto(QStringLiteral("TRAMO"));
 }
 
 QString CarpetaPrograma()

@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QLabel>
 #include <QPainter>
 #include <QSaveFile>
@@ -209,6 +210,11 @@ void instala(MapaDecodificado &&m)
 void ejecutaPintor(QPainter &p, const QString &clave, bool porNivel)
 {
     const int nivel = porNivel ? General::NivelAmbitoSeleccionado : 0;
+    // A map reads a few rows per territory: all in one read transaction.
+    const std::shared_ptr<db::Database> base = General::BaseElecciones;
+    std::optional<db::LecturaAgrupada> lectura;
+    if (base)
+        lectura.emplace(*base);
     switch (General::FichaSeleccionada) {
     case General::FichaParticipacion: {
         f_PintaMapas *w = f_PintaMapas::instancia();
@@ -445,13 +451,27 @@ QString ObtenComarcaMunicipio(const QString &provincia, const QString &municipio
     // A provincia or autonomía has no comarca of its own.
     if (municipio == QLatin1String("000"))
         return QStringLiteral("00");
-    if (!General::BaseElecciones)
+    const std::shared_ptr<db::Database> base = General::BaseElecciones;
+    if (!base)
         return {};
-    const db::Recordset rs = General::BaseElecciones->consulta(
-        QStringLiteral("SELECT COMARCA FROM AMBITOS WHERE PROVINCIA = ? AND MUNICIPIO = ? "
-                       "ORDER BY AUTONOMIA, PROVINCIA, COMARCA, MUNICIPIO, DISTRITO LIMIT 1"),
-        {provincia, municipio});
-    return rs.vacio() ? QString() : rs.texto(QStringLiteral("COMARCA"));
+    // No index starts with PROVINCIA and MUNICIPIO, and a map asks for every
+    // territory: the whole table is read once per database into a table of
+    // its own, the first row in key order winning as before.
+    static std::weak_ptr<db::Database> leida;
+    static QHash<QString, QString> comarcas;
+    if (leida.lock() != base) {
+        comarcas.clear();
+        const db::Recordset rs = base->consulta(
+            QStringLiteral("SELECT PROVINCIA, MUNICIPIO, COMARCA FROM AMBITOS WHERE MUNICIPIO <> '000'"
+                           " ORDER BY AUTONOMIA, PROVINCIA, COMARCA, MUNICIPIO, DISTRITO"));
+        for (int i = 0; i < rs.recordCount(); ++i) {
+            const QString clave = rs.valor(i, 0).toString() + u'|' + rs.valor(i, 1).toString();
+            if (!comarcas.contains(clave))
+                comarcas.insert(clave, rs.valor(i, 2).toString());
+        }
+        leida = base;
+    }
+    return comarcas.value(provincia + u'|' + municipio);
 }
 
 void SeleccionaTerritorioMapa(QWidget *ventana, double X, double Y)

@@ -2,12 +2,15 @@
 // key caches that spare reloads, and the toolbar's enabling rules.
 #include "estado/General.h"
 #include "estado/Servicios.h"
+#include "platform/db/Database.h"
 #include "platform/ui/Dialogos.h"
 #include "shell/Cierre.h"
 #include "shell/Principal.h"
 #include "shell/frmMenu.h"
 
 #include <exception>
+#include <memory>
+#include <optional>
 
 namespace General
 {
@@ -28,8 +31,15 @@ void ponVisible(int ficha, int subvista, bool visible)
 
 void llama(const std::function<void()> &f)
 {
-    if (f)
-        f();
+    if (!f)
+        return;
+    // A tab load issues many reads: one read transaction for all of them. The
+    // database is held so the transaction outlives no connection.
+    const std::shared_ptr<db::Database> base = BaseElecciones;
+    std::optional<db::LecturaAgrupada> lectura;
+    if (base)
+        lectura.emplace(*base);
+    f();
 }
 
 // Sub-views index arrays of three.

@@ -23,7 +23,7 @@ frmEntrada::frmEntrada(QWidget *padre) : Ventana(padre)
     QPalette p = palette();
     p.setColor(QPalette::Window, Qt::white);
     setPalette(p);
-    fondo_ = QPixmap(QStringLiteral(":/imagenes/frmEntrada/fondo.png"));
+    fondo_ = FondoFijo(QPixmap(QStringLiteral(":/imagenes/frmEntrada/fondo.png")));
 
     Shape1 = new QFrame(this);
     Shape1->setObjectName(QStringLiteral("Shape1"));
@@ -57,10 +57,7 @@ void frmEntrada::alCargar()
 
 void frmEntrada::paintEvent(QPaintEvent *e)
 {
-    if (!fondo_.isNull()) {
-        QPainter p(this);
-        p.drawPixmap(rect(), fondo_);
-    }
+    fondo_.pinta(*this);
     Ventana::paintEvent(e);
 }
 

@@ -3,6 +3,7 @@
 // videos program.
 
 #include "ventanas/CajaImagen.h"
+#include "ventanas/FondoFijo.h"
 #include "ventanas/Ventana.h"
 
 #include <QFrame>
@@ -27,5 +28,5 @@ class frmEntrada : public Ventana<frmEntrada>
     void paintEvent(QPaintEvent *e) override;
 
   private:
-    QPixmap fondo_;
+    FondoFijo fondo_;
 };

@@ -49,7 +49,7 @@ frmMenu::frmMenu(QWidget *padre) : Ventana(padre)
     QPalette pal = palette();
     pal.setColor(QPalette::Window, ui::colorBGR(0x404040));
     setPalette(pal);
-    fondo_ = imagenRecurso(QStringLiteral("frmMenu"), QStringLiteral("fondo"));
+    fondo_ = FondoFijo(imagenRecurso(QStringLiteral("frmMenu"), QStringLiteral("fondo")));
     listaIconos = ui::ListaImagenes(QStringLiteral("listaIconos"));
     ListaMenu = ui::ListaImagenes(QStringLiteral("ListaMenu"));
 
@@ -206,10 +206,7 @@ void frmMenu::resizeEvent(QResizeEvent *e)
 
 void frmMenu::paintEvent(QPaintEvent *e)
 {
-    if (!fondo_.isNull()) {
-        QPainter p(this);
-        p.drawPixmap(rect(), fondo_);
-    }
+    fondo_.pinta(*this);
     Ventana::paintEvent(e);
 }
 

@@ -5,6 +5,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/ui/ListaImagenes.h"
 #include "ventanas/CajaImagen.h"
+#include "ventanas/FondoFijo.h"
 #include "ventanas/Ventana.h"
 
 #include <QLabel>
@@ -69,6 +70,6 @@ class frmMenu : public Ventana<frmMenu>
     void pulsaAmbito(bool abajo);
     std::array<int, 9> imagenIconos_{};
     std::array<int, 4> imagenFichas_{};
-    QPixmap fondo_;
+    FondoFijo fondo_;
     bool cerrando_ = false;
 };

@@ -204,6 +204,7 @@ void BuscaCandidaturaGanadora(const QString &clave)
     CandidaturaAlternativa = rs.texto(QStringLiteral("AGR_PROVINCIAL"));
 }
 
+// The join to AMBITOS names all five key columns (see SqlRejillaParticipacion).
 SentenciaSql SqlRejillaCandidatura(int nivel)
 {
     DescomponeCodigoAmbito();
@@ -251,7 +252,8 @@ SentenciaSql SqlRejillaCandidatura(int nivel)
         tramo(TramoSeleccionado != QLatin1String("0"));
         q += QStringLiteral(" AND RL.AGR_ESTATAL = ? AND AM.AUTONOMIA = ? AND AM.PROVINCIA = ?"
                             " AND AM.AUTONOMIA = RL.AUTONOMIA AND AM.PROVINCIA = RL.PROVINCIA"
-                            " AND AM.MUNICIPIO = RL.MUNICIPIO AND AM.DISTRITO = RL.DISTRITO");
+                            " AND AM.COMARCA = RL.COMARCA AND AM.MUNICIPIO = RL.MUNICIPIO"
+                            " AND AM.DISTRITO = RL.DISTRITO");
         p << cand << aut << prov;
         break;
     case NivelDistrito:
@@ -268,8 +270,9 @@ SentenciaSql SqlRejillaCandidatura(int nivel)
         q += QStringLiteral(
             " WHERE RL.AUTONOMIA = ? AND RL.COMARCA = ? AND RL.MUNICIPIO <> '000'"
             " AND RL.DISTRITO = '00' AND RL.AGR_ESTATAL = ? AND AM.AUTONOMIA = ? AND AM.COMARCA = ?"
-            " AND AM.AUTONOMIA = RL.AUTONOMIA AND AM.COMARCA = RL.COMARCA"
-            " AND AM.MUNICIPIO = RL.MUNICIPIO AND AM.DISTRITO = RL.DISTRITO");
+            " AND AM.AUTONOMIA = RL.AUTONOMIA AND AM.PROVINCIA = RL.PROVINCIA"
+            " AND AM.COMARCA = RL.COMARCA AND AM.MUNICIPIO = RL.MUNICIPIO"
+            " AND AM.DISTRITO = RL.DISTRITO");
         p << aut << com << cand << aut << com;
         break;
     default:

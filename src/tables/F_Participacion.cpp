@@ -179,6 +179,10 @@ void F_Participacion::ssTramo_Click(int Index)
 
 // ---------------------------------------------------------------- grid SQL
 
+// Every join to AMBITOS names all five key columns, even those the scope
+// already fixes: with one missing SQLite seeks on a prefix of the key only
+// and scans the rest.
+
 SentenciaSql SqlRejillaParticipacion(int nivel)
 {
     DescomponeCodigoAmbito();
@@ -238,8 +242,8 @@ SentenciaSql SqlRejillaParticipacion(int nivel)
         q += QStringLiteral(
             " AND ESCRUTINIO.DISTRITO = '00' AND AMBITOS.AUTONOMIA = ? AND AMBITOS.PROVINCIA = ?"
             " AND AMBITOS.AUTONOMIA = ESCRUTINIO.AUTONOMIA AND AMBITOS.PROVINCIA = ESCRUTINIO.PROVINCIA"
-            " AND AMBITOS.MUNICIPIO = ESCRUTINIO.MUNICIPIO AND AMBITOS.DISTRITO = ESCRUTINIO.DISTRITO"
-            " ORDER BY AMBITOS.NOMBRE COLLATE ESPANOL");
+            " AND AMBITOS.COMARCA = ESCRUTINIO.COMARCA AND AMBITOS.MUNICIPIO = ESCRUTINIO.MUNICIPIO"
+            " AND AMBITOS.DISTRITO = ESCRUTINIO.DISTRITO ORDER BY AMBITOS.NOMBRE COLLATE ESPANOL");
         p << aut << prov;
         break;
     case NivelDistrito:
@@ -268,7 +272,8 @@ SentenciaSql SqlRejillaParticipacion(int nivel)
         }
         q += QStringLiteral(
             " AND AMBITOS.AUTONOMIA = ? AND AMBITOS.COMARCA = ?"
-            " AND AMBITOS.AUTONOMIA = ESCRUTINIO.AUTONOMIA AND AMBITOS.COMARCA = ESCRUTINIO.COMARCA"
+            " AND AMBITOS.AUTONOMIA = ESCRUTINIO.AUTONOMIA AND AMBITOS.PROVINCIA = ESCRUTINIO.PROVINCIA"
+            " AND AMBITOS.COMARCA = ESCRUTINIO.COMARCA"
             " AND AMBITOS.MUNICIPIO = ESCRUTINIO.MUNICIPIO AND AMBITOS.DISTRITO = ESCRUTINIO.DISTRITO"
             " ORDER BY AMBITOS.NOMBRE COLLATE ESPANOL");
         p << aut << com;
@@ -294,18 +299,27 @@ void CargaParticipacion()
     paso([&] { espera = std::make_unique<ui::CursorEspera>(); });
     paso([&] { CargaDatosParticipacion(); });
     paso([&] { DescomponeCodigoAmbito(); });
-    if (NivelAmbitoSeleccionado != NivelMunicipio || AmbitoCambiado) {
+    // A municipio shows its provincia's list: moving between municipios of one
+    // provincia keeps the list already loaded instead of reading it again.
+    const SentenciaSql lista = SqlRejillaParticipacion(NivelAmbitoSeleccionado);
+    const bool mismaLista = NivelAmbitoSeleccionado == NivelMunicipio && !v->Data1.Recordset.vacio() &&
+                            lista.sql == v->Data1.RecordSource && lista.parametros == v->Data1.Parametros;
+    paso([&] {
+        v->Label3[10]->setText(Idioma::IdiomaSeleccionado == QLatin1String("Castellano")
+                                   ? QStringLiteral("Total votantes")
+                                   : QStringLiteral("Total votants"));
+    });
+    if (!mismaLista) {
         paso([&] {
-            const SentenciaSql s = SqlRejillaParticipacion(NivelAmbitoSeleccionado);
-            v->Data1.RecordSource = s.sql;
-            v->Data1.Parametros = s.parametros;
-            v->Data1.Refresh();
+            v->Data1.RecordSource = lista.sql;
+            v->Data1.Parametros = lista.parametros;
+            try {
+                v->Data1.Refresh();
+            } catch (...) {
+                v->Data1.RecordSource.clear(); // the rows kept are not this statement's
+                throw;
+            }
             vinculaRejilla(v->Grid_participacion, v->Data1.Recordset);
-        });
-        paso([&] {
-            v->Label3[10]->setText(Idioma::IdiomaSeleccionado == QLatin1String("Castellano")
-                                       ? QStringLiteral("Total votantes")
-                                       : QStringLiteral("Total votants"));
         });
         paso([&] {
             // The widths come from the rulers; the grid's own width stays.

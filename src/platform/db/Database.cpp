@@ -8,12 +8,12 @@
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
+
 #include <QUrl>
 
 #include <atomic>
 #include <sqlite3.h>
+#include <utility>
 
 namespace db
 {
@@ -21,32 +21,71 @@ namespace db
 namespace
 {
 
-QString mensajeSql(const QSqlError &error, const QString &sql)
+QString mensajeSql(const QString &motivo, const QString &sql)
 {
-    const QString motivo = error.databaseText().isEmpty() ? error.text() : error.databaseText();
     return QStringLiteral("%1 (%2)").arg(motivo, sql.simplified());
 }
 
-// The driver binds a null QString as NULL; text is never NULL unless the
-// caller says so with an invalid QVariant.
-QVariant valorEnlazable(const QVariant &v)
+QString errorDe(sqlite3 *h)
 {
-    if (v.typeId() == QMetaType::QString && v.toString().isNull())
-        return QVariant(QStringLiteral(""));
-    return v;
+    return QString::fromUtf8(sqlite3_errmsg(h));
 }
 
-QSqlQuery preparaYEjecuta(const QSqlDatabase &conexion, const QString &sql, const QVariantList &params)
+// A value bound as SQLite stores it. Text is never NULL unless the caller
+// says so with an invalid QVariant.
+int enlaza(sqlite3_stmt *s, int i, const QVariant &v)
 {
-    QSqlQuery q(conexion);
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        throw Error(mensajeSql(q.lastError(), sql));
-    for (const QVariant &p : params)
-        q.addBindValue(valorEnlazable(p));
-    if (!q.exec())
-        throw Error(mensajeSql(q.lastError(), sql));
-    return q;
+    if (!v.isValid())
+        return sqlite3_bind_null(s, i);
+    switch (v.typeId()) {
+    case QMetaType::QByteArray: {
+        const QByteArray b = v.toByteArray();
+        return sqlite3_bind_blob64(s, i, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT);
+    }
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+        return sqlite3_bind_int(s, i, v.toInt());
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return sqlite3_bind_int64(s, i, v.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return sqlite3_bind_double(s, i, v.toDouble());
+    default: {
+        const QString t = v.toString();
+        return sqlite3_bind_text16(
+            s, i, t.isNull() ? static_cast<const void *>(u"") : static_cast<const void *>(t.utf16()),
+            int(t.size() * 2), SQLITE_TRANSIENT);
+    }
+    }
+}
+
+QVariant valorColumna(sqlite3_stmt *s, int i)
+{
+    switch (sqlite3_column_type(s, i)) {
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_column_int64(s, i)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(s, i));
+    case SQLITE_BLOB: {
+        const void *p = sqlite3_column_blob(s, i);
+        return QVariant(QByteArray(static_cast<const char *>(p), sqlite3_column_bytes(s, i)));
+    }
+    case SQLITE_TEXT: {
+        const void *p = sqlite3_column_text16(s, i);
+        return QVariant(QString(static_cast<const QChar *>(p), qsizetype(sqlite3_column_bytes16(s, i) / 2)));
+    }
+    default:
+        return QVariant();
+    }
 }
 
 void compruebaArchivo(const QString &ruta)
@@ -108,6 +147,106 @@ QString huellaContrasena(const QString &contrasena)
         QCryptographicHash::hash(contrasena.toUtf8(), QCryptographicHash::Sha256).toHex());
 }
 
+// ---------------------------------------------------------------- statement cache
+
+struct Database::Sentencias {
+    struct Entrada {
+        sqlite3_stmt *sentencia = nullptr;
+        std::shared_ptr<const Recordset::Campos> campos;
+        quint64 uso = 0;
+    };
+    // Bounded, so statements built with names in their text cannot grow it without end.
+    static constexpr int kMaximo = 256;
+    QHash<QString, Entrada> porTexto;
+    quint64 reloj = 0;
+
+    ~Sentencias() { vacia(); }
+    void vacia()
+    {
+        for (const Entrada &e : std::as_const(porTexto))
+            sqlite3_finalize(e.sentencia);
+        porTexto.clear();
+    }
+    void descartaMenosUsada()
+    {
+        auto menos = porTexto.begin();
+        for (auto it = porTexto.begin(); it != porTexto.end(); ++it)
+            if (it->uso < menos->uso)
+                menos = it;
+        sqlite3_finalize(menos->sentencia);
+        porTexto.erase(menos);
+    }
+};
+
+// A cached statement in use: reset when the caller is done with it, so it
+// holds no lock and no values between uses.
+struct Database::Preparada {
+    sqlite3 *h = nullptr;
+    sqlite3_stmt *sentencia = nullptr;
+    std::shared_ptr<const Recordset::Campos> campos;
+    Preparada() = default;
+    Preparada(const Preparada &) = delete;
+    Preparada &operator=(const Preparada &) = delete;
+    Preparada(Preparada &&o) noexcept
+        : h(o.h), sentencia(std::exchange(o.sentencia, nullptr)), campos(std::move(o.campos))
+    {
+    }
+    ~Preparada()
+    {
+        if (sentencia) {
+            sqlite3_reset(sentencia);
+            sqlite3_clear_bindings(sentencia);
+        }
+    }
+};
+
+Database::Preparada Database::prepara(const QString &sql, const QVariantList &params) const
+{
+    sqlite3 *h = manejador(conexion());
+    if (!h)
+        throw Error(QStringLiteral("La base de datos \"%1\" no está abierta.").arg(ruta_));
+    if (!sentencias_)
+        const_cast<Database *>(this)->sentencias_ = std::make_unique<Sentencias>();
+    Sentencias &cache = *sentencias_;
+    auto it = cache.porTexto.find(sql);
+    if (it == cache.porTexto.end()) {
+        const QByteArray texto = sql.toUtf8();
+        sqlite3_stmt *s = nullptr;
+        const char *resto = nullptr;
+        if (sqlite3_prepare_v3(h, texto.constData(), int(texto.size()), SQLITE_PREPARE_PERSISTENT, &s,
+                               &resto) != SQLITE_OK) {
+            sqlite3_finalize(s);
+            throw Error(mensajeSql(errorDe(h), sql));
+        }
+        if (!s)
+            throw Error(mensajeSql(QStringLiteral("sentencia vacía"), sql));
+        if (resto && !QByteArray(resto).trimmed().isEmpty()) {
+            sqlite3_finalize(s);
+            throw Error(mensajeSql(QStringLiteral("una sola sentencia cada vez"), sql));
+        }
+        QStringList nombres;
+        for (int i = 0; i < sqlite3_column_count(s); ++i)
+            nombres << QString(static_cast<const QChar *>(sqlite3_column_name16(s, i))).remove(u'"');
+        if (cache.porTexto.size() >= Sentencias::kMaximo)
+            cache.descartaMenosUsada();
+        it = cache.porTexto.insert(sql, {s, std::make_shared<const Recordset::Campos>(nombres), 0});
+    }
+    it->uso = ++cache.reloj;
+    Preparada p;
+    p.h = h;
+    p.sentencia = it->sentencia;
+    p.campos = it->campos;
+    if (params.size() != sqlite3_bind_parameter_count(p.sentencia))
+        throw Error(mensajeSql(QStringLiteral("%1 valores para %2 parámetros")
+                                   .arg(params.size())
+                                   .arg(sqlite3_bind_parameter_count(p.sentencia)),
+                               sql));
+    for (int i = 0; i < params.size(); ++i)
+        if (enlaza(p.sentencia, i + 1, params.at(i)) != SQLITE_OK)
+            throw Error(mensajeSql(errorDe(h), sql));
+    return p;
+}
+
 // ---------------------------------------------------------------- Database
 
 Database::Database(Llave, const QString &ruta, Modo modo, const QString &destino) : ruta_(ruta), modo_(modo)
@@ -123,6 +262,8 @@ Database::Database(Llave, const QString &ruta, Modo modo, const QString &destino
 
 Database::~Database()
 {
+    // Compiled statements would keep the connection from closing.
+    sentencias_.reset();
     {
         QSqlDatabase c = QSqlDatabase::database(nombreConexion_, false);
         c.close();
@@ -195,29 +336,31 @@ QSqlDatabase Database::conexion() const
 
 Recordset Database::consulta(const QString &sql, const QVariantList &params) const
 {
-    QSqlQuery q = preparaYEjecuta(conexion(), sql, params);
-    const QSqlRecord registro = q.record();
-    QStringList campos;
-    campos.reserve(registro.count());
-    for (int i = 0; i < registro.count(); ++i)
-        campos << registro.fieldName(i);
+    const Preparada p = prepara(sql, params);
+    const int columnas = int(p.campos->nombres.size());
     QList<QVariantList> filas;
-    while (q.next()) {
+    int r;
+    while ((r = sqlite3_step(p.sentencia)) == SQLITE_ROW) {
         QVariantList fila;
-        fila.reserve(campos.size());
-        for (int i = 0; i < campos.size(); ++i)
-            fila << (q.isNull(i) ? QVariant() : q.value(i));
+        fila.reserve(columnas);
+        for (int i = 0; i < columnas; ++i)
+            fila << valorColumna(p.sentencia, i);
         filas << std::move(fila);
     }
-    if (q.lastError().isValid())
-        throw Error(mensajeSql(q.lastError(), sql));
-    return Recordset(campos, std::move(filas));
+    if (r != SQLITE_DONE)
+        throw Error(mensajeSql(errorDe(p.h), sql));
+    return Recordset(p.campos, std::move(filas));
 }
 
 int Database::ejecuta(const QString &sql, const QVariantList &params)
 {
-    QSqlQuery q = preparaYEjecuta(conexion(), sql, params);
-    return q.numRowsAffected();
+    const Preparada p = prepara(sql, params);
+    int r;
+    while ((r = sqlite3_step(p.sentencia)) == SQLITE_ROW) {
+    }
+    if (r != SQLITE_DONE)
+        throw Error(mensajeSql(errorDe(p.h), sql));
+    return sqlite3_changes(p.h);
 }
 
 void Database::ejecutaScript(const QString &sql)
@@ -377,6 +520,28 @@ bool Tabla::esNulo(const QString &campo) const
 QString Tabla::texto(const QString &campo) const
 {
     return actual_.texto(campo);
+}
+
+// ---------------------------------------------------------------- LecturaAgrupada
+
+LecturaAgrupada::LecturaAgrupada(Database &base) : base_(base)
+{
+    sqlite3 *h = manejador(base_.conexion());
+    if (h && sqlite3_get_autocommit(h)) {
+        base_.ejecuta(QStringLiteral("BEGIN"));
+        activa_ = true;
+    }
+}
+
+LecturaAgrupada::~LecturaAgrupada()
+{
+    if (!activa_)
+        return;
+    try {
+        base_.ejecuta(QStringLiteral("COMMIT"));
+    } catch (const Error &) {
+        // A read transaction has nothing to keep; SQLite ends it with the connection.
+    }
 }
 
 // ---------------------------------------------------------------- Transaccion

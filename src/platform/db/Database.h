@@ -110,6 +110,12 @@ class Database : public std::enable_shared_from_this<Database>
     [[nodiscard]] QSqlDatabase conexion() const;
 
   private:
+    friend class LecturaAgrupada;
+    struct Sentencias;
+    struct Preparada;
+    // The compiled statement of 'sql', from the connection's cache (compiled
+    // and kept on first use), reset and with the values bound.
+    Preparada prepara(const QString &sql, const QVariantList &params) const;
     void registraFunciones();
     void compruebaContrasena(const QString &esquema, const QString &rutaArchivo,
                              const QString &contrasena) const;
@@ -118,6 +124,25 @@ class Database : public std::enable_shared_from_this<Database>
     Modo modo_;
     QString nombreConexion_;
     std::vector<std::shared_ptr<BaseJet>> copiasJet_; // kept alive while this connection reads them
+    // Statements are compiled once and reused: most look-ups run the same
+    // few statements with other values thousands of times.
+    std::unique_ptr<Sentencias> sentencias_;
+};
+
+// Reads of one view inside one read transaction, so the file is locked and
+// its schema checked once instead of once per statement. Nests: only the
+// outermost one begins and ends the transaction.
+class LecturaAgrupada
+{
+  public:
+    explicit LecturaAgrupada(Database &base);
+    ~LecturaAgrupada();
+    LecturaAgrupada(const LecturaAgrupada &) = delete;
+    LecturaAgrupada &operator=(const LecturaAgrupada &) = delete;
+
+  private:
+    Database &base_;
+    bool activa_ = false;
 };
 
 // Rolls back unless commit() was called.

@@ -10,42 +10,51 @@ Error::Error(const QString &descripcion)
 
 Recordset::Recordset() : Recordset(QStringList{}, {}) {}
 
-Recordset::Recordset(const QStringList &campos, QList<QVariantList> filas)
+Recordset::Campos::Campos(const QStringList &n) : nombres(n)
 {
-    auto datos = std::make_shared<Datos>();
-    datos->campos = campos;
     // A repeated name (SELECT * over a join) resolves to its first column.
-    for (int i = campos.size() - 1; i >= 0; --i)
-        datos->porNombre.insert(campos.at(i).toLower(), i);
+    for (int i = int(nombres.size()) - 1; i >= 0; --i)
+        porNombre.insert(nombres.at(i).toLower(), i);
+}
+
+Recordset::Recordset(const QStringList &campos, QList<QVariantList> filas)
+    : Recordset(std::make_shared<const Campos>(campos), std::move(filas))
+{
+}
+
+Recordset::Recordset(std::shared_ptr<const Campos> campos, QList<QVariantList> filas)
+{
     for (const auto &fila : filas) {
-        if (fila.size() != campos.size())
+        if (fila.size() != campos->nombres.size())
             throw Error(QStringLiteral("Fila con %1 valores en un resultado de %2 campos.")
                             .arg(fila.size())
-                            .arg(campos.size()));
+                            .arg(campos->nombres.size()));
     }
+    auto datos = std::make_shared<Datos>();
+    datos->campos = std::move(campos);
     datos->filas = std::move(filas);
     datos_ = std::move(datos);
 }
 
 int Recordset::numeroCampos() const
 {
-    return int(datos_->campos.size());
+    return int(datos_->campos->nombres.size());
 }
 QStringList Recordset::nombresCampos() const
 {
-    return datos_->campos;
+    return datos_->campos->nombres;
 }
 
 QString Recordset::nombreCampo(int columna) const
 {
     if (columna < 0 || columna >= numeroCampos())
         throw Error(QStringLiteral("No existe el campo número %1.").arg(columna));
-    return datos_->campos.at(columna);
+    return datos_->campos->nombres.at(columna);
 }
 
 int Recordset::indiceCampo(const QString &campo) const
 {
-    return datos_->porNombre.value(campo.toLower(), -1);
+    return datos_->campos->porNombre.value(campo.toLower(), -1);
 }
 
 int Recordset::columnaDe(const QString &campo) const

@@ -32,8 +32,17 @@ class Error : public std::runtime_error
 class Recordset
 {
   public:
+    // Field names and their look-up, built once per statement and shared by
+    // every result of it.
+    struct Campos {
+        explicit Campos(const QStringList &nombres);
+        QStringList nombres;
+        QHash<QString, int> porNombre; // lower-case name -> column
+    };
+
     Recordset(); // empty, no fields
     Recordset(const QStringList &campos, QList<QVariantList> filas);
+    Recordset(std::shared_ptr<const Campos> campos, QList<QVariantList> filas);
 
     // Fields: names are matched without regard to case.
     [[nodiscard]] int numeroCampos() const;
@@ -67,8 +76,7 @@ class Recordset
 
   private:
     struct Datos {
-        QStringList campos;
-        QHash<QString, int> porNombre; // lower-case name -> column
+        std::shared_ptr<const Campos> campos;
         QList<QVariantList> filas;
     };
     int columnaDe(const QString &campo) const; // throws when absent

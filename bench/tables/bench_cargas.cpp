@@ -1,0 +1,215 @@
+// Each tab loader over every scope of the sample data set, beside the floor:
+// the very statements the loader ran (caught with SQLite's trace hook), run
+// bare through SQLite's C API on the same connection. Per scope the median of
+// a few rounds; over the scopes p50, p95 and max, and the ratio at p95.
+
+#include "estado/General.h"
+#include "platform/db/Database.h"
+#include "platform/ui/DialogosGuionados.h"
+#include "tables/F_Candidatura.h"
+#include "tables/F_Escrutinio.h"
+#include "tables/F_Participacion.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSettings>
+#include <QSqlDriver>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <functional>
+#include <optional>
+#include <sqlite3.h>
+
+namespace
+{
+
+constexpr int kRondas = 5;
+
+sqlite3 *manejador(const db::Database &base)
+{
+    const QVariant v = base.conexion().driver()->handle();
+    return v.isValid() && qstrcmp(v.typeName(), "sqlite3*") == 0
+               ? *static_cast<sqlite3 *const *>(v.constData())
+               : nullptr;
+}
+
+std::shared_ptr<db::Database> abreMuestra()
+{
+    const QString ruta = QStringLiteral(VT_BIN_DIR "/Datos/Vortane2015.mdb");
+    if (!QFile::exists(ruta))
+        return nullptr;
+    const QSettings ajustes(QStringLiteral(VT_BIN_DIR "/Vortane2015 pro.ini"), QSettings::IniFormat);
+    return db::Database::abre(ruta, db::Modo::SoloLectura,
+                              ajustes.value(QStringLiteral("ClaveBaseDatos")).toString());
+}
+
+int nivelDe(const QString &c)
+{
+    using namespace General;
+    if (c.mid(6, 3) != QLatin1String("000"))
+        return c.mid(9, 2) != QLatin1String("00") ? NivelDistrito : NivelMunicipio;
+    if (c.mid(2, 2) != QLatin1String("00"))
+        return NivelProvincia;
+    if (c.mid(4, 2) != QLatin1String("00"))
+        return NivelComarca;
+    return c.left(2) != QLatin1String("00") ? NivelAutonomia : NivelTotal;
+}
+
+int trazaSentencia(unsigned, void *destino, void *p, void *)
+{
+    char *sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt *>(p));
+    if (sql) {
+        const QByteArray s(sql);
+        if (!s.startsWith("BEGIN") && !s.startsWith("COMMIT"))
+            static_cast<QList<QByteArray> *>(destino)->append(s);
+        sqlite3_free(sql);
+    }
+    return 0;
+}
+
+// The statements run bare: prepared, stepped to the end with every column
+// read as the program reads it, finalised.
+void ejecutaDesnudas(sqlite3 *h, const QList<QByteArray> &sentencias)
+{
+    for (const QByteArray &sql : sentencias) {
+        sqlite3_stmt *s = nullptr;
+        if (sqlite3_prepare_v2(h, sql.constData(), int(sql.size()), &s, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(s);
+            continue;
+        }
+        const int n = sqlite3_column_count(s);
+        while (sqlite3_step(s) == SQLITE_ROW)
+            for (int i = 0; i < n; ++i)
+                switch (sqlite3_column_type(s, i)) {
+                case SQLITE_TEXT:
+                    benchmark::DoNotOptimize(sqlite3_column_text16(s, i));
+                    break;
+                case SQLITE_INTEGER:
+                    benchmark::DoNotOptimize(sqlite3_column_int64(s, i));
+                    break;
+                case SQLITE_FLOAT:
+                    benchmark::DoNotOptimize(sqlite3_column_double(s, i));
+                    break;
+                default:
+                    break;
+                }
+        sqlite3_finalize(s);
+    }
+}
+
+double medianaMs(const std::function<void()> &f)
+{
+    std::vector<double> t;
+    for (int r = 0; r < kRondas; ++r) {
+        QElapsedTimer reloj;
+        reloj.start();
+        f();
+        t.push_back(double(reloj.nsecsElapsed()) / 1e6);
+    }
+    std::sort(t.begin(), t.end());
+    return t[t.size() / 2];
+}
+
+double percentil(std::vector<double> v, double p)
+{
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, std::size_t(p * double(v.size() - 1) + 0.5))];
+}
+
+// Runs 'cargar' (as the program's view dispatcher does: in one read
+// transaction) and its bare floor over every scope.
+void recorreAmbitos(benchmark::State &estado, const std::function<void()> &cargar)
+{
+    const auto base = abreMuestra();
+    if (!base) {
+        estado.SkipWithError("The sample data set has not been built");
+        return;
+    }
+    General::IniciaEstado();
+    General::BaseElecciones = base;
+    General::TablaAmbitos =
+        std::make_shared<db::Tabla>(base->abreTabla(QStringLiteral("AMBITOS"), QStringLiteral("PrimaryKey")));
+    const db::Recordset cs = base->consulta(
+        QStringLiteral("SELECT AGR_ESTATAL FROM RESULTADOS WHERE CLAVE = 0 AND AGR_ESTATAL IS NOT NULL"
+                       " GROUP BY AGR_ESTATAL ORDER BY SUM(VOTOS_ACT) DESC LIMIT 1"));
+    const QString candidatura = cs.vacio() ? QString() : cs.valor(0, 0).toString();
+    const db::Recordset ambitos = base->consulta(QStringLiteral(
+        "SELECT AUTONOMIA || PROVINCIA || COMARCA || MUNICIPIO || DISTRITO FROM AMBITOS ORDER BY 1"));
+    sqlite3 *h = manejador(*base);
+    std::vector<double> programa, suelo;
+    for (auto _ : estado) {
+        programa.clear();
+        suelo.clear();
+        for (int i = 0; i < ambitos.recordCount(); ++i) {
+            const QString codigo = ambitos.valor(i, 0).toString();
+            auto elige = [&] {
+                General::CodigoAmbitoSeleccionado = codigo;
+                General::NivelAmbitoSeleccionado = std::int16_t(nivelDe(codigo));
+                General::DescomponeCodigoAmbito();
+                General::AmbitoCambiado = true;
+                General::CandidaturaSeleccionada = candidatura;
+                General::TramoSeleccionado = QStringLiteral("0");
+            };
+            auto carga = [&] {
+                elige();
+                db::LecturaAgrupada lectura(*base);
+                try {
+                    cargar();
+                } catch (const std::exception &) {
+                }
+            };
+            QList<QByteArray> sentencias;
+            sqlite3_trace_v2(h, SQLITE_TRACE_STMT, trazaSentencia, &sentencias);
+            carga();
+            sqlite3_trace_v2(h, 0, nullptr, nullptr);
+            programa.push_back(medianaMs(carga));
+            suelo.push_back(medianaMs([&] {
+                sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr);
+                ejecutaDesnudas(h, sentencias);
+                sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+            }));
+        }
+    }
+    estado.counters["p50_ms"] = percentil(programa, 0.5);
+    estado.counters["p95_ms"] = percentil(programa, 0.95);
+    estado.counters["max_ms"] = percentil(programa, 1.0);
+    estado.counters["floor_p50_ms"] = percentil(suelo, 0.5);
+    estado.counters["floor_p95_ms"] = percentil(suelo, 0.95);
+    estado.counters["ratio_p95"] = percentil(programa, 0.95) / std::max(1e-6, percentil(suelo, 0.95));
+    estado.counters["scopes"] = double(programa.size());
+    General::TablaAmbitos.reset();
+    General::BaseElecciones.reset();
+}
+
+void Participacion(benchmark::State &e)
+{
+    General::FichaSeleccionada = General::FichaParticipacion;
+    recorreAmbitos(e, [] { CargaParticipacion(); });
+}
+void Escrutinio(benchmark::State &e)
+{
+    General::FichaSeleccionada = General::FichaEscrutinio;
+    recorreAmbitos(e, [] { CargaEscrutinio(); });
+}
+void Candidatura(benchmark::State &e)
+{
+    General::FichaSeleccionada = General::FichaCandidaturas;
+    recorreAmbitos(e, [] { CargaCandidaturaPorAmbitos(); });
+}
+BENCHMARK(Participacion)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(Escrutinio)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(Candidatura)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ui::instalaDialogosGuionados();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
