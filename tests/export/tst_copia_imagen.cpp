@@ -109,7 +109,7 @@ class TstCopiaImagen : public QObject
 
     // An existing path gets the same question as the .xls save; "no" brings
     // the dialog back, whose filter takes .bmp in either case.
-    void preguntaAntesDeReemplazar()
+    void preguntaAntesDeReemplazarEnMayusculas()
     {
         QTemporaryDir dir;
         auto &dialogos = ui::instalaDialogosGuionados();
