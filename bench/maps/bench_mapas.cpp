@@ -1,9 +1,9 @@
 // Loading and painting the largest map of the sample data set (P08.COR, the
 // municipios of Barcelona): decoding alone, and the whole load with outlines.
 
+#include "estado/General.h"
 #include "maps/LienzoMapa.h"
 #include "maps/PintaMapas.h"
-#include "shell/General.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,6 +1,7 @@
+#include "estado/General.h"
 #include "platform/ui/Unidades.h"
 #include "resources/Recursos.h"
-#include "shell/General.h"
+#include "shell/Principal.h"
 
 #include <QApplication>
 #include <QLocale>

@@ -1,6 +1,7 @@
 #include "charts/F_BarrasCandidatura.h"
 
-#include "shell/General.h"
+#include "estado/General.h"
+#include "ventanas/Formularios.h"
 
 F_BarrasCandidatura::F_BarrasCandidatura(QWidget *padre) : Ventana(padre)
 {

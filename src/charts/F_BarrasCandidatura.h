@@ -1,8 +1,8 @@
 #pragma once
 // One-candidature bar chart window (placeholder: shows its frame).
 
-#include "shell/MarcoVista.h"
-#include "shell/Ventana.h"
+#include "ventanas/MarcoVista.h"
+#include "ventanas/Ventana.h"
 
 class F_BarrasCandidatura : public Ventana<F_BarrasCandidatura>
 {

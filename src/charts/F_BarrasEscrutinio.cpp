@@ -1,6 +1,7 @@
 #include "charts/F_BarrasEscrutinio.h"
 
-#include "shell/General.h"
+#include "estado/General.h"
+#include "ventanas/Formularios.h"
 
 F_BarrasEscrutinio::F_BarrasEscrutinio(QWidget *padre) : Ventana(padre)
 {

@@ -1,6 +1,7 @@
 #include "charts/F_BarrasParticipacion.h"
 
-#include "shell/General.h"
+#include "estado/General.h"
+#include "ventanas/Formularios.h"
 
 F_BarrasParticipacion::F_BarrasParticipacion(QWidget *padre) : Ventana(padre)
 {

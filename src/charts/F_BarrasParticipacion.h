@@ -1,8 +1,8 @@
 #pragma once
 // Turnout bar chart window (placeholder: shows its frame). Its scale is twips.
 
-#include "shell/MarcoVista.h"
-#include "shell/Ventana.h"
+#include "ventanas/MarcoVista.h"
+#include "ventanas/Ventana.h"
 
 class F_BarrasParticipacion : public Ventana<F_BarrasParticipacion>
 {

@@ -1,6 +1,7 @@
 #include "charts/F_TARTA.h"
 
-#include "shell/General.h"
+#include "estado/General.h"
+#include "ventanas/Formularios.h"
 
 F_TARTA::F_TARTA(QWidget *padre) : Ventana(padre)
 {

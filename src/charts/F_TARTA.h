@@ -1,8 +1,8 @@
 #pragma once
 // Seat hemicycle window (placeholder: shows its frame).
 
-#include "shell/MarcoVista.h"
-#include "shell/Ventana.h"
+#include "ventanas/MarcoVista.h"
+#include "ventanas/Ventana.h"
 
 class F_TARTA : public Ventana<F_TARTA>
 {

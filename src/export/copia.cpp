@@ -1,9 +1,9 @@
 #include "export/copia.h"
 
+#include "estado/Idioma.h"
 #include "platform/ui/CursorEspera.h"
 #include "platform/ui/Dialogos.h"
-#include "shell/Idioma.h"
-#include "shell/MarcoVista.h"
+#include "ventanas/MarcoVista.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,7 +1,7 @@
 #include "maps/PintaMapas.h"
 
+#include "estado/General.h"
 #include "platform/db/Database.h"
-#include "shell/General.h"
 
 #include <cmath>
 #include <random>

@@ -2,12 +2,13 @@
 // share against its mean (mode 1), change since 2011 (mode 2) or most voted
 // now and before (mode 3).
 
+#include "estado/General.h"
 #include "maps/ControlesMapa.h"
 #include "maps/PintaMapas.h"
 #include "maps/f_PintaMapasCandidaturas.h"
 #include "platform/db/Database.h"
-#include "shell/General.h"
 #include "tables/F_Candidatura.h"
+#include "ventanas/Formularios.h"
 
 #include <QLabel>
 #include <QPainter>

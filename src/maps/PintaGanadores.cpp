@@ -1,10 +1,10 @@
 // Winners map painters: each territory in the colour of the candidature that
 // won it, and the legend of the winners in the order they first appear.
 
+#include "estado/General.h"
 #include "maps/PintaMapas.h"
 #include "maps/f_PintaMapasResultados.h"
 #include "platform/db/Database.h"
-#include "shell/General.h"
 
 #include <QLabel>
 #include <QPainter>

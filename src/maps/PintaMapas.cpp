@@ -1,5 +1,6 @@
 #include "maps/PintaMapas.h"
 
+#include "estado/General.h"
 #include "maps/LienzoMapa.h"
 #include "maps/f_PintaMapas.h"
 #include "maps/f_PintaMapasCandidaturas.h"
@@ -8,7 +9,6 @@
 #include "platform/format/Formato.h"
 #include "platform/ui/CursorEspera.h"
 #include "platform/ui/Unidades.h"
-#include "shell/General.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,10 +1,10 @@
 // Turnout map painters: each territory in its class around the scope's mean.
 
+#include "estado/General.h"
 #include "maps/ControlesMapa.h"
 #include "maps/PintaMapas.h"
 #include "maps/f_PintaMapas.h"
 #include "platform/db/Database.h"
-#include "shell/General.h"
 
 #include <QLabel>
 #include <QPainter>

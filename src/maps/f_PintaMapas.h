@@ -2,8 +2,8 @@
 // Turnout map window: the map of the scope coloured in four classes around
 // the scope's mean turnout, with its legend.
 
-#include "shell/MarcoVista.h"
-#include "shell/Ventana.h"
+#include "ventanas/MarcoVista.h"
+#include "ventanas/Ventana.h"
 
 #include <array>
 

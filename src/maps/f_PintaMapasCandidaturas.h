@@ -4,8 +4,8 @@
 // voted now and before), with one legend panel per mode.
 
 #include "platform/ui/Boton3D.h"
-#include "shell/MarcoVista.h"
-#include "shell/Ventana.h"
+#include "ventanas/MarcoVista.h"
+#include "ventanas/Ventana.h"
 
 #include <array>
 

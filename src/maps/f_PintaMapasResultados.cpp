@@ -1,10 +1,11 @@
 #include "maps/f_PintaMapasResultados.h"
 
+#include "estado/General.h"
 #include "maps/ControlesMapa.h"
 #include "maps/LienzoMapa.h"
 #include "maps/PintaMapas.h"
 #include "platform/ui/Unidades.h"
-#include "shell/General.h"
+#include "ventanas/Formularios.h"
 
 #include <QFrame>
 #include <QLabel>

@@ -2,8 +2,8 @@
 // Winners map window: each territory in the colour of its winning
 // candidature, with a scrolling legend of the winners and their logos.
 
-#include "shell/MarcoVista.h"
-#include "shell/Ventana.h"
+#include "ventanas/MarcoVista.h"
+#include "ventanas/Ventana.h"
 
 #include <array>
 

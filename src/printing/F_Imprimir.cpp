@@ -1,6 +1,6 @@
 #include "printing/F_Imprimir.h"
 
-#include "shell/General.h"
+#include "estado/General.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

@@ -2,7 +2,7 @@
 // Print and preview window (placeholder until the reports are built: loading
 // it runs no job; shown modally it is an empty preview the operator closes).
 
-#include "shell/Ventana.h"
+#include "ventanas/Ventana.h"
 
 class F_Imprimir : public Ventana<F_Imprimir, QDialog>
 {

@@ -1,15 +1,16 @@
 // Start-up: one copy only, settings and folders, the databases, the main
 // window with its table windows, and the turnout tab.
-#include "shell/Arranque.h"
+#include "estado/General.h"
 
+#include "estado/General.h"
 #include "maps/PintaMapas.h"
 #include "platform/db/Database.h"
 #include "platform/settings/Ajustes.h"
 #include "platform/ui/Dialogos.h"
 #include "platform/ui/Unidades.h"
-#include "shell/General.h"
 #include "shell/InstanciaUnica.h"
-#include "shell/Servicios.h"
+#include "shell/Principal.h"
+#include "shell/ServiciosPorDefecto.h"
 #include "shell/frmEntrada.h"
 #include "shell/frmMenu.h"
 #include "simulation/Simulacion.h"
@@ -21,22 +22,6 @@
 
 namespace General
 {
-
-QString CarpetaPrograma()
-{
-    return QCoreApplication::applicationDirPath();
-}
-
-QString ClaveBaseDatos()
-{
-    QString clave;
-    if (settings::LeeValorRegistro(QStringLiteral("ClaveBaseDatos"), clave) == settings::kExito &&
-        !clave.isEmpty())
-        return clave;
-    const QSettings instalada(uneRuta(CarpetaPrograma(), QStringLiteral("Vortane2015 pro.ini")),
-                              QSettings::IniFormat);
-    return instalada.value(QStringLiteral("ClaveBaseDatos")).toString();
-}
 
 namespace
 {
@@ -151,6 +136,7 @@ bool Main(int *codigoSalida)
             *codigoSalida = codigo;
         return false;
     };
+    instalaServiciosPorDefecto(&serviciosPorDefecto);
     IniciaEstado();
     TituloAplicacion.clear();
 

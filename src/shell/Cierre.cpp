@@ -1,8 +1,8 @@
 #include "shell/Cierre.h"
 
+#include "estado/General.h"
+#include "estado/Servicios.h"
 #include "maps/f_PintaMapas.h"
-#include "shell/General.h"
-#include "shell/Servicios.h"
 
 #include <QApplication>
 #include <QWidget>

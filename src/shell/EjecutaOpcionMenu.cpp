@@ -1,13 +1,15 @@
 // Toolbar dispatcher: print, preview, copy, save, the switch between the
 // tables and the map, bar-chart and hemicycle views, and help.
+#include "estado/General.h"
+#include "estado/Servicios.h"
 #include "maps/PintaMapas.h"
 #include "platform/ui/CursorEspera.h"
 #include "platform/ui/Dialogos.h"
 #include "shell/Cierre.h"
-#include "shell/General.h"
-#include "shell/MarcoVista.h"
-#include "shell/Servicios.h"
+#include "shell/Principal.h"
 #include "shell/frmMenu.h"
+#include "ventanas/Formularios.h"
+#include "ventanas/MarcoVista.h"
 
 #include <QApplication>
 #include <QFile>
@@ -396,14 +398,6 @@ void EjecutaOpcionMenu(int icono)
         ui::dialogos().mensaje(QStringLiteral("No se ha podido completar la operación.\n%1").arg(texto),
                                ui::IconoMensaje::Exclamacion);
     }
-}
-
-bool HayImpresora()
-{
-    if (ui::dialogos().hayImpresora())
-        return true;
-    ui::dialogos().mensaje(Idioma::Texto(9999), ui::IconoMensaje::Informacion, ui::BotonesMensaje::Aceptar);
-    return false;
 }
 
 void ImprimeInforme()

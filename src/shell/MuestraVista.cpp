@@ -1,9 +1,10 @@
 // View dispatcher: which table window the main window shows, the per-view
 // key caches that spare reloads, and the toolbar's enabling rules.
+#include "estado/General.h"
+#include "estado/Servicios.h"
 #include "platform/ui/Dialogos.h"
 #include "shell/Cierre.h"
-#include "shell/General.h"
-#include "shell/Servicios.h"
+#include "shell/Principal.h"
 #include "shell/frmMenu.h"
 
 #include <exception>

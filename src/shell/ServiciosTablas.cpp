@@ -1,5 +1,5 @@
 // The table windows and their loaders, as the shell reaches them.
-#include "shell/Servicios.h"
+#include "shell/ServiciosPorDefecto.h"
 
 #include "simulation/F_Analisis.h"
 #include "simulation/F_Distancia.h"

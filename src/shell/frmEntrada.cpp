@@ -1,10 +1,12 @@
 #include "shell/frmEntrada.h"
 
+#include "estado/General.h"
 #include "platform/ui/Dialogos.h"
 #include "platform/ui/Unidades.h"
 #include "shell/Cierre.h"
-#include "shell/General.h"
+#include "shell/Principal.h"
 #include "shell/frmMenu.h"
+#include "ventanas/Formularios.h"
 
 #include <QDir>
 #include <QFileInfo>

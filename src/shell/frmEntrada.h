@@ -2,8 +2,8 @@
 // Splash window shown while the program starts; its hot spot starts the
 // videos program.
 
-#include "shell/CajaImagen.h"
-#include "shell/Ventana.h"
+#include "ventanas/CajaImagen.h"
+#include "ventanas/Ventana.h"
 
 #include <QFrame>
 #include <array>

@@ -1,10 +1,11 @@
 #include "shell/frmMenu.h"
 
+#include "estado/General.h"
+#include "estado/Servicios.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Unidades.h"
 #include "shell/Cierre.h"
-#include "shell/General.h"
-#include "shell/Servicios.h"
+#include "shell/Principal.h"
 #include "shell/frmSeleccion.h"
 
 #include <QCloseEvent>

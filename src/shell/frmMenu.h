@@ -4,8 +4,8 @@
 
 #include "platform/db/Recordset.h"
 #include "platform/ui/ListaImagenes.h"
-#include "shell/CajaImagen.h"
-#include "shell/Ventana.h"
+#include "ventanas/CajaImagen.h"
+#include "ventanas/Ventana.h"
 
 #include <QLabel>
 #include <array>

@@ -1,13 +1,14 @@
 #include "shell/frmSeleccion.h"
 
+#include "estado/General.h"
+#include "estado/Servicios.h"
 #include "platform/db/Database.h"
 #include "platform/ui/CursorEspera.h"
 #include "platform/ui/Dialogos.h"
 #include "platform/ui/Unidades.h"
-#include "shell/General.h"
-#include "shell/LaCaption.h"
-#include "shell/Servicios.h"
 #include "shell/frmMenu.h"
+#include "ventanas/Formularios.h"
+#include "ventanas/LaCaption.h"
 
 #include <QApplication>
 #include <QFile>

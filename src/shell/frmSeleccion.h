@@ -3,9 +3,9 @@
 // municipio and, on the candidatures tab, a candidature. Runs modally.
 
 #include "platform/ui/Boton3D.h"
-#include "shell/CajaImagen.h"
-#include "shell/ListaDatos.h"
-#include "shell/Ventana.h"
+#include "ventanas/CajaImagen.h"
+#include "ventanas/ListaDatos.h"
+#include "ventanas/Ventana.h"
 
 #include <QFrame>
 #include <QLabel>

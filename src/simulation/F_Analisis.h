@@ -3,8 +3,8 @@
 // caption and the button to the distance view).
 
 #include "platform/ui/Boton3D.h"
-#include "shell/MarcoVista.h"
-#include "shell/Ventana.h"
+#include "ventanas/MarcoVista.h"
+#include "ventanas/Ventana.h"
 
 class QSpinBox;
 

@@ -1,8 +1,9 @@
 #include "simulation/F_Distancia.h"
 
-#include "shell/CajaImagen.h"
-#include "shell/General.h"
+#include "estado/General.h"
 #include "simulation/Simulacion.h"
+#include "ventanas/CajaImagen.h"
+#include "ventanas/Formularios.h"
 
 F_Distancia::F_Distancia(QWidget *padre) : Ventana(padre)
 {

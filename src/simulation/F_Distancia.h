@@ -3,9 +3,9 @@
 // scope caption, the button back to the simulation and the resize grip).
 
 #include "platform/ui/Boton3D.h"
-#include "shell/MarcoVista.h"
-#include "shell/Redimensionado.h"
-#include "shell/Ventana.h"
+#include "ventanas/MarcoVista.h"
+#include "ventanas/Redimensionado.h"
+#include "ventanas/Ventana.h"
 
 class F_Distancia : public Ventana<F_Distancia>
 {

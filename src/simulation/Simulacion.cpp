@@ -1,11 +1,11 @@
 #include "simulation/Simulacion.h"
 
+#include "estado/General.h"
+#include "estado/Servicios.h"
 #include "platform/db/Database.h"
 #include "platform/settings/Ajustes.h"
 #include "platform/ui/Boton3D.h"
 #include "platform/ui/CursorEspera.h"
-#include "shell/Arranque.h"
-#include "shell/General.h"
 #include "simulation/F_Analisis.h"
 #include "simulation/F_Distancia.h"
 
@@ -79,7 +79,8 @@ ui::Boton3D *creaBotonSubvistaAnalisis(QWidget *ventana, const QString &nombre, 
         SubvistaAnalisisMostrada = static_cast<std::int16_t>(1 - destino);
         SubvistaAnalisis = destino;
         ui::CursorEspera espera;
-        MuestraVistaAvisando();
+        if (servicios().MuestraVistaAvisando)
+            servicios().MuestraVistaAvisando();
     });
     return boton;
 }

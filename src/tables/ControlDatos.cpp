@@ -1,7 +1,7 @@
 #include "tables/ControlDatos.h"
 
+#include "estado/General.h"
 #include "platform/db/Database.h"
-#include "shell/General.h"
 
 void ControlDatos::Refresh()
 {

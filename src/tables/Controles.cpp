@@ -1,10 +1,10 @@
 #include "tables/Controles.h"
 
+#include "estado/General.h"
 #include "platform/format/Formato.h"
 #include "platform/ui/Boton3D.h"
 #include "platform/ui/Unidades.h"
-#include "shell/General.h"
-#include "shell/Ventana.h"
+#include "ventanas/Ventana.h"
 
 #include <QApplication>
 #include <QFrame>

@@ -1,9 +1,9 @@
 #pragma once
 // Candidatures tab: one candidature across the sub-territories of the scope.
 
-#include "shell/Ventana.h"
 #include "tables/ControlDatos.h"
 #include "tables/F_Participacion.h" // SentenciaSql
+#include "ventanas/Ventana.h"
 
 #include <array>
 

@@ -1,16 +1,17 @@
 #include "tables/F_Diputacion.h"
 
+#include "estado/General.h"
+#include "estado/Servicios.h"
 #include "platform/db/Database.h"
 #include "platform/format/Formato.h"
 #include "platform/grid/Rejilla.h"
 #include "platform/ui/Boton3D.h"
 #include "platform/ui/CursorEspera.h"
 #include "platform/ui/Unidades.h"
-#include "shell/General.h"
-#include "shell/LaCaption.h"
-#include "shell/Servicios.h"
 #include "tables/Controles.h"
 #include "tables/F_SelecDip.h"
+#include "ventanas/Formularios.h"
+#include "ventanas/LaCaption.h"
 
 #include <QEvent>
 #include <QFrame>

@@ -1,8 +1,8 @@
 #pragma once
 // Results of a provincial institution by demarcation, with its picker.
 
-#include "shell/Ventana.h"
 #include "tables/ControlDatos.h"
+#include "ventanas/Ventana.h"
 
 #include <array>
 

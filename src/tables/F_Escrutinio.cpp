@@ -1,5 +1,8 @@
 #include "tables/F_Escrutinio.h"
 
+#include "estado/General.h"
+#include "estado/Idioma.h"
+#include "estado/Servicios.h"
 #include "platform/db/Database.h"
 #include "platform/format/Formato.h"
 #include "platform/grid/Rejilla.h"
@@ -7,10 +10,9 @@
 #include "platform/ui/CursorEspera.h"
 #include "platform/ui/Dialogos.h"
 #include "platform/ui/Unidades.h"
-#include "shell/General.h"
-#include "shell/Idioma.h"
 #include "tables/Controles.h"
 #include "tables/F_Escrutinio_Anterior.h"
+#include "ventanas/Formularios.h"
 
 #include <QCoreApplication>
 #include <QFrame>
@@ -278,7 +280,10 @@ void CargaEscrutinio()
         ui::dialogos().mensaje(TextoSinCandidaturas(NivelAmbitoSeleccionado), ui::IconoMensaje::Informacion);
     } else {
         if (CodigoAutonomia == QLatin1String("18") || CodigoAutonomia == QLatin1String("19"))
-            paso([] { HabilitaIcono(IconoMapa, false); });
+            paso([] {
+                if (servicios().HabilitaIcono)
+                    servicios().HabilitaIcono(IconoMapa, false);
+            });
         dimensionaPorReglas(v->Grid_Escrutinio, filas, v->row, v->col.data());
     }
     v->Grid_Escrutinio->show();

@@ -3,8 +3,8 @@
 
 #include "platform/db/Recordset.h"
 #include "platform/grid/Rejilla.h"
-#include "shell/Ventana.h"
 #include "tables/ControlDatos.h"
+#include "ventanas/Ventana.h"
 
 #include <QVector>
 #include <array>

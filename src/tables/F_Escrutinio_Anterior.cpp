@@ -1,5 +1,7 @@
 #include "tables/F_Escrutinio_Anterior.h"
 
+#include "estado/General.h"
+#include "estado/Idioma.h"
 #include "platform/db/Database.h"
 #include "platform/format/Formato.h"
 #include "platform/grid/Rejilla.h"
@@ -7,11 +9,10 @@
 #include "platform/ui/CursorEspera.h"
 #include "platform/ui/Dialogos.h"
 #include "platform/ui/Unidades.h"
-#include "shell/General.h"
-#include "shell/Idioma.h"
-#include "shell/LaCaption.h"
 #include "tables/Controles.h"
 #include "tables/F_Escrutinio.h"
+#include "ventanas/Formularios.h"
+#include "ventanas/LaCaption.h"
 
 #include <QCoreApplication>
 #include <QEvent>

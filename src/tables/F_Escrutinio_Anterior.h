@@ -1,8 +1,8 @@
 #pragma once
 // Modal window with the previous election's count of the scope.
 
-#include "shell/Ventana.h"
 #include "tables/ControlDatos.h"
+#include "ventanas/Ventana.h"
 
 #include <QDialog>
 #include <array>

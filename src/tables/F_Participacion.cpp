@@ -1,14 +1,15 @@
 #include "tables/F_Participacion.h"
 
+#include "estado/General.h"
+#include "estado/Idioma.h"
 #include "platform/db/Database.h"
 #include "platform/format/Formato.h"
 #include "platform/grid/Rejilla.h"
 #include "platform/ui/Boton3D.h"
 #include "platform/ui/CursorEspera.h"
 #include "platform/ui/Unidades.h"
-#include "shell/General.h"
-#include "shell/Idioma.h"
 #include "tables/Controles.h"
+#include "ventanas/Formularios.h"
 
 #include <QCoreApplication>
 #include <QFrame>

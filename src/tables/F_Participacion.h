@@ -1,8 +1,8 @@
 #pragma once
 // Turnout tab: summary of the scope and one row per sub-territory.
 
-#include "shell/Ventana.h"
 #include "tables/ControlDatos.h"
+#include "ventanas/Ventana.h"
 
 #include <array>
 

@@ -1,12 +1,13 @@
 #include "tables/F_SelecDip.h"
 
+#include "estado/General.h"
 #include "platform/db/Database.h"
 #include "platform/grid/Rejilla.h"
 #include "platform/ui/Boton3D.h"
 #include "platform/ui/Unidades.h"
-#include "shell/General.h"
-#include "shell/LaCaption.h"
 #include "tables/Controles.h"
+#include "ventanas/Formularios.h"
+#include "ventanas/LaCaption.h"
 
 #include <QEvent>
 #include <QLabel>

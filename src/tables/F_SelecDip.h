@@ -1,8 +1,8 @@
 #pragma once
 // Modal list from which the provincial-council window picks a demarcation.
 
-#include "shell/Ventana.h"
 #include "tables/ControlDatos.h"
+#include "ventanas/Ventana.h"
 
 #include <QDialog>
 

@@ -3,10 +3,10 @@
 
 #include "ApoyoMapas.h"
 
+#include "estado/General.h"
 #include "maps/LienzoMapa.h"
 #include "maps/PintaMapas.h"
 #include "maps/f_PintaMapas.h"
-#include "shell/General.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

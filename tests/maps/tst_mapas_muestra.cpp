@@ -1,13 +1,13 @@
 // Every map file of the sample data set loads and paints on every map tab.
 // Set VT_MAPAS_PNG to a folder to keep a picture of each painted window.
 
+#include "estado/General.h"
 #include "maps/LienzoMapa.h"
 #include "maps/PintaMapas.h"
 #include "maps/f_PintaMapas.h"
 #include "maps/f_PintaMapasCandidaturas.h"
 #include "maps/f_PintaMapasResultados.h"
 #include "platform/db/Database.h"
-#include "shell/General.h"
 
 #include <QDir>
 #include <QSettings>

@@ -3,6 +3,7 @@
 
 #include "ApoyoMapas.h"
 
+#include "estado/General.h"
 #include "fixtures/db/BaseElecciones.h"
 #include "maps/LienzoMapa.h"
 #include "maps/PintaMapas.h"
@@ -11,7 +12,6 @@
 #include "maps/f_PintaMapasResultados.h"
 #include "platform/ui/Boton3D.h"
 #include "platform/ui/Unidades.h"
-#include "shell/General.h"
 #include "tables/F_Candidatura.h"
 
 #include <QFrame>

@@ -1,8 +1,8 @@
 #include "Comun.h"
+#include "estado/General.h"
 #include "fixtures/db/BaseElecciones.h"
 #include "fixtures/tables/BaseTablas.h"
 #include "platform/grid/Rejilla.h"
-#include "shell/General.h"
 #include "tables/F_Candidatura.h"
 
 #include <QtTest>

@@ -1,9 +1,9 @@
 #include "Comun.h"
+#include "estado/General.h"
 #include "fixtures/db/BaseElecciones.h"
 #include "fixtures/tables/BaseTablas.h"
 #include "platform/grid/Rejilla.h"
 #include "platform/ui/Boton3D.h"
-#include "shell/General.h"
 #include "tables/F_Diputacion.h"
 #include "tables/F_SelecDip.h"
 

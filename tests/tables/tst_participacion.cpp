@@ -1,7 +1,7 @@
 #include "Comun.h"
+#include "estado/General.h"
 #include "fixtures/tables/BaseTablas.h"
 #include "platform/grid/Rejilla.h"
-#include "shell/General.h"
 #include "tables/F_Participacion.h"
 
 #include <QScrollBar>

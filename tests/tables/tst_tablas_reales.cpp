@@ -1,12 +1,12 @@
 // Every loader over a handful of real scopes of the sample data set, checked
 // against the published figures and against the database itself.
 #include "Comun.h"
+#include "estado/General.h"
 #include "fixtures/tables/BaseTablas.h"
 #include "platform/db/Database.h"
 #include "platform/format/Formato.h"
 #include "platform/grid/Rejilla.h"
 #include "platform/ui/DialogosGuionados.h"
-#include "shell/General.h"
 #include "tables/F_Candidatura.h"
 #include "tables/F_Escrutinio.h"
 #include "tables/F_Escrutinio_Anterior.h"

@@ -1,0 +1,88 @@
+#include "estado/Idioma.h"
+
+#include "estado/General.h"
+#include "platform/db/Database.h"
+
+#include <QHash>
+#include <stdexcept>
+
+namespace Idioma
+{
+
+namespace
+{
+
+QHash<int, QString> &textos()
+{
+    static QHash<int, QString> t;
+    return t;
+}
+
+// Numbers loaded at start, in loading order; 120 and 155 are read twice (same text both times).
+const int kNumerosA[] = {
+    1,     3,     4,     5,     6,     7,     8,     9,     10,   11,    12,   13,   14,   16,    15,
+    17,    18,    19,    20,    21,    22,    23,    24,    25,   26,    27,   28,   29,   30,    31,
+    32,    33,    34,    35,    36,    37,    38,    39,    40,   41,    42,   43,   44,   45,    46,
+    47,    48,    49,    50,    51,    52,    53,    54,    55,   56,    57,   58,   100,  110,   120,
+    125,   130,   140,   150,   155,   160,   170,   180,   190,  200,   210,  220,  300,  310,   1001,
+    1002,  1003,  1004,  1005,  1006,  1007,  1008,  1009,  1010, 1011,  1012, 1013, 1014, 1100,  1110,
+    1120,  1130,  1140,  2010,  2020,  2030,  2040,  3010,  3070, 3080,  3090, 3100, 4010, 5010,  5020,
+    5030,  6010,  6020,  6030,  6040,  6070,  6080,  6100,  6110, 7010,  8010, 8020, 9010, 10010, 10020,
+    10030, 10040, 10050, 10060, 10070, 10080, 10090, 10100, 305,  307,   155,  165,  120,  10150, 10200,
+    10300, 10400, 10500, 10600, 10800, 10900, 11000, 11100, 9999, 11200, 11300};
+
+QString formularioDe(int n)
+{
+    switch (n) {
+    case 3010:
+    case 3070:
+    case 3080:
+    case 3090:
+    case 3100:
+        return QStringLiteral("F_Distancia");
+    case 4010:
+        return QStringLiteral("F_Imprimir");
+    default:
+        return QStringLiteral("A");
+    }
+}
+
+} // namespace
+
+QString Texto(int n)
+{
+    return textos().value(n);
+}
+
+void LimpiaTextos()
+{
+    textos().clear();
+}
+
+void FijaTexto(int n, const QString &texto)
+{
+    textos().insert(n, texto);
+}
+
+QString BuscaTexto(int numero, const QString &formulario)
+{
+    db::Tabla *tabla = General::TablaTextos.get();
+    if (!tabla)
+        return {};
+    if (!tabla->seek({formulario, numero}))
+        return {};
+    const db::Recordset &fila = tabla->registro();
+    if (fila.indiceCampo(IdiomaSeleccionado) < 0)
+        throw std::runtime_error(QStringLiteral("La tabla Textos no tiene la columna del idioma \"%1\"")
+                                     .arg(IdiomaSeleccionado)
+                                     .toStdString());
+    return fila.texto(IdiomaSeleccionado); // Null reads as ""
+}
+
+void CargaTextosIdioma()
+{
+    for (int n : kNumerosA)
+        textos().insert(n, BuscaTexto(n, formularioDe(n)));
+}
+
+} // namespace Idioma

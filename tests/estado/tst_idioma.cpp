@@ -1,0 +1,128 @@
+// Language texts: look-up by form key and number, loading, translation of a
+// window's tagged controls.
+#include "estado/General.h"
+#include "estado/Idioma.h"
+#include "fixtures/common/TempDir.h"
+#include "fixtures/db/BaseElecciones.h"
+#include "platform/db/Database.h"
+#include "platform/ui/Boton3D.h"
+#include "ventanas/Formularios.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace General;
+
+class PruebaIdioma : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir dir;
+
+    static void texto(db::Database &b, const char *formulario, int n, const QVariant &es, const QVariant &ca)
+    {
+        fixtures::insertaFila(
+            b, QStringLiteral("Textos"),
+            {{"FORMULARIO", formulario}, {"NUMERO", n}, {"Castellano", es}, {QStringLiteral("Catalán"), ca}});
+    }
+
+  private slots:
+    void initTestCase()
+    {
+        QFile esquema(fixtures::sourceDir() + QStringLiteral("/data/schema/idiomas.sql"));
+        QVERIFY(esquema.open(QIODevice::ReadOnly));
+        auto b = db::Database::crea(dir.filePath(QStringLiteral("idiomas.mdb")));
+        b->ejecutaScript(QString::fromUtf8(esquema.readAll()));
+        texto(*b, "A", 120, "Municipio", "Municipi");
+        texto(*b, "A", 130, QVariant(), "no escrutat");
+        texto(*b, "A", 2, "dos", "dos");
+        texto(*b, "F_Distancia", 3010, "Distancia", "Distància");
+        texto(*b, "A", 3010, "equivocado", "equivocat");
+        texto(*b, "F_Analisis", 7, "Votos válidos", "Vots vàlids");
+        BaseIdiomas = b;
+        TablaTextos =
+            std::make_shared<db::Tabla>(b->abreTabla(QStringLiteral("Textos"), QStringLiteral("Primarykey")));
+    }
+    void cleanupTestCase()
+    {
+        TablaTextos.reset();
+        BaseIdiomas.reset();
+    }
+    void init()
+    {
+        Idioma::LimpiaTextos();
+        IdiomaSeleccionado = QStringLiteral("Castellano");
+    }
+
+    void buscaTexto_data()
+    {
+        QTest::addColumn<QString>("idioma");
+        QTest::addColumn<int>("numero");
+        QTest::addColumn<QString>("esperado");
+        QTest::newRow("castellano") << "Castellano" << 120 << "Municipio";
+        QTest::newRow("catalán") << "Catalán" << 120 << "Municipi";
+        QTest::newRow("sin fila") << "Castellano" << 121 << "";
+        QTest::newRow("nulo") << "Castellano" << 130 << "";
+    }
+    void buscaTexto()
+    {
+        QFETCH(QString, idioma);
+        QFETCH(int, numero);
+        QFETCH(QString, esperado);
+        IdiomaSeleccionado = idioma;
+        QCOMPARE(Idioma::BuscaTexto(numero, QStringLiteral("A")), esperado);
+    }
+
+    void idiomaSinColumnaEsUnErrorQueLaNombra()
+    {
+        IdiomaSeleccionado = QStringLiteral("Euskera");
+        try {
+            Idioma::CargaTextosIdioma();
+            QFAIL("sin error");
+        } catch (const std::exception &e) {
+            QVERIFY(QString::fromUtf8(e.what()).contains(QStringLiteral("Euskera")));
+        }
+    }
+
+    void cargaCadaTextoDeSuFormulario()
+    {
+        Idioma::CargaTextosIdioma();
+        QCOMPARE(Idioma::Texto(120), QStringLiteral("Municipio"));
+        QCOMPARE(Idioma::Texto(3010), QStringLiteral("Distancia"));
+        QCOMPARE(Idioma::Texto(2), QString()); // never loaded
+        QCOMPARE(Idioma::Texto(130), QString());
+    }
+
+    void traduceSoloEtiquetasYBotonesConEtiquetaNumerica()
+    {
+        QWidget ventana;
+        ventana.setObjectName(QStringLiteral("F_Analisis"));
+        auto etiqueta = [&](const char *nombre, const QVariant &tag) {
+            auto *l = new QLabel(QStringLiteral("diseño"), &ventana);
+            l->setObjectName(QLatin1String(nombre));
+            if (tag.isValid())
+                l->setProperty("tag", tag);
+            return l;
+        };
+        QLabel *siete = etiqueta("siete", "7");
+        QLabel *cero = etiqueta("cero", "0");
+        QLabel *sinTag = etiqueta("sinTag", QVariant());
+        QLabel *sinFila = etiqueta("sinFila", "8");
+        auto *boton = new ui::Boton3D(QStringLiteral("boton"), &ventana);
+        boton->setText(QStringLiteral("diseño"));
+        boton->setTag(QStringLiteral("7"));
+        auto *cinta = new ui::Cinta3D(QStringLiteral("cinta"), &ventana);
+        cinta->setText(QStringLiteral("diseño"));
+        cinta->setTag(QStringLiteral("7"));
+        TraduceFormulario(&ventana);
+        QCOMPARE(siete->text(), QStringLiteral("Votos válidos"));
+        QCOMPARE(boton->text(), QStringLiteral("Votos válidos"));
+        QCOMPARE(cinta->text(), QStringLiteral("diseño"));
+        for (QLabel *l : {cero, sinTag, sinFila})
+            QCOMPARE(l->text(), QStringLiteral("diseño"));
+    }
+};
+
+QTEST_MAIN(PruebaIdioma)
+#include "tst_idioma.moc"

@@ -1,0 +1,343 @@
+// Scope chooser: its lists, its first display, what an accept publishes and
+// refuses, the candidature list with logos, and the main window's scope button.
+#include "fixtures/shell/Falsos.h"
+
+#include "estado/General.h"
+#include "estado/Idioma.h"
+#include "fixtures/db/BaseElecciones.h"
+#include "fixtures/tables/BaseTablas.h"
+#include "platform/db/Database.h"
+#include "platform/ui/DialogosGuionados.h"
+#include "resources/Recursos.h"
+#include "shell/Principal.h"
+#include "shell/frmMenu.h"
+#include "shell/frmSeleccion.h"
+
+#include <QBuffer>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace General;
+
+namespace
+{
+
+QStringList nombres(const ListaDatos *l)
+{
+    QStringList r;
+    for (int f = 0; f < l->rowCount(); ++f)
+        r << l->item(f, 0)->text();
+    return r;
+}
+
+int filaDe(const ListaDatos *l, const QString &nombre)
+{
+    return nombres(l).indexOf(nombre);
+}
+
+} // namespace
+
+class PruebaSeleccion : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir dir;
+    pruebas::Falsos f;
+
+    static void ambito(db::Database &b, const char *a, const char *p, const char *c, const char *m,
+                       const char *d, const char *nombre, const char *tramo = "0")
+    {
+        const QString codigo =
+            QLatin1String(a) + QLatin1String(p) + QLatin1String(c) + QLatin1String(m) + QLatin1String(d);
+        fixtures::insertaAmbito(b, codigo, QString::fromUtf8(nombre), QLatin1String(tramo));
+    }
+    static void escrutinio(db::Database &b, int clave, const char *a, const char *p, const char *c,
+                           const char *m, const char *tramo, const QVariant &pcenso)
+    {
+        fixtures::insertaFila(b, "ESCRUTINIO",
+                              {{"CLAVE", clave},
+                               {"AUTONOMIA", a},
+                               {"PROVINCIA", p},
+                               {"COMARCA", c},
+                               {"MUNICIPIO", m},
+                               {"DISTRITO", "00"},
+                               {"TRAMO", tramo},
+                               {"PCENSO_ACT", pcenso}});
+    }
+    static void resultado(db::Database &b, const char *a, const char *p, const char *c, const char *m,
+                          const char *tramo, const char *cand, int votos)
+    {
+        fixtures::insertaFila(b, "RESULTADOS",
+                              {{"CLAVE", 0},
+                               {"AUTONOMIA", a},
+                               {"PROVINCIA", p},
+                               {"COMARCA", c},
+                               {"MUNICIPIO", m},
+                               {"DISTRITO", "00"},
+                               {"TRAMO", tramo},
+                               {"CANDIDATURA", cand},
+                               {"AGR_ESTATAL", cand},
+                               {"VOTOS_ACT", votos}});
+    }
+
+    // Opens the chooser on the current selection without a modal loop.
+    frmSeleccion *abre()
+    {
+        DescomponeCodigoAmbito();
+        frmSeleccion *w = frmSeleccion::carga(frmMenu::instancia());
+        w->primeraVista();
+        return w;
+    }
+
+  private slots:
+    void initTestCase()
+    {
+        iniciaRecursos();
+        auto b = fixtures::creaBaseElecciones(dir.filePath(QStringLiteral("e.mdb")));
+        ambito(*b, "00", "00", "00", "000", "00", "TOTAL");
+        ambito(*b, "09", "00", "00", "000", "00", "Cataluña");
+        ambito(*b, "09", "00", "13", "000", "00", "Alt Camp"); // a comarca: not an autonomía
+        ambito(*b, "09", "08", "00", "000", "00", "Barcelona");
+        ambito(*b, "09", "17", "00", "000", "00", "Girona");
+        ambito(*b, "09", "08", "13", "001", "00", "Éller", "1");
+        ambito(*b, "09", "08", "13", "002", "00", "Abrera", "3");
+        ambito(*b, "09", "17", "21", "003", "00", "Àger", "1");
+        ambito(*b, "09", "08", "13", "019", "01", "Ciutat Vella");
+        escrutinio(*b, 0, "00", "00", "00", "000", "0", 100);
+        escrutinio(*b, 0, "09", "00", "00", "000", "0", 100);
+        escrutinio(*b, 1, "09", "08", "00", "000", "0", 0);
+        escrutinio(*b, 1, "09", "17", "00", "000", "0", QVariant());
+        escrutinio(*b, 3, "09", "08", "13", "002", "3", 55.5);
+        resultado(*b, "09", "00", "00", "000", "0", "0001", 100);
+        resultado(*b, "09", "00", "00", "000", "0", "0002", 200);
+        resultado(*b, "09", "00", "00", "000", "0", "6001", 300);
+        resultado(*b, "09", "00", "00", "000", "1", "0003", 999); // another band
+        resultado(*b, "09", "08", "13", "002", "3", "0001", 10);
+        for (const char *c : {"0001", "0002", "0003", "6001"})
+            fixtures::insertaFila(*b, "CANDIDATURAS",
+                                  {{"CANDIDATURA", c},
+                                   {"SIGLA", QStringLiteral("S%1").arg(c)},
+                                   {"DENOMINACION", QStringLiteral("Candidatura %1").arg(c)},
+                                   {"AGR_ESTATAL", c},
+                                   {"AGR_AUTONOMICA", QStringLiteral("A%1").arg(c)}});
+        QPixmap logo(12, 12);
+        logo.fill(Qt::blue);
+        QByteArray png;
+        QBuffer buf(&png);
+        buf.open(QIODevice::WriteOnly);
+        logo.save(&buf, "PNG");
+        fixtures::insertaFila(*b, "PARTIDOS", {{"CANDIDATURA", "0002"}, {"Anagrama", png}});
+        fixtures::insertaFila(*b, "PARTIDOS", {{"CANDIDATURA", "0001"}, {"Anagrama", QVariant()}});
+        BaseElecciones = b;
+    }
+    void cleanupTestCase() { BaseElecciones.reset(); }
+    void init()
+    {
+        f.instala();
+        frmMenu::instancia()->preparaData1();
+        for (auto [n, t] : {std::pair{100, "Autonomía"},
+                            {110, "Provincia"},
+                            {120, "Municipio"},
+                            {130, "NO ESCRUTADO"},
+                            {305, "Selección de ámbito"},
+                            {307, "Ámbito y candidatura"},
+                            {10800, "Total"}})
+            Idioma::FijaTexto(n, QString::fromUtf8(t));
+    }
+    void cleanup()
+    {
+        frmSeleccion::descarga();
+        frmSeleccion::ejecutaModal = nullptr;
+        f.retira();
+    }
+
+    void listasEnOrdenEspanolYSinComarcas()
+    {
+        frmSeleccion *w = abre();
+        QCOMPARE(nombres(w->TListaAutonomias), QStringList{"Cataluña"});
+        QCOMPARE(nombres(w->TListaProvincias), (QStringList{"Barcelona", "Girona"}));
+        QCOMPARE(nombres(w->TListaMunicipios), (QStringList{"Abrera", "Àger", "Éller"}));
+    }
+
+    void primeraVista_data()
+    {
+        QTest::addColumn<QString>("clave");
+        QTest::addColumn<int>("ficha");
+        QTest::addColumn<int>("opcion");
+        QTest::addColumn<QString>("etiqueta");
+        QTest::addColumn<int>("ancho");
+        QTest::newRow("total") << "00000000000" << 0 << 0 << "Total" << 404;
+        QTest::newRow("autonomía") << "09000000000" << 1 << 1 << "Autonomía: Cataluña" << 404;
+        QTest::newRow("comarca abre su autonomía") << "09001300000" << 1 << 1 << "Autonomía: Cataluña" << 404;
+        QTest::newRow("provincia") << "09170000000" << 3 << 2 << "Provincia: Girona" << 404;
+        QTest::newRow("municipio") << "09081300200" << 2 << 3 << "Municipio: Abrera" << 840;
+    }
+    void primeraVista()
+    {
+        QFETCH(QString, clave);
+        QFETCH(int, ficha);
+        QFETCH(int, opcion);
+        QFETCH(QString, etiqueta);
+        QFETCH(int, ancho);
+        CodigoAmbitoSeleccionado = clave;
+        FichaSeleccionada = static_cast<std::int16_t>(ficha);
+        frmSeleccion *w = abre();
+        QVERIFY(w->op[opcion]->isChecked());
+        QCOMPARE(w->lbAmbito->text(), etiqueta);
+        QCOMPARE(w->width(), ancho);
+        QCOMPARE(w->titulo(),
+                 ficha == 2 ? QStringLiteral("Ámbito y candidatura") : QStringLiteral("Selección de ámbito"));
+        QVERIFY(!w->CargandoSeleccion);
+    }
+
+    void aceptar_data()
+    {
+        QTest::addColumn<int>("ficha");
+        QTest::addColumn<QString>("lista"); // list picked by the operator ("" none)
+        QTest::addColumn<QString>("nombre");
+        QTest::addColumn<int>("opcion"); // option clicked last (-1 none)
+        QTest::addColumn<QString>("clave");
+        QTest::addColumn<int>("nivel");
+        QTest::addColumn<QString>("mensaje");
+        QTest::newRow("total") << 1 << ""
+                               << "" << -1 << "00000000000" << 0 << "";
+        QTest::newRow("autonomía") << 1 << "TListaAutonomias"
+                                   << "Cataluña" << -1 << "09000000000" << 1 << "";
+        QTest::newRow("municipio con su comarca") << 1 << "TListaMunicipios"
+                                                  << "Abrera" << -1 << "09081300200" << 3 << "";
+        QTest::newRow("provincia sin escrutar en participación")
+            << 0 << "TListaProvincias"
+            << "Barcelona" << -1 << "09080000000" << 2 << "";
+        QTest::newRow("provincia sin escrutar en escrutinio")
+            << 1 << "TListaProvincias"
+            << "Barcelona" << -1 << "" << 0 << "NO ESCRUTADO";
+        QTest::newRow("provincia con escrutado nulo") << 1 << "TListaProvincias"
+                                                      << "Girona" << -1 << "09170000000" << 2 << "";
+        QTest::newRow("municipio sin escrutinio") << 0 << "TListaMunicipios"
+                                                  << "Éller" << -1 << "" << 0 << "ÁMBITO NO ESCRUTADO";
+        // The accept reads the list of the option selected last, not the last pick.
+        QTest::newRow("municipio y luego autonomías") << 1 << "TListaMunicipios"
+                                                      << "Abrera" << 1 << "09000000000" << 1 << "";
+        // The provincias option alone takes the first provincia after another pick.
+        QTest::newRow("opción provincias sin elegir") << 0 << "TListaMunicipios"
+                                                      << "Abrera" << 2 << "09080000000" << 2 << "";
+    }
+    void aceptar()
+    {
+        QFETCH(int, ficha);
+        QFETCH(QString, lista);
+        QFETCH(QString, nombre);
+        QFETCH(int, opcion);
+        QFETCH(QString, clave);
+        QFETCH(int, nivel);
+        QFETCH(QString, mensaje);
+        FichaSeleccionada = static_cast<std::int16_t>(ficha);
+        frmSeleccion *w = abre();
+        if (!lista.isEmpty()) {
+            auto *l = w->findChild<ListaDatos *>(lista);
+            l->eligeFila(filaDe(l, nombre));
+        }
+        if (opcion >= 0)
+            w->op[opcion]->setChecked(true);
+        w->btAceptar_Click();
+        QCOMPARE(CodigoAmbitoElegido, clave);
+        QCOMPARE(int(NivelAmbitoSeleccionado), nivel);
+        QCOMPARE(w->terminado(), mensaje.isEmpty());
+        QCOMPARE(f.mensajes(), mensaje.isEmpty() ? QStringList{} : QStringList{mensaje});
+        QCOMPARE(CandidaturaElegida, QString());
+    }
+
+    void distritoFueraDeLaVista()
+    {
+        frmSeleccion *w = abre();
+        QCOMPARE(nombres(w->TListaDistritos), QStringList{"Ciutat Vella"});
+        // With the municipios option already selected the pick's own parts stand.
+        w->TListaMunicipios->eligeFila(0);
+        w->TListaDistritos->eligeFila(0);
+        QCOMPARE(QStringList({w->AutonomiaMarcada, w->ProvinciaMarcada, w->ComarcaMarcada,
+                              w->MunicipioMarcado, w->DistritoMarcado}),
+                 QStringList({"00", "08", "13", "019", "01"}));
+        QCOMPARE(w->NivelMarcado, 4);
+        QVERIFY(w->op[3]->isChecked());
+    }
+
+    void cancelarNoPublicaNada()
+    {
+        NivelAmbitoSeleccionado = 0;
+        frmSeleccion *w = abre();
+        w->TListaProvincias->eligeFila(1);
+        CodigoAmbitoElegido = QStringLiteral("x");
+        w->btCancelar_Click();
+        QVERIFY(w->terminado());
+        QCOMPARE(CodigoAmbitoElegido, QString());
+        QCOMPARE(int(NivelAmbitoSeleccionado), 0);
+    }
+
+    void listaDeCandidaturasConLogos()
+    {
+        FichaSeleccionada = 2;
+        CodigoAmbitoSeleccionado = QStringLiteral("09000000000");
+        CandidaturaSeleccionada = QStringLiteral("0001");
+        frmSeleccion *w = abre();
+        // Most voted first, codes from 6000 left out, only band 0 at an autonomía.
+        QCOMPARE(nombres(w->TLista), (QStringList{"Candidatura 0002", "Candidatura 0001"}));
+        QCOMPARE(w->TLista->parametros().last().toString(), QStringLiteral("0"));
+        auto *logo = qobject_cast<QLabel *>(w->TLista->cellWidget(0, 1));
+        QVERIFY(logo && !logo->pixmap().isNull());
+        QVERIFY(!w->TLista->cellWidget(1, 1)); // a Null logo: the acronym as text
+        QCOMPARE(w->TLista->item(1, 1)->text(), QStringLiteral("S0001"));
+        // Opens on the selected candidature.
+        QCOMPARE(w->TLista->filaActual(), 1);
+        QCOMPARE(w->lbCandidatura->text(), QStringLiteral("Candidatura 0001"));
+        w->TLista->eligeFila(0);
+        QCOMPARE(w->lbCandidatura->text(), QStringLiteral("Candidatura 0002"));
+        w->btAceptar_Click();
+        QCOMPARE(CandidaturaElegida, QStringLiteral("0002"));
+        QCOMPARE(CandidaturaAlternativa, QStringLiteral("A0002"));
+    }
+
+    void municipioSinTramoYSinResultadosNoEscrutado()
+    {
+        FichaSeleccionada = 2;
+        CodigoAmbitoSeleccionado = QStringLiteral("09081300200");
+        frmSeleccion *w = abre();
+        QCOMPARE(w->TLista->parametros().size(), 5); // no band condition for a municipio
+        QCOMPARE(nombres(w->TLista), QStringList{"Candidatura 0001"});
+        w->TListaMunicipios->eligeFila(filaDe(w->TListaMunicipios, QStringLiteral("Éller")));
+        QCOMPARE(f.mensajes(), QStringList{"No escrutado"});
+        QCOMPARE(w->TLista->rowCount(), 0);
+        QCOMPARE(w->CandidaturaMarcada, QStringLiteral("0001"));
+    }
+
+    void botonDeAmbito_data()
+    {
+        QTest::addColumn<bool>("acepta");
+        QTest::addColumn<QStringList>("llamadas");
+        QTest::newRow("cancelar cierra el mapa y no recarga")
+            << false << QStringList{"descarga f_PintaMapas"};
+        QTest::newRow("aceptar el mismo ámbito recarga")
+            << true << QStringList{"descarga f_PintaMapas", "CargaParticipacion"};
+    }
+    void botonDeAmbito()
+    {
+        QFETCH(bool, acepta);
+        QFETCH(QStringList, llamadas);
+        MuestraVista();
+        EjecutaOpcionMenu(6);
+        f.llamadas.clear();
+        frmSeleccion::ejecutaModal = [acepta](frmSeleccion *w) {
+            w->primeraVista();
+            if (acepta)
+                w->btAceptar_Click();
+            else
+                w->Cerrar_Click();
+        };
+        frmMenu::instancia()->clicSelAmbito();
+        QCOMPARE(f.llamadas, llamadas);
+        QCOMPARE(ModoVistaSeleccionado, 0);
+        QVERIFY(!frmSeleccion::instancia());
+        QVERIFY(!f.tablas[0]->isHidden());
+    }
+};
+
+QTEST_MAIN(PruebaSeleccion)
+#include "tst_seleccion.moc"
