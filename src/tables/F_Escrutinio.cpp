@@ -10,8 +10,8 @@
 #include "platform/ui/CursorEspera.h"
 #include "platform/ui/Dialogos.h"
 #include "platform/ui/Unidades.h"
-#include "tables/Controles.h"
 #include "tables/F_Escrutinio_Anterior.h"
+#include "ventanas/Controles.h"
 #include "ventanas/Formularios.h"
 
 #include <QCoreApplication>
@@ -20,23 +20,7 @@
 #include <QPushButton>
 
 using namespace General;
-using namespace tablas;
-
-int ClavePorNivel(int nivel)
-{
-    switch (nivel) {
-    case NivelProvincia:
-        return 1;
-    case NivelMunicipio:
-        return 3;
-    case NivelDistrito:
-        return 4;
-    case NivelComarca:
-        return 2;
-    default:
-        return 0;
-    }
-}
+using namespace controles;
 
 F_Escrutinio::F_Escrutinio(QWidget *padre) : Ventana(padre)
 {

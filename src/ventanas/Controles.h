@@ -27,7 +27,7 @@ namespace ui
 class Cinta3D;
 }
 
-namespace tablas
+namespace controles
 {
 
 // Runs one step of a loader; a failing step is skipped and the next one runs.
@@ -112,4 +112,4 @@ void ponEscrutado(const QString &texto);
 // Badge text of a counted percentage: "100%" for exactly 100, else two decimals.
 [[nodiscard]] QString textoEscrutado(double pcenso);
 
-} // namespace tablas
+} // namespace controles

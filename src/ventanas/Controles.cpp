@@ -1,4 +1,4 @@
-#include "tables/Controles.h"
+#include "ventanas/Controles.h"
 
 #include "estado/General.h"
 #include "platform/format/Formato.h"
@@ -13,7 +13,7 @@
 #include <QPushButton>
 #include <QToolTip>
 
-namespace tablas
+namespace controles
 {
 
 QColor color(std::int32_t bgr)
@@ -272,4 +272,4 @@ bool sumaPositiva(const db::Recordset &rs, const char *a, const char *b, const c
     return suma > 0;
 }
 
-} // namespace tablas
+} // namespace controles
