@@ -61,11 +61,7 @@ class ClicEtiqueta : public QObject
 
 F_Analisis::F_Analisis(QWidget *padre) : Ventana(padre)
 {
-    setWindowTitle(QStringLiteral("Análisis"));
-    setWindowFlags(Qt::FramelessWindowHint);
-    colorFondo(this, RGB(255, 255, 255));
-    setFont(fuente(QStringLiteral("MS Sans Serif"), 8.25, true));
-    resize(ui::tw(12840), ui::tw(7500));
+    paginaFicha(this, QStringLiteral("Análisis"));
 
     const QFont arial = fuente(QStringLiteral("Arial"), 8.25);
     const QFont arialNegrita = fuente(QStringLiteral("Arial"), 8.25, true);

@@ -19,11 +19,7 @@ using namespace controles;
 
 F_Distancia::F_Distancia(QWidget *padre) : Ventana(padre)
 {
-    setWindowTitle(QStringLiteral("Votos por concejal"));
-    setWindowFlags(Qt::FramelessWindowHint);
-    colorFondo(this, RGB(255, 255, 255));
-    setFont(fuente(QStringLiteral("MS Sans Serif"), 8.25, true));
-    resize(ui::tw(12840), ui::tw(7500));
+    paginaFicha(this, QStringLiteral("Votos por concejal"));
 
     const QFont arialNegrita = fuente(QStringLiteral("Arial"), 8.25, true);
     const QFont arial = fuente(QStringLiteral("Arial"), 8.25);

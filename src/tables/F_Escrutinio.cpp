@@ -24,11 +24,7 @@ using namespace controles;
 
 F_Escrutinio::F_Escrutinio(QWidget *padre) : Ventana(padre)
 {
-    setWindowTitle(QStringLiteral("Escrutinio"));
-    setWindowFlags(Qt::FramelessWindowHint);
-    colorFondo(this, RGB(255, 255, 255));
-    setFont(fuente(QStringLiteral("MS Sans Serif"), 8.25, true));
-    resize(ui::tw(12840), ui::tw(7500));
+    paginaFicha(this, QStringLiteral("Escrutinio"));
 
     const QFont arial = fuente(QStringLiteral("Arial"), 8.25);
     const QFont arial9b = fuente(QStringLiteral("Arial"), 9, true);

@@ -50,6 +50,15 @@ QFont fuente(const QString &familia, double puntos, bool negrita)
     return f;
 }
 
+void paginaFicha(QWidget *ventana, const QString &titulo)
+{
+    ventana->setWindowTitle(titulo);
+    ventana->setWindowFlags(Qt::FramelessWindowHint);
+    colorFondo(ventana, General::RGB(255, 255, 255));
+    ventana->setFont(fuente(QStringLiteral("MS Sans Serif"), 8.25, true));
+    ventana->resize(ui::tw(12840), ui::tw(7500));
+}
+
 QLabel *etiqueta(QWidget *padre, const QString &nombre, int x, int y, int w, int h, const QString &texto,
                  const QFont &f, Qt::Alignment alineacion)
 {

@@ -45,6 +45,10 @@ void colorFondo(QWidget *w, std::int32_t bgr);
 
 [[nodiscard]] QFont fuente(const QString &familia, double puntos, bool negrita = false);
 
+// The page of a table window of the tabs: borderless and white, 12840 x 7500
+// twips, MS Sans Serif 8.25 bold, with its design caption.
+void paginaFicha(QWidget *ventana, const QString &titulo);
+
 // Label at (x, y) with size w x h, all in twips.
 QLabel *etiqueta(QWidget *padre, const QString &nombre, int x, int y, int w, int h, const QString &texto,
                  const QFont &f, Qt::Alignment alineacion = Qt::AlignLeft | Qt::AlignVCenter);

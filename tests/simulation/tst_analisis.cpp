@@ -333,27 +333,38 @@ class TstAnalisis : public QObject
         QCOMPARE(w->Grid_analisis->currentIndex().row(), 0);
     }
 
-    // Rows of 20 pixels under a ruler of 241: 12 fit, a 13th brings a scroll bar.
-    void topeFilasSimulacion_data()
+    // Rows of 20 pixels under the ruler "row": 241 pixels in the
+    // simulation (12 rows fit), 274 in the distance view (13 fit); one row
+    // more stops the grid at the ruler with a scroll bar.
+    void topeFilas_data()
     {
+        QTest::addColumn<bool>("distancia");
         QTest::addColumn<int>("filas");
         QTest::addColumn<int>("alto");
         QTest::addColumn<bool>("barra");
-        QTest::newRow("12 rows") << 12 << 240 << false;
-        QTest::newRow("13 rows") << 13 << 241 << true;
-        QTest::newRow("none") << 0 << 0 << false;
+        QTest::newRow("simulation, 12 rows") << false << 12 << 240 << false;
+        QTest::newRow("simulation, 13 rows") << false << 13 << 241 << true;
+        QTest::newRow("simulation, none") << false << 0 << 0 << false;
+        QTest::newRow("distance, 13 rows") << true << 13 << 260 << false;
+        QTest::newRow("distance, 14 rows") << true << 14 << 274 << true;
     }
-    void topeFilasSimulacion()
+    void topeFilas()
     {
+        QFETCH(bool, distancia);
         QFETCH(int, filas);
         QFETCH(int, alto);
         QFETCH(bool, barra);
         Votos votos;
         for (int i = 0; i < filas; ++i)
             votos.append({1000 - i, 1});
-        F_Analisis *w = carga(votos);
-        QCOMPARE(w->Grid_analisis->height(), alto);
-        QCOMPARE(w->Grid_analisis->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn, barra);
+        ui::Rejilla *rejilla = carga(votos)->Grid_analisis;
+        if (distancia) {
+            CalculaDistancia();
+            rejilla = F_Distancia::instancia()->Grid_votos;
+            QCOMPARE(rejilla->width(), ui::tw(5955 + 1230 + 1020 + 960 + 1125 + 1575 + 270));
+        }
+        QCOMPARE(rejilla->height(), alto);
+        QCOMPARE(rejilla->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn, barra);
     }
 
     // Votes per seat, quotient with one seat more and distance to the last
@@ -397,31 +408,6 @@ class TstAnalisis : public QObject
         const db::Recordset &rs = F_Distancia::instancia()->Data1.Recordset;
         QCOMPARE(rs.recordCount(), 2);
         QCOMPARE(columna(rs, QStringLiteral("DISTANCIA")), QStringList({"", ""}));
-    }
-
-    // Rows of 20 pixels under a ruler of 274: 13 fit, a 14th brings a scroll bar.
-    void topeFilasDistancia_data()
-    {
-        QTest::addColumn<int>("filas");
-        QTest::addColumn<int>("alto");
-        QTest::addColumn<bool>("barra");
-        QTest::newRow("13 rows") << 13 << 260 << false;
-        QTest::newRow("14 rows") << 14 << 274 << true;
-    }
-    void topeFilasDistancia()
-    {
-        QFETCH(int, filas);
-        QFETCH(int, alto);
-        QFETCH(bool, barra);
-        Votos votos;
-        for (int i = 0; i < filas; ++i)
-            votos.append({1000 - i, 1});
-        carga(votos);
-        CalculaDistancia();
-        F_Distancia *d = F_Distancia::instancia();
-        QCOMPARE(d->Grid_votos->height(), alto);
-        QCOMPARE(d->Grid_votos->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn, barra);
-        QCOMPARE(d->Grid_votos->width(), ui::tw(5955 + 1230 + 1020 + 960 + 1125 + 1575 + 270));
     }
 };
 

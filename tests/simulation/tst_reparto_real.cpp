@@ -4,6 +4,7 @@
 // threshold, against the official councillors of 2015.
 
 #include "estado/General.h"
+#include "fixtures/db/BaseElecciones.h"
 #include "fixtures/tables/BaseTablas.h"
 #include "platform/db/Database.h"
 #include "platform/settings/Ajustes.h"
@@ -14,7 +15,7 @@
 #include "simulation/Simulacion.h"
 
 #include <QFile>
-#include <QSettings>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -28,14 +29,11 @@ class TstRepartoReal : public QObject
   private slots:
     void initTestCase()
     {
-        const QString bin = qEnvironmentVariable("VT_BIN_DIR");
-        const QString ruta = bin + QStringLiteral("/Datos/Vortane2015.mdb");
-        if (bin.isEmpty() || !QFile::exists(ruta))
+        QString clave;
+        auto base = fixtures::abreBaseMuestra(&clave);
+        if (!base)
             QSKIP("The sample data set has not been built");
-        const QString clave = QSettings(bin + QStringLiteral("/Vortane2015 pro.ini"), QSettings::IniFormat)
-                                  .value(QStringLiteral("ClaveBaseDatos"))
-                                  .toString();
-        fixtures::preparaPrograma(db::Database::abre(ruta, db::Modo::SoloLectura, clave));
+        fixtures::preparaPrograma(base);
         ui::instalaDialogosGuionados();
         // The simulation works in an analysis database of its own, beside
         // nothing of the sample set.
@@ -45,7 +43,7 @@ class TstRepartoReal : public QObject
         f.write(QStringLiteral("[General]\nClaveEnlaceElecciones=%1\n").arg(clave).toUtf8());
         f.close();
         settings::estableceFichero(ini);
-        RutaDatos = bin + QStringLiteral("/Datos/");
+        RutaDatos = QFileInfo(base->ruta()).absolutePath() + QLatin1Char('/');
         RutaAnalisis = dir.path() + QLatin1Char('/');
         FicheroElecciones = QStringLiteral("Vortane2015.mdb");
         AbreBaseAnalisis();

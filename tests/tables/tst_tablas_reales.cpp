@@ -2,6 +2,7 @@
 // against the published figures and against the database itself.
 #include "Comun.h"
 #include "estado/General.h"
+#include "fixtures/db/BaseElecciones.h"
 #include "fixtures/tables/BaseTablas.h"
 #include "platform/db/Database.h"
 #include "platform/format/Formato.h"
@@ -13,7 +14,6 @@
 #include "tables/F_Participacion.h"
 
 #include <QFile>
-#include <QSettings>
 #include <QtTest>
 
 using namespace General;
@@ -38,13 +38,9 @@ class TstTablasReales : public QObject
   private slots:
     void initTestCase()
     {
-        const QString bin = qEnvironmentVariable("VT_BIN_DIR");
-        const QString ruta = bin + QStringLiteral("/Datos/Vortane2015.mdb");
-        if (bin.isEmpty() || !QFile::exists(ruta))
+        base = fixtures::abreBaseMuestra();
+        if (!base)
             QSKIP("The sample data set has not been built");
-        const QSettings ajustes(bin + QStringLiteral("/Vortane2015 pro.ini"), QSettings::IniFormat);
-        base = db::Database::abre(ruta, db::Modo::SoloLectura,
-                                  ajustes.value(QStringLiteral("ClaveBaseDatos")).toString());
         fixtures::preparaPrograma(base);
         dialogos = &ui::instalaDialogosGuionados();
     }
