@@ -3,6 +3,7 @@
 #include "platform/settings/Ajustes.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QSettings>
 
 #include "platform/db/Database.h"
@@ -236,6 +237,29 @@ int ClavePorNivel(int nivel)
     default:
         return 0;
     }
+}
+
+namespace
+{
+
+QString esquema(const QString &nombre)
+{
+    QFile f(QStringLiteral(":/esquemas/") + nombre);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(f.readAll());
+}
+
+} // namespace
+
+QString EsquemaElecciones()
+{
+    return esquema(QStringLiteral("elecciones.sql"));
+}
+
+QString EsquemaIdiomas()
+{
+    return esquema(QStringLiteral("idiomas.sql"));
 }
 
 } // namespace General

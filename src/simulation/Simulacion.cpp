@@ -182,7 +182,7 @@ void AbreBaseAnalisis()
     // Each link on its own: one that cannot be made leaves the other.
     try {
         BaseAnalisis->adjunta(uneRuta(RutaDatos, FicheroElecciones), QStringLiteral("elecciones"),
-                              ClaveEnlaceElecciones());
+                              ClaveEnlaceElecciones(), EsquemaElecciones());
     } catch (const db::Error &e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.descripcion()));
         return;

@@ -14,6 +14,7 @@
 #include "tables/F_Participacion.h"
 
 #include <QFile>
+#include <QLocale>
 #include <QtTest>
 
 using namespace General;
@@ -38,6 +39,8 @@ class TstTablasReales : public QObject
   private slots:
     void initTestCase()
     {
+        QLocale::setDefault(
+            QLocale(QLocale::Spanish, QLocale::Spain)); // the figures are checked as shown in Spain
         base = fixtures::abreBaseMuestra();
         if (!base)
             QSKIP("The sample data set has not been built");
