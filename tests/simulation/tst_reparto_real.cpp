@@ -4,7 +4,6 @@
 // threshold, against the official councillors of 2015.
 
 #include "estado/General.h"
-#include "fixtures/db/BaseElecciones.h"
 #include "fixtures/tables/BaseTablas.h"
 #include "platform/db/Database.h"
 #include "platform/settings/Ajustes.h"
@@ -31,8 +30,9 @@ class TstRepartoReal : public QObject
     {
         QString clave;
         auto base = fixtures::abreBaseMuestra(&clave);
-        if (!base)
-            QSKIP("The sample data set has not been built");
+        // The build makes the sample data before this test: its absence is a
+        // fault to see, not a reason to pass.
+        QVERIFY2(base, "the sample data set is missing");
         fixtures::preparaPrograma(base);
         ui::instalaDialogosGuionados();
         // The simulation works in an analysis database of its own, beside

@@ -2,7 +2,6 @@
 // against the published figures and against the database itself.
 #include "Comun.h"
 #include "estado/General.h"
-#include "fixtures/db/BaseElecciones.h"
 #include "fixtures/tables/BaseTablas.h"
 #include "platform/db/Database.h"
 #include "platform/format/Formato.h"
@@ -13,7 +12,6 @@
 #include "tables/F_Escrutinio_Anterior.h"
 #include "tables/F_Participacion.h"
 
-#include <QFile>
 #include <QLocale>
 #include <QtTest>
 
@@ -42,8 +40,9 @@ class TstTablasReales : public QObject
         QLocale::setDefault(
             QLocale(QLocale::Spanish, QLocale::Spain)); // the figures are checked as shown in Spain
         base = fixtures::abreBaseMuestra();
-        if (!base)
-            QSKIP("The sample data set has not been built");
+        // The build makes the sample data before this test: its absence is a
+        // fault to see, not a reason to pass.
+        QVERIFY2(base, "the sample data set is missing");
         fixtures::preparaPrograma(base);
         dialogos = &ui::instalaDialogosGuionados();
     }
