@@ -225,6 +225,22 @@ QString ClaveBaseDatos()
     return instalada.value(QStringLiteral("ClaveBaseDatos")).toString();
 }
 
+int ClavePorNivel(int nivel)
+{
+    switch (nivel) {
+    case NivelProvincia:
+        return 1;
+    case NivelMunicipio:
+        return 3;
+    case NivelDistrito:
+        return 4;
+    case NivelComarca:
+        return 2;
+    default:
+        return 0;
+    }
+}
+
 namespace
 {
 

@@ -216,6 +216,8 @@ void DescomponeCodigoAmbito();
 void CompruebaBarcelona();
 void AjustaUniprovincial();
 QString ObtenNombreAmbito();
+// CLAVE of the ESCRUTINIO and RESULTADOS rows read at a scope level.
+int ClavePorNivel(int nivel);
 bool HayFiltroTramo();
 QString ObtenTramo(const QString &autonomia, const QString &provincia, const QString &comarca,
                    const QString &municipio);

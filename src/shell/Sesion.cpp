@@ -5,10 +5,9 @@
 #include "shell/Principal.h"
 #include "shell/frmMenu.h"
 #include "simulation/F_Analisis.h"
-#include "tables/Controles.h"
+#include "ventanas/Controles.h"
 
 #include "ventanas/Formularios.h"
-#include <QSpinBox>
 
 namespace General
 {
@@ -44,12 +43,12 @@ void IniciaSesion()
     TituloAplicacion = Idioma::Texto(9010);
     if (menu) {
         menu->setWindowTitle(Idioma::Texto(9010));
-        tablas::colorTexto(menu->lbMenu[0], ColorMenuSeleccionado);
+        controles::colorTexto(menu->lbMenu[0], ColorMenuSeleccionado);
         menu->lbMenu[0]->setCursor(cursorMano());
         menu->ponImagenFicha(0, 5);
         menu->lbMenu[0]->setEnabled(true);
         for (int i = 1; i <= 3; ++i) {
-            tablas::colorTexto(menu->lbMenu[i], ColorMenuNormal);
+            controles::colorTexto(menu->lbMenu[i], ColorMenuNormal);
             menu->lbMenu[i]->setEnabled(true);
             menu->ponImagenFicha(i, i + 1);
         }

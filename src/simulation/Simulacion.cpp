@@ -3,74 +3,420 @@
 #include "estado/General.h"
 #include "estado/Servicios.h"
 #include "platform/db/Database.h"
+#include "platform/format/Formato.h"
 #include "platform/settings/Ajustes.h"
 #include "platform/ui/Boton3D.h"
+#include "platform/ui/CajaNumerica.h"
 #include "platform/ui/CursorEspera.h"
+#include "platform/ui/Dialogos.h"
+#include "simulation/Analisis.h"
 #include "simulation/F_Analisis.h"
 #include "simulation/F_Distancia.h"
+#include "ventanas/Controles.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
 
 namespace General
 {
 
+using namespace controles;
+
+namespace
+{
+
+QString rutaBaseAnalisis()
+{
+    return uneRuta(RutaAnalisis, QStringLiteral("analisis.mdb"));
+}
+
+// Opens the analysis database, or creates it with its working tables when
+// the file is not there. A file that could not be given its tables is
+// removed again, so the next start tries afresh.
+std::shared_ptr<db::Database> abreOCreaBaseAnalisis()
+{
+    const QString ruta = rutaBaseAnalisis();
+    if (QFileInfo::exists(ruta))
+        return db::Database::abre(ruta, db::Modo::LecturaEscritura);
+    std::shared_ptr<db::Database> base;
+    try {
+        base = db::Database::crea(ruta);
+        Analisis::CreaTablasAnalisis(*base);
+    } catch (const db::Error &) {
+        base.reset();
+        QFile::remove(ruta);
+        throw db::Error(QStringLiteral("No se puede crear la base de datos \"%1\".").arg(ruta));
+    }
+    return base;
+}
+
+// The operator learns once per run that the simulation has no database.
+void AvisaSinBaseAnalisis()
+{
+    static bool avisado = false;
+    if (avisado)
+        return;
+    avisado = true;
+    ui::dialogos().mensaje(
+        QStringLiteral("La simulación de concejales no está disponible: %1").arg(MotivoSinBaseAnalisis),
+        ui::IconoMensaje::Exclamacion);
+}
+
+// The scope's ESCRUTINIO row: at municipio level through the index "Clave"
+// (four keys), at any other level through "Primarykey" with the band.
+std::optional<db::Recordset> FilaEscrutinioAnalisis()
+{
+    const int clave = ClavePorNivel(NivelAmbitoSeleccionado);
+    db::Tabla tabla;
+    bool encontrada = false;
+    if (NivelAmbitoSeleccionado == NivelMunicipio) {
+        tabla = BaseElecciones->abreTabla(QStringLiteral("ESCRUTINIO"), QStringLiteral("Clave"));
+        encontrada = tabla.seek({clave, CodigoAutonomia, CodigoProvincia, CodigoMunicipio});
+    } else {
+        tabla = BaseElecciones->abreTabla(QStringLiteral("ESCRUTINIO"), QStringLiteral("Primarykey"));
+        encontrada = tabla.seek({clave, CodigoAutonomia, CodigoProvincia, CodigoComarca, CodigoMunicipio,
+                                 CodigoDistrito, TramoSeleccionado});
+    }
+    if (!encontrada)
+        return std::nullopt;
+    return tabla.registro();
+}
+
+std::int32_t entero(const db::Recordset &fila, const char *campo)
+{
+    return static_cast<std::int32_t>(fila.valor(QLatin1String(campo)).toLongLong());
+}
+
+// Reads the scope's count into the module totals; a scope without a count
+// row reads as zeros. Shows the counted percentage on the main window.
+std::optional<db::Recordset> LeeTotalesAmbito()
+{
+    std::optional<db::Recordset> fila = FilaEscrutinioAnalisis();
+    Analisis::CensoAnalisis = Analisis::VotosValidosReales = Analisis::ConcejalesAnalisis = 0;
+    if (!fila)
+        return fila;
+    if (!fila->esNulo(QStringLiteral("PCENSO_ACT")))
+        ponEscrutado(textoEscrutado(fila->valor(QStringLiteral("PCENSO_ACT")).toDouble()));
+    Analisis::CensoAnalisis = entero(*fila, "CENSO_ACT");
+    Analisis::VotosValidosReales = entero(*fila, "VCAND_ACT") + entero(*fila, "VBLAN_ACT");
+    Analisis::ConcejalesAnalisis = entero(*fila, "Esca_ACT");
+    return fila;
+}
+
+// Census, valid votes and their share of the census, as both windows show them.
+void MuestraCifrasReales(QLabel *censo, QLabel *validos, QLabel *porcentajeValidos)
+{
+    Analisis::PorcentajeVotosReales =
+        Analisis::Porcentaje(Analisis::VotosValidosReales, Analisis::CensoAnalisis);
+    censo->setText(fmt::formatea(double(Analisis::CensoAnalisis), kCuentas));
+    validos->setText(fmt::formatea(double(Analisis::VotosValidosReales), kCuentas));
+    porcentajeValidos->setText(porcentaje(Analisis::PorcentajeVotosReales, kPorcentaje));
+}
+
+// Keeps a window disabled while it loads.
+class VentanaCargando
+{
+  public:
+    explicit VentanaCargando(QWidget *w) : w_(w) { w_->setEnabled(false); }
+    ~VentanaCargando() { w_->setEnabled(true); }
+    VentanaCargando(const VentanaCargando &) = delete;
+    VentanaCargando &operator=(const VentanaCargando &) = delete;
+
+  private:
+    QWidget *w_;
+};
+
+// Gives a grid the widths of its rulers col(0..) and, up to the height of
+// the ruler row, the height of its rows.
+void DimensionaAnalisis(ui::Rejilla *rejilla, int filas, const QPushButton *fila,
+                        const QPushButton *const *reglas, int columnas, bool fijaAncho)
+{
+    QVector<int> w;
+    for (int i = 0; i < columnas; ++i)
+        w << reglas[i]->width();
+    int total = 0;
+    for (int x : w)
+        total += x;
+    ui::dimensionaRejilla(*rejilla, filas, fila->height(), w, fijaAncho ? total : -1);
+}
+
+} // namespace
+
+RejillaOculta::RejillaOculta(QWidget *rejilla) : rejilla_(rejilla)
+{
+    rejilla_->hide();
+}
+
+RejillaOculta::~RejillaOculta()
+{
+    rejilla_->show();
+}
+
+QString ClaveEnlaceElecciones()
+{
+    QString clave;
+    if (settings::LeeValorRegistro(QStringLiteral("ClaveEnlaceElecciones"), clave) == settings::kExito &&
+        !clave.isEmpty())
+        return clave;
+    return ClaveBaseDatos();
+}
+
 void AbreBaseAnalisis()
 {
+    BaseAnalisis.reset();
+    MotivoSinBaseAnalisis.clear();
     try {
-        BaseAnalisis = db::Database::abre(uneRuta(RutaAnalisis, QStringLiteral("analisis.mdb")),
-                                          db::Modo::LecturaEscritura);
-    } catch (const std::exception &) {
-        BaseAnalisis.reset();
+        BaseAnalisis = abreOCreaBaseAnalisis();
+    } catch (const db::Error &e) {
+        MotivoSinBaseAnalisis = e.descripcion();
+        std::fprintf(stderr, "%s\n", qPrintable(e.descripcion()));
         return;
     }
+    // Each link on its own: one that cannot be made leaves the other.
     try {
         BaseAnalisis->adjunta(uneRuta(RutaDatos, FicheroElecciones), QStringLiteral("elecciones"),
-                              ClaveBaseDatos(), EsquemaElecciones());
-    } catch (const std::exception &) {
+                              ClaveEnlaceElecciones(), EsquemaElecciones());
+    } catch (const db::Error &e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.descripcion()));
         return;
     }
     for (const char *tabla : {"CANDIDATURAS", "RESULTADOS"}) {
         try {
             BaseAnalisis->vinculaTabla(QLatin1String(tabla), QStringLiteral("elecciones"),
                                        QLatin1String(tabla));
-        } catch (const std::exception &) {
+        } catch (const db::Error &e) {
+            std::fprintf(stderr, "%s\n", qPrintable(e.descripcion()));
         }
     }
 }
 
+void AvisaFalloSimulacion(const db::Error &error)
+{
+    std::fprintf(stderr, "%s\n", qPrintable(error.descripcion()));
+    ui::dialogos().mensaje(QStringLiteral("No se ha podido guardar la simulación en la base de datos \"%1\".")
+                               .arg(rutaBaseAnalisis()),
+                           ui::IconoMensaje::Exclamacion);
+}
+
+// ---------------------------------------------------------------- simulation load
+
 void PreparaSimulacion()
 {
-    F_Analisis *w = F_Analisis::instancia();
-    if (!w)
-        return;
-    DescomponeCodigoAmbito();
-    NombreAmbitoSeleccionado = ObtenNombreAmbito();
-    w->marco.Lb_Ambito->setText(NombreAmbitoSeleccionado);
-    w->Bt_Distancia->setVisible(NivelAmbitoSeleccionado == NivelMunicipio);
-    ClavesCargadasAnalisis[0] = CodigoAmbitoSeleccionado;
-    ClavesCargadasFichas[3] = CodigoAmbitoSeleccionado;
-    AmbitoCambiado = true;
-    w->setVisible(true);
+    F_Analisis *w = F_Analisis::carga();
+    ui::CursorEspera espera;
+    {
+        const VentanaCargando cargando(w);
+        ClavesCargadasFichas[3] = CodigoAmbitoSeleccionado;
+        ClavesCargadasAnalisis[0] = CodigoAmbitoSeleccionado;
+        w->Bt_Concejales->setText(QStringLiteral("Concejales"));
+        w->Bt_Concejales->setToolTip(QStringLiteral("Calcula nuevos concejales"));
+        w->Bt_Distancia->setToolTip(QStringLiteral("Distancia al último concejal asignado"));
+        w->Bt_Distancia->setVisible(NivelAmbitoSeleccionado == NivelMunicipio);
+        AmbitoCambiado = true;
+        DescomponeCodigoAmbito();
+        w->Label3[2]->setText(QStringLiteral("Concejales a elegir"));
+        w->Label3[8]->setText(QStringLiteral("Concejales"));
+        w->Label3[11]->setText(QStringLiteral("Concejales"));
+
+        const std::optional<db::Recordset> fila = LeeTotalesAmbito();
+        if (fila && !fila->esNulo(QStringLiteral("PEXCLUSION"))) {
+            const double pexclusion = fila->valor(QStringLiteral("PEXCLUSION")).toDouble();
+            w->lb_exclusion->setText(QLocale().toString(pexclusion));
+            w->exclusion->setValor(pexclusion);
+        }
+        NombreAmbitoSeleccionado = ObtenNombreAmbito();
+        w->Lb_Ambito->setText(NombreAmbitoSeleccionado);
+        Analisis::VotosValidosSimulados = Analisis::VotosValidosReales;
+
+        MuestraCifrasReales(w->Lb_Censo_r, w->Lb_vvotos_r, w->Lb_pvotos_r);
+        w->Lb_censo_s->setText(w->Lb_Censo_r->text());
+        w->Lb_vvotos_s->setText(w->Lb_vvotos_r->text());
+        w->Lb_pvotos_s->setText(w->Lb_pvotos_r->text());
+        w->Lb_concejales_r->setText(fmt::formatea(double(Analisis::ConcejalesAnalisis), kCuentas));
+        // A provincia or the total elects thousands: the field shows them as they are.
+        w->esca_a_elegir->setRango(1, std::max(350, int(Analisis::ConcejalesAnalisis)));
+        w->esca_a_elegir->setValor(std::max(1, int(Analisis::ConcejalesAnalisis)));
+
+        w->Data1.Database = BaseAnalisis;
+        w->Data1.Parametros.clear();
+        if (!BaseAnalisis) {
+            w->Data1.RecordSource.clear();
+            w->Data1.Refresh();
+            AvisaSinBaseAnalisis();
+        } else {
+            const bool municipio = NivelAmbitoSeleccionado == NivelMunicipio;
+            const QVariant validos = Analisis::VotosValidosReales;
+            QString sql = QStringLiteral(
+                "INSERT INTO SIMULACION (AUTONOMIA,PROVINCIA,MUNICIPIO,CANDIDATURA,DENOMINACION,"
+                "VOTOS_R,PVOTOS_R,ESCA_R,VOTOS_S,PVOTOS_S,ESCA_S) "
+                "SELECT R.AUTONOMIA,R.PROVINCIA,R.MUNICIPIO,R.CANDIDATURA,C.DENOMINACION,"
+                "R.VOTOS_ACT,IIF(? = 0, 0, 100.0*R.VOTOS_ACT/?),R.ESCA_ACT,"
+                "R.VOTOS_ACT,IIF(? = 0, 0, 100.0*R.VOTOS_ACT/?),R.ESCA_ACT "
+                "FROM RESULTADOS AS R, CANDIDATURAS AS C "
+                "WHERE R.AUTONOMIA = ? AND R.PROVINCIA = ? AND R.COMARCA = ? AND R.MUNICIPIO = ? AND "
+                "R.DISTRITO = ? AND R.CANDIDATURA <> '3999' AND R.CANDIDATURA <> '3998' AND ");
+            // The share of the valid votes is written twice, real and simulated.
+            QVariantList p{validos,         validos,       validos,         validos,       CodigoAutonomia,
+                           CodigoProvincia, CodigoComarca, CodigoMunicipio, CodigoDistrito};
+            if (HayFiltroTramo()) {
+                sql += QStringLiteral("R.TRAMO = ? AND ");
+                p << TramoSeleccionado;
+            }
+            sql += QStringLiteral("R.CANDIDATURA = C.CANDIDATURA ");
+            sql += municipio ? QStringLiteral("ORDER BY R.ESCA_ACT DESC, R.ESCA_ANT DESC, R.VOTOS_ACT DESC, "
+                                              "R.VOTOS_ANT DESC")
+                             : QStringLiteral("ORDER BY R.VOTOS_ACT DESC, R.VOTOS_ANT DESC");
+            {
+                db::Transaccion transaccion(*BaseAnalisis);
+                BaseAnalisis->ejecuta(QStringLiteral("DELETE FROM SIMULACION"));
+                BaseAnalisis->ejecuta(sql, p);
+                transaccion.commit();
+            }
+            // Rows of equal figures keep the order they were inserted in.
+            w->Data1.RecordSource =
+                QStringLiteral(
+                    "SELECT AUTONOMIA,PROVINCIA,MUNICIPIO,CANDIDATURA,'> ' || DENOMINACION AS NOMBRE,"
+                    "VOTOS_R,PVOTOS_R,ESCA_R AS CONCEJALES_R,VOTOS_S,PVOTOS_S,ESCA_S AS CONCEJALES_S,"
+                    "rowid AS ID_FILA FROM SIMULACION ") +
+                (NivelAmbitoSeleccionado == NivelAutonomia
+                     ? QStringLiteral("ORDER BY ESCA_R DESC, VOTOS_R DESC, rowid")
+                     : QStringLiteral("ORDER BY VOTOS_R DESC, rowid"));
+            w->Data1.Refresh();
+        }
+        w->vinculaFilas();
+        paso([&] {
+            DimensionaAnalisis(w->Grid_analisis, w->Data1.Recordset.recordCount(), w->row, w->col.data(), 8,
+                               false);
+        });
+    }
+    w->Grid_analisis->show();
+    w->show();
 }
+
+// ---------------------------------------------------------------- allocation
+
+void RepartoConcejales()
+{
+    F_Analisis *w = F_Analisis::instancia();
+    if (!w || !w->Data1.Database || w->Data1.Recordset.recordCount() == 0)
+        return;
+    const int n = int(w->esca_a_elegir->valor());
+    const int t = int(w->exclusion->valor());
+    ui::CursorEspera espera;
+    const QModelIndex actual = w->Grid_analisis->currentIndex();
+    {
+        const RejillaOculta oculta(w->Grid_analisis);
+        const int filas = w->Data1.Recordset.recordCount();
+        db::Database &base = *w->Data1.Database;
+        QVector<Analisis::FilaReparto> reparto;
+        {
+            // One write to disk for all the rows, not one per row.
+            db::Transaccion transaccion(base);
+            for (int i = 0; i < filas; ++i) {
+                const qint64 votos = w->Data1.Recordset.valor(i, QStringLiteral("VOTOS_S")).toLongLong();
+                w->escribe(i, QStringLiteral("CONCEJALES_S"), 0);
+                w->escribe(i, QStringLiteral("PVOTOS_S"),
+                           Analisis::Porcentaje(votos, Analisis::VotosValidosSimulados));
+                reparto.append(
+                    {w->Data1.Recordset.valor(i, QStringLiteral("CANDIDATURA")).toString(), votos});
+            }
+            transaccion.commit();
+        }
+        const QVector<int> escanos =
+            Analisis::AsignaEscanos(base, reparto, Analisis::VotosValidosSimulados, n, t);
+        db::Transaccion transaccion(base);
+        for (int i = 0; i < filas; ++i)
+            if (escanos[i] != 0)
+                w->escribe(i, QStringLiteral("CONCEJALES_S"), escanos[i]);
+        transaccion.commit();
+    }
+    if (actual.isValid())
+        w->Grid_analisis->setCurrentIndex(actual);
+}
+
+// ---------------------------------------------------------------- distance load
 
 void CalculaDistancia()
 {
-    F_Distancia *w = F_Distancia::instancia();
-    if (!w)
-        return;
-    ClavesCargadasAnalisis[1] = CodigoAmbitoSeleccionado;
-    ClavesCargadasFichas[3] = CodigoAmbitoSeleccionado;
-    AmbitoCambiado = true;
-    DescomponeCodigoAmbito();
-    w->marco.Lb_Ambito->setText(ObtenNombreAmbito());
-    w->setVisible(true);
+    F_Distancia *w = F_Distancia::carga();
+    ui::CursorEspera espera;
+    {
+        const RejillaOculta oculta(w->Grid_votos);
+        ClavesCargadasFichas[3] = CodigoAmbitoSeleccionado;
+        ClavesCargadasAnalisis[1] = CodigoAmbitoSeleccionado;
+        AmbitoCambiado = true;
+        DescomponeCodigoAmbito();
+
+        LeeTotalesAmbito();
+        w->Lb_Ambito->setText(ObtenNombreAmbito());
+        MuestraCifrasReales(w->Lb_Censo_r, w->Lb_vvotos_r, w->Lb_pvotos_r);
+        w->Lb_esca_r->setText(fmt::formatea(double(Analisis::ConcejalesAnalisis), kCuentas));
+
+        w->Data1.Database = BaseAnalisis;
+        if (!BaseAnalisis) {
+            w->Data1.RecordSource.clear();
+            w->Data1.Parametros.clear();
+            w->Data1.Refresh();
+            AvisaSinBaseAnalisis();
+        } else {
+            QString sql = QStringLiteral(
+                "SELECT R.PROVINCIA, R.MUNICIPIO, R.CANDIDATURA, '> ' || C.DENOMINACION AS DENOMINACION,"
+                " R.VOTOS_ACT, R.ESCA_ACT FROM RESULTADOS AS R, CANDIDATURAS AS C"
+                " WHERE R.CLAVE = ? AND R.AUTONOMIA = ? AND R.PROVINCIA = ? AND R.MUNICIPIO = ?"
+                " AND R.CANDIDATURA <> '3999' AND R.CANDIDATURA <> '3998' AND ");
+            QVariantList p{ClavePorNivel(NivelAmbitoSeleccionado), CodigoAutonomia, CodigoProvincia,
+                           CodigoMunicipio};
+            if (HayFiltroTramo()) {
+                sql += QStringLiteral("R.TRAMO = ? AND ");
+                p << TramoSeleccionado;
+            }
+            sql += QStringLiteral("R.CANDIDATURA = C.CANDIDATURA ORDER BY R.VOTOS_ACT DESC");
+            const db::Recordset origen = BaseAnalisis->consulta(sql, p);
+            {
+                db::Transaccion transaccion(*BaseAnalisis);
+                BaseAnalisis->ejecuta(QStringLiteral("DELETE FROM VOTOS_ESCAÑO"));
+                for (int i = 0; i < origen.recordCount(); ++i) {
+                    const QVariant votos = origen.valor(i, QStringLiteral("VOTOS_ACT"));
+                    const QVariant escanos = origen.valor(i, QStringLiteral("ESCA_ACT"));
+                    BaseAnalisis->ejecuta(
+                        QStringLiteral(
+                            "INSERT INTO VOTOS_ESCAÑO (PROVINCIA,MUNICIPIO,CANDIDATURA,DENOMINACION,"
+                            "VOTOS,ESCAÑOS,ULT_ESCA,SIN_ESCA) VALUES (?,?,?,?,?,?,?,?)"),
+                        {origen.valor(i, 0), origen.valor(i, 1), origen.valor(i, 2), origen.valor(i, 3),
+                         votos, escanos, Analisis::VotosPorEscano(votos.toLongLong(), escanos.toLongLong()),
+                         Analisis::VotosSinEscano(votos.toLongLong(), escanos.toLongLong())});
+                }
+                transaccion.commit();
+            }
+            // The quotient of the last seat allocated; Null when no list holds
+            // a seat, which leaves every distance empty.
+            const QVariant m =
+                BaseAnalisis->consulta(QStringLiteral("SELECT MIN(ULT_ESCA) AS MINIMO FROM VOTOS_ESCAÑO"))
+                    .valor(0, 0);
+            w->Data1.RecordSource = QStringLiteral(
+                "SELECT CANDIDATURA,DENOMINACION,VOTOS,ESCAÑOS AS CONCEJALES,ULT_ESCA AS ULT_CONCE,"
+                "SIN_ESCA AS SIN_CONCE,IIF(ULT_ESCA = ?, 0, (ESCAÑOS + 1) * ? - VOTOS) AS DISTANCIA "
+                "FROM VOTOS_ESCAÑO ORDER BY rowid");
+            w->Data1.Parametros = {m, m};
+            w->Data1.Refresh();
+        }
+        vinculaRejilla(w->Grid_votos, w->Data1.Recordset);
+        DimensionaAnalisis(w->Grid_votos, w->Data1.Recordset.recordCount(), w->row, w->col.data(), 7, true);
+    }
+    w->show();
 }
 
 ui::Boton3D *creaBotonSubvistaAnalisis(QWidget *ventana, const QString &nombre, const QString &texto,
                                        std::int16_t destino)
 {
     auto *boton = new ui::Boton3D(nombre, ventana);
-    boton->setGeometry(660, 60, 180, 28);
     boton->setText(texto);
     QObject::connect(boton, &QAbstractButton::clicked, ventana, [destino] {
         const AccionExclusiva accion;

@@ -1,11 +1,16 @@
 #pragma once
-// Seat simulation services (placeholder until the simulation is built: the
-// analysis database is opened and linked; the loaders only show their windows).
+// Seat simulation services: the analysis database, the simulation and
+// distance loads of the analysis tab, and the D'Hondt allocation of the
+// simulation grid.
 
 #include <QString>
 #include <cstdint>
 
 class QWidget;
+namespace db
+{
+class Error;
+}
 namespace ui
 {
 class Boton3D;
@@ -14,17 +19,47 @@ class Boton3D;
 namespace General
 {
 
-// Opens analisis.mdb in RutaAnalisis and links CANDIDATURAS and RESULTADOS of
-// the election database into it. Every step ignores its own failure.
+// Opens "analisis.mdb" in RutaAnalisis (creating it with its working tables
+// when there is none) and links CANDIDATURAS and RESULTADOS of the election
+// database into it, read-only. Reports nothing: when the file can be neither
+// opened nor created, BaseAnalisis stays unset and MotivoSinBaseAnalisis
+// says why; the analysis tab tells the operator.
 void AbreBaseAnalisis();
+inline QString MotivoSinBaseAnalisis;
+// The password of the election database as the links give it: the setting
+// ClaveEnlaceElecciones, else the one start-up opens the database with.
+[[nodiscard]] QString ClaveEnlaceElecciones();
+
 // Loads the simulation view of the current scope into F_Analisis and shows it.
 void PreparaSimulacion();
-// Loads the distance to the last seat into F_Distancia and shows it.
+// Allocates the seats of the simulation grid by D'Hondt with the seats to
+// elect and the threshold of F_Analisis. Throws db::Error.
+void RepartoConcejales();
+// Loads the distance to the last seat of the current municipio into
+// F_Distancia and shows it.
 void CalculaDistancia();
+
 // The button of an analysis window that switches the tab to the other
 // sub-view, `destino` (0 simulation, 1 distance); a click during another
 // action is dropped and a failed load is reported.
 ui::Boton3D *creaBotonSubvistaAnalisis(QWidget *ventana, const QString &nombre, const QString &texto,
                                        std::int16_t destino);
+
+// Tells the operator that a change of the simulation could not be stored
+// (the detail goes to standard error).
+void AvisaFalloSimulacion(const db::Error &error);
+
+// Keeps a grid hidden while it is rewritten row by row.
+class RejillaOculta
+{
+  public:
+    explicit RejillaOculta(QWidget *rejilla);
+    ~RejillaOculta();
+    RejillaOculta(const RejillaOculta &) = delete;
+    RejillaOculta &operator=(const RejillaOculta &) = delete;
+
+  private:
+    QWidget *rejilla_;
+};
 
 } // namespace General

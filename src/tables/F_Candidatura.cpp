@@ -8,8 +8,8 @@
 #include "platform/ui/Boton3D.h"
 #include "platform/ui/CursorEspera.h"
 #include "platform/ui/Unidades.h"
-#include "tables/Controles.h"
 #include "tables/F_Escrutinio.h"
+#include "ventanas/Controles.h"
 #include "ventanas/Formularios.h"
 
 #include <QCoreApplication>
@@ -18,7 +18,7 @@
 #include <QPushButton>
 
 using namespace General;
-using namespace tablas;
+using namespace controles;
 
 namespace
 {

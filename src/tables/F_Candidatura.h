@@ -1,8 +1,8 @@
 #pragma once
 // Candidatures tab: one candidature across the sub-territories of the scope.
 
-#include "tables/ControlDatos.h"
 #include "tables/F_Participacion.h" // SentenciaSql
+#include "ventanas/ControlDatos.h"
 #include "ventanas/Ventana.h"
 
 #include <array>

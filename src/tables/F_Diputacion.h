@@ -1,7 +1,7 @@
 #pragma once
 // Results of a provincial institution by demarcation, with its picker.
 
-#include "tables/ControlDatos.h"
+#include "ventanas/ControlDatos.h"
 #include "ventanas/Ventana.h"
 
 #include <array>

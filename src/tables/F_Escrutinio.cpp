@@ -10,8 +10,8 @@
 #include "platform/ui/CursorEspera.h"
 #include "platform/ui/Dialogos.h"
 #include "platform/ui/Unidades.h"
-#include "tables/Controles.h"
 #include "tables/F_Escrutinio_Anterior.h"
+#include "ventanas/Controles.h"
 #include "ventanas/Formularios.h"
 
 #include <QCoreApplication>
@@ -20,31 +20,11 @@
 #include <QPushButton>
 
 using namespace General;
-using namespace tablas;
-
-int ClavePorNivel(int nivel)
-{
-    switch (nivel) {
-    case NivelProvincia:
-        return 1;
-    case NivelMunicipio:
-        return 3;
-    case NivelDistrito:
-        return 4;
-    case NivelComarca:
-        return 2;
-    default:
-        return 0;
-    }
-}
+using namespace controles;
 
 F_Escrutinio::F_Escrutinio(QWidget *padre) : Ventana(padre)
 {
-    setWindowTitle(QStringLiteral("Escrutinio"));
-    setWindowFlags(Qt::FramelessWindowHint);
-    colorFondo(this, RGB(255, 255, 255));
-    setFont(fuente(QStringLiteral("MS Sans Serif"), 8.25, true));
-    resize(ui::tw(12840), ui::tw(7500));
+    paginaFicha(this, QStringLiteral("Escrutinio"));
 
     const QFont arial = fuente(QStringLiteral("Arial"), 8.25);
     const QFont arial9b = fuente(QStringLiteral("Arial"), 9, true);

@@ -3,7 +3,7 @@
 
 #include "platform/db/Recordset.h"
 #include "platform/grid/Rejilla.h"
-#include "tables/ControlDatos.h"
+#include "ventanas/ControlDatos.h"
 #include "ventanas/Ventana.h"
 
 #include <QVector>
@@ -50,8 +50,6 @@ class F_Escrutinio : public Ventana<F_Escrutinio>
 
 void CargaEscrutinio();
 void CargaResumenEscrutinio();
-// CLAVE of the ESCRUTINIO and RESULTADOS rows read at a scope level.
-int ClavePorNivel(int nivel);
 // Columns of the count grid, this election's and the previous one's alike.
 [[nodiscard]] QVector<ui::ColumnaRejilla> ColumnasEscrutinio();
 // The selected scope's ESCRUTINIO row at its level, in the selected band

@@ -9,8 +9,8 @@
 #include "platform/ui/CursorEspera.h"
 #include "platform/ui/Dialogos.h"
 #include "platform/ui/Unidades.h"
-#include "tables/Controles.h"
 #include "tables/F_Escrutinio.h"
+#include "ventanas/Controles.h"
 #include "ventanas/Formularios.h"
 #include "ventanas/LaCaption.h"
 
@@ -21,7 +21,7 @@
 #include <QPushButton>
 
 using namespace General;
-using namespace tablas;
+using namespace controles;
 
 F_Escrutinio_Anterior::F_Escrutinio_Anterior(QWidget *padre) : Ventana(padre)
 {

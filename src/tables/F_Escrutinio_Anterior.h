@@ -1,7 +1,7 @@
 #pragma once
 // Modal window with the previous election's count of the scope.
 
-#include "tables/ControlDatos.h"
+#include "ventanas/ControlDatos.h"
 #include "ventanas/Ventana.h"
 
 #include <QDialog>

@@ -8,7 +8,7 @@
 #include "platform/ui/Boton3D.h"
 #include "platform/ui/CursorEspera.h"
 #include "platform/ui/Unidades.h"
-#include "tables/Controles.h"
+#include "ventanas/Controles.h"
 #include "ventanas/Formularios.h"
 
 #include <QCoreApplication>
@@ -17,7 +17,7 @@
 #include <QPushButton>
 
 using namespace General;
-using namespace tablas;
+using namespace controles;
 
 namespace
 {

@@ -1,7 +1,7 @@
 #pragma once
 // Turnout tab: summary of the scope and one row per sub-territory.
 
-#include "tables/ControlDatos.h"
+#include "ventanas/ControlDatos.h"
 #include "ventanas/Ventana.h"
 
 #include <array>

@@ -5,7 +5,7 @@
 #include "platform/grid/Rejilla.h"
 #include "platform/ui/Boton3D.h"
 #include "platform/ui/Unidades.h"
-#include "tables/Controles.h"
+#include "ventanas/Controles.h"
 #include "ventanas/Formularios.h"
 #include "ventanas/LaCaption.h"
 
@@ -13,7 +13,7 @@
 #include <QLabel>
 
 using namespace General;
-using namespace tablas;
+using namespace controles;
 
 F_SelecDip::F_SelecDip(QWidget *padre) : Ventana(padre)
 {

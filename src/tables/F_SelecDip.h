@@ -1,7 +1,7 @@
 #pragma once
 // Modal list from which the provincial-council window picks a demarcation.
 
-#include "tables/ControlDatos.h"
+#include "ventanas/ControlDatos.h"
 #include "ventanas/Ventana.h"
 
 #include <QDialog>

@@ -109,6 +109,16 @@ QVariant Recordset::valor(int fila, int columna) const
     return datos_->filas.at(fila).at(columna);
 }
 
+void Recordset::ponValor(int fila, const QString &campo, const QVariant &valor)
+{
+    const int columna = columnaDe(campo);
+    if (fila < 0 || fila >= recordCount())
+        throw Error(QStringLiteral("No existe el registro número %1.").arg(fila));
+    auto copia = std::make_shared<Datos>(*datos_);
+    copia->filas[fila][columna] = valor;
+    datos_ = std::move(copia);
+}
+
 int Recordset::recordCount() const
 {
     return int(datos_->filas.size());

@@ -61,6 +61,10 @@ class Recordset
     [[nodiscard]] QVariant valor(int fila, const QString &campo) const;
     [[nodiscard]] QVariant valor(int fila, int columna) const;
 
+    // Changes one value of a row in this copy only (others keep the rows
+    // they were given). Throws Error for a row or field that does not exist.
+    void ponValor(int fila, const QString &campo, const QVariant &valor);
+
     [[nodiscard]] int recordCount() const;
     [[nodiscard]] bool vacio() const { return recordCount() == 0; }
     [[nodiscard]] bool eof() const;

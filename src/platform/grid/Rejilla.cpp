@@ -91,6 +91,37 @@ QVariant ModeloRejilla::headerData(int section, Qt::Orientation orientation, int
     return {};
 }
 
+void ModeloRejilla::escribe(int fila, const QString &campo, const QVariant &valor)
+{
+    if (!escritor_)
+        throw db::Error(QStringLiteral("La rejilla no admite cambios."));
+    if (fila < 0 || fila >= rowCount())
+        throw db::Error(QStringLiteral("No existe el registro número %1.").arg(fila));
+    escritor_(fila, campo, valor);
+    datos_.ponValor(fila, campo, valor);
+    emit dataChanged(index(fila, 0), index(fila, columnCount() - 1));
+}
+
+Qt::ItemFlags ModeloRejilla::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (index.isValid() && escritor_ && columnas_[index.column()].editable && indices_[index.column()] >= 0)
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool ModeloRejilla::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
+        return false;
+    try {
+        escribe(index.row(), columnas_[index.column()].campo, value);
+    } catch (const db::Error &) {
+        return false;
+    }
+    return true;
+}
+
 Rejilla::Rejilla(const QString &nombre, QWidget *parent)
     : QTableView(parent), modelo_(new ModeloRejilla(this))
 {

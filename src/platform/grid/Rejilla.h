@@ -6,6 +6,8 @@
 #include <QTableView>
 #include <QVector>
 
+#include <functional>
+
 namespace ui
 {
 
@@ -17,18 +19,29 @@ struct ColumnaRejilla {
     QColor color;       // text colour; invalid = the grid's own
     double divisor = 1; // numbers are divided by it before formatting
     bool negrita = false;
+    bool editable = false; // written through the model's writer (setData)
 };
 
 // Table model over one recordset: one row per record, one column per
 // ColumnaRejilla. Display text is formatted with the column's pattern, text
 // values are trimmed and Null shows "". Qt::UserRole gives the raw value.
+// Editable columns are written through the writer, which stores the value
+// where the rows came from; the model's rows follow only when it succeeds.
 class ModeloRejilla : public QAbstractTableModel
 {
     Q_OBJECT
   public:
+    // Stores 'valor' in field 'campo' of record 'fila'; throws db::Error.
+    using Escritor = std::function<void(int fila, const QString &campo, const QVariant &valor)>;
+
     explicit ModeloRejilla(QObject *parent = nullptr);
 
     void vincula(const db::Recordset &datos, const QVector<ColumnaRejilla> &columnas);
+    void setEscritor(Escritor escritor) { escritor_ = std::move(escritor); }
+    // Writes a field of a record through the writer, then into the model's
+    // rows. Throws db::Error (rows unchanged) when the writer fails or there
+    // is none.
+    void escribe(int fila, const QString &campo, const QVariant &valor);
     [[nodiscard]] const db::Recordset &recordset() const { return datos_; }
     [[nodiscard]] const QVector<ColumnaRejilla> &columnas() const { return columnas_; }
     // The text shown in a cell.
@@ -38,8 +51,11 @@ class ModeloRejilla : public QAbstractTableModel
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
 
   private:
+    Escritor escritor_;
     db::Recordset datos_;
     QVector<ColumnaRejilla> columnas_;
     QVector<int> indices_; // recordset column of each grid column, -1 unbound

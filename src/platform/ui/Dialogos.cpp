@@ -12,6 +12,12 @@
 
 namespace ui
 {
+
+void Dialogos::pitido()
+{
+    QApplication::beep();
+}
+
 namespace
 {
 

@@ -49,6 +49,9 @@ class Dialogos
     virtual bool abrirDocumento(const QString &ruta) = 0;
     // Starts a program detached.
     virtual bool iniciarProceso(const QString &programa, const QStringList &argumentos = {}) = 0;
+
+    // The system's warning sound.
+    virtual void pitido();
 };
 
 // The Qt implementation used by the program.

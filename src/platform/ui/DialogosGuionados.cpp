@@ -135,6 +135,13 @@ bool DialogosGuionados::iniciarProceso(const QString &programa, const QStringLis
     return procesoIniciado;
 }
 
+void DialogosGuionados::pitido()
+{
+    LlamadaDialogo l;
+    l.tipo = LlamadaDialogo::Pitido;
+    llamadas.append(l);
+}
+
 DialogosGuionados &instalaDialogosGuionados()
 {
     auto nuevos = std::make_unique<DialogosGuionados>();

@@ -18,7 +18,8 @@ struct LlamadaDialogo {
         Imprimir,
         HayImpresora,
         AbrirDocumento,
-        IniciarProceso
+        IniciarProceso,
+        Pitido
     };
     Tipo tipo = Mensaje;
     QString texto;  // message text; file-dialog title; print-dialog title; document or program path
@@ -42,7 +43,7 @@ struct LlamadaDialogo {
 // button (Aceptar or Si), pregunta answers porDefectoPregunta, file dialogs
 // answer "" (cancelled), dialogoImprimir answers porDefectoImprimir.
 // hayImpresora, abrirDocumento and iniciarProceso answer their fields and take
-// nothing from the queue.
+// nothing from the queue; pitido is only recorded.
 class DialogosGuionados : public Dialogos
 {
   public:
@@ -68,6 +69,7 @@ class DialogosGuionados : public Dialogos
     bool hayImpresora() override;
     bool abrirDocumento(const QString &ruta) override;
     bool iniciarProceso(const QString &programa, const QStringList &argumentos = {}) override;
+    void pitido() override;
 
   private:
     QVariant siguiente();

@@ -43,6 +43,7 @@ class TestRejilla : public QObject
     void dimensiona();
     void filasAlternasYAlto();
     void noMueveElCursorDelRecordset();
+    void columnasEditablesPorElEscritor();
 };
 
 void TestRejilla::modeloMuestraTextosFormateados()
@@ -145,6 +146,50 @@ void TestRejilla::noMueveElCursorDelRecordset()
     db::Recordset copia = rejilla.recordset();
     QCOMPARE(copia.bookmark(), 0);
     QCOMPARE(copia.recordCount(), 5);
+}
+
+void TestRejilla::columnasEditablesPorElEscritor()
+{
+    ui::ModeloRejilla modelo;
+    QAbstractItemModelTester tester(&modelo, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QVector<ui::ColumnaRejilla> cols = columnas();
+    cols[1].editable = true;
+    const db::Recordset datos = participacion(3);
+    modelo.vincula(datos, cols);
+    // Without a writer nothing is editable.
+    QVERIFY(!(modelo.flags(modelo.index(0, 1)) & Qt::ItemIsEditable));
+    QVERIFY(!modelo.setData(modelo.index(0, 1), 5));
+
+    QList<std::tuple<int, QString, QVariant>> escritos;
+    bool falla = false;
+    modelo.setEscritor([&](int fila, const QString &campo, const QVariant &valor) {
+        if (falla)
+            throw db::Error(QStringLiteral("disco lleno"));
+        escritos.append({fila, campo, valor});
+    });
+    QVERIFY(modelo.flags(modelo.index(0, 1)) & Qt::ItemIsEditable);
+    QVERIFY(!(modelo.flags(modelo.index(0, 0)) & Qt::ItemIsEditable));
+    QVERIFY(!(modelo.flags(modelo.index(0, 4)) & Qt::ItemIsEditable)); // same field, not editable there
+
+    QSignalSpy cambios(&modelo, &QAbstractItemModel::dataChanged);
+    QVERIFY(modelo.setData(modelo.index(1, 1), 2500));
+    QCOMPARE(escritos.size(), 1);
+    QCOMPARE(std::get<0>(escritos[0]), 1);
+    QCOMPARE(std::get<1>(escritos[0]), QStringLiteral("c1"));
+    QCOMPARE(modelo.data(modelo.index(1, 1)).toString(), QStringLiteral("2.500"));
+    QCOMPARE(modelo.data(modelo.index(1, 4)).toString(),
+             QStringLiteral("25,00")); // every column of the field
+    QCOMPARE(cambios.size(), 1);
+    // The model's rows are its own copy: the recordset it was given is untouched.
+    QCOMPARE(datos.valor(1, QStringLiteral("C1")).toInt(), 1001);
+    QCOMPARE(modelo.recordset().valor(1, QStringLiteral("C1")).toInt(), 2500);
+
+    // A failed write leaves the rows as they were and reports it.
+    falla = true;
+    QVERIFY(!modelo.setData(modelo.index(2, 1), 7));
+    QCOMPARE(modelo.data(modelo.index(2, 1)).toString(), QStringLiteral("1.002"));
+    QVERIFY_THROWS_EXCEPTION(db::Error, modelo.escribe(2, QStringLiteral("c1"), 7));
+    QCOMPARE(cambios.size(), 1);
 }
 
 QTEST_MAIN(TestRejilla)

@@ -1,4 +1,4 @@
-#include "tables/ControlDatos.h"
+#include "ventanas/ControlDatos.h"
 
 #include "estado/General.h"
 #include "platform/db/Database.h"

@@ -27,7 +27,7 @@ namespace ui
 class Cinta3D;
 }
 
-namespace tablas
+namespace controles
 {
 
 // Runs one step of a loader; a failing step is skipped and the next one runs.
@@ -44,6 +44,10 @@ void colorTexto(QWidget *w, std::int32_t bgr);
 void colorFondo(QWidget *w, std::int32_t bgr);
 
 [[nodiscard]] QFont fuente(const QString &familia, double puntos, bool negrita = false);
+
+// The page of a table window of the tabs: borderless and white, 12840 x 7500
+// twips, MS Sans Serif 8.25 bold, with its design caption.
+void paginaFicha(QWidget *ventana, const QString &titulo);
 
 // Label at (x, y) with size w x h, all in twips.
 QLabel *etiqueta(QWidget *padre, const QString &nombre, int x, int y, int w, int h, const QString &texto,
@@ -112,4 +116,4 @@ void ponEscrutado(const QString &texto);
 // Badge text of a counted percentage: "100%" for exactly 100, else two decimals.
 [[nodiscard]] QString textoEscrutado(double pcenso);
 
-} // namespace tablas
+} // namespace controles

@@ -1,4 +1,4 @@
-#include "tables/Controles.h"
+#include "ventanas/Controles.h"
 
 #include "estado/General.h"
 #include "platform/format/Formato.h"
@@ -13,7 +13,7 @@
 #include <QPushButton>
 #include <QToolTip>
 
-namespace tablas
+namespace controles
 {
 
 QColor color(std::int32_t bgr)
@@ -48,6 +48,15 @@ QFont fuente(const QString &familia, double puntos, bool negrita)
     f.setPointSizeF(puntos);
     f.setBold(negrita);
     return f;
+}
+
+void paginaFicha(QWidget *ventana, const QString &titulo)
+{
+    ventana->setWindowTitle(titulo);
+    ventana->setWindowFlags(Qt::FramelessWindowHint);
+    colorFondo(ventana, General::RGB(255, 255, 255));
+    ventana->setFont(fuente(QStringLiteral("MS Sans Serif"), 8.25, true));
+    ventana->resize(ui::tw(12840), ui::tw(7500));
 }
 
 QLabel *etiqueta(QWidget *padre, const QString &nombre, int x, int y, int w, int h, const QString &texto,
@@ -272,4 +281,4 @@ bool sumaPositiva(const db::Recordset &rs, const char *a, const char *b, const c
     return suma > 0;
 }
 
-} // namespace tablas
+} // namespace controles

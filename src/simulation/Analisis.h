@@ -1,0 +1,83 @@
+#pragma once
+// Module ANALISIS: the totals of the scope under analysis that the loads,
+// the vote moves and the allocation share, and the arithmetic of the seat
+// simulation (D'Hondt, vote moves, votes per seat), kept free of windows and
+// files so it can be checked case by case.
+
+#include <QString>
+#include <QVariant>
+#include <QVector>
+
+#include <cstdint>
+
+namespace db
+{
+class Database;
+}
+
+namespace Analisis
+{
+
+inline std::int32_t CensoAnalisis = 0;
+inline std::int32_t ConcejalesAnalisis = 0;
+inline std::int32_t VotosValidosReales = 0;
+inline std::int32_t VotosValidosSimulados = 0;
+inline double PorcentajeVotosReales = 0;
+inline double PorcentajeVotosSimulados = 0;
+
+// Start values (start-up and tests).
+void IniciaAnalisis();
+
+// Creates the working tables SIMULACION, COCIENTES and VOTOS_ESCAÑO in an
+// empty analysis database. Throws db::Error.
+void CreaTablasAnalisis(db::Database &base);
+
+// numerador / denominador brought to the nearest whole number, halves to the
+// even one (denominador > 0).
+[[nodiscard]] qint64 RedondeaPar(qint64 numerador, qint64 denominador);
+// votos x 100 / validos, or 0 when there are no valid votes.
+[[nodiscard]] double Porcentaje(qint64 votos, qint64 validos);
+
+// Votes of one step of a vote move: the census times a step given in
+// hundredths of a percent ("0,01" is 1), rounded halves to even.
+[[nodiscard]] qint64 PasoVotos(qint64 censo, int centesimasPorCiento);
+
+// Outcome of a vote move on one row.
+struct Movimiento {
+    enum Tipo {
+        Cambia,  // votosFila and validos are the new figures
+        Pitido,  // refused with two beeps
+        Ninguno, // refused silently
+    };
+    Tipo tipo = Ninguno;
+    qint64 votosFila = 0;
+    qint64 validos = 0;
+};
+// Takes c votes from a row with v votes when the simulation has 'validos'.
+[[nodiscard]] Movimiento BajaVotos(qint64 censo, qint64 validos, qint64 v, qint64 c);
+// Gives c votes to a row with v votes.
+[[nodiscard]] Movimiento SubeVotos(qint64 censo, qint64 validos, qint64 v, qint64 c);
+
+// Whether a candidature takes part in the allocation: it has votes and at
+// least 'umbral' percent of the valid votes.
+[[nodiscard]] bool SuperaUmbral(qint64 votos, qint64 validos, int umbral);
+
+// One candidature row of the allocation, in grid order.
+struct FilaReparto {
+    QString candidatura;
+    qint64 votos = 0;
+};
+// D'Hondt allocation of 'escanos' seats among the rows, through the working
+// table COCIENTES of 'base' (emptied and refilled with the quotients of the
+// rows that pass the threshold). Returns the seats of each row. A tie for the
+// last seats goes to the candidature with more votes, then to the one first
+// in the rows. Throws db::Error when the table cannot be written or read.
+[[nodiscard]] QVector<int> AsignaEscanos(db::Database &base, const QVector<FilaReparto> &filas,
+                                         qint64 validos, int escanos, int umbral);
+
+// Votes per seat of a candidature that holds seats (Null without seats) and
+// votes per seat with one seat more, both rounded halves to even.
+[[nodiscard]] QVariant VotosPorEscano(qint64 votos, qint64 escanos);
+[[nodiscard]] qint64 VotosSinEscano(qint64 votos, qint64 escanos);
+
+} // namespace Analisis

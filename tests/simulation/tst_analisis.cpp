@@ -1,0 +1,415 @@
+// The analysis tab on a small municipio: the analysis database, the
+// simulation load, vote moves, the allocation and the distance view.
+
+#include "estado/General.h"
+#include "fixtures/simulation/BaseSimulacion.h"
+#include "fixtures/tables/BaseTablas.h"
+#include "platform/db/Database.h"
+#include "platform/format/Formato.h"
+#include "platform/grid/Rejilla.h"
+#include "platform/settings/Ajustes.h"
+#include "platform/ui/Boton3D.h"
+#include "platform/ui/CajaNumerica.h"
+#include "platform/ui/DialogosGuionados.h"
+#include "platform/ui/SubeBaja.h"
+#include "platform/ui/Unidades.h"
+#include "simulation/Analisis.h"
+#include "simulation/F_Analisis.h"
+#include "simulation/F_Distancia.h"
+#include "simulation/Simulacion.h"
+#include "tables/Comun.h"
+
+#include <QAbstractItemModelTester>
+#include <QFile>
+#include <QLabel>
+#include <QLocale>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace General;
+using fixtures::EscrutinioPrueba;
+using fixtures::ListaPrueba;
+
+// Votes and seats of each list, in order.
+using Votos = QList<std::pair<int, int>>;
+
+namespace
+{
+
+QList<ListaPrueba> listas(const Votos &votosYEscanos)
+{
+    QList<ListaPrueba> r;
+    int i = 0;
+    for (auto [v, e] : votosYEscanos) {
+        ++i;
+        r.append(
+            {QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("Lista %1").arg(i), v, e});
+    }
+    return r;
+}
+
+// Four lists of a municipio of 10,000 electors: 6,000 candidature votes and 100 blank.
+const Votos kCuatroListas = {{3000, 9}, {1800, 5}, {900, 3}, {300, 0}};
+
+} // namespace
+
+class TstAnalisis : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir dir;
+    int carpetas = 0;
+    std::shared_ptr<db::Database> base;
+    ui::DialogosGuionados *dialogos = nullptr;
+    MenuFalso menu;
+
+    QString nuevaCarpeta() { return dir.filePath(QStringLiteral("d%1").arg(++carpetas)); }
+
+    // A municipio with these lists, loaded into the simulation view.
+    F_Analisis *carga(const Votos &votos, const EscrutinioPrueba &e = {},
+                      const QString &ambito = fixtures::kMunicipioSimulacion, int nivel = NivelMunicipio)
+    {
+        base = fixtures::preparaSimulacion(nuevaCarpeta(), e, listas(votos));
+        dialogos = &ui::instalaDialogosGuionados();
+        AbreBaseAnalisis();
+        fixtures::eligeAmbito(ambito, nivel);
+        PreparaSimulacion();
+        return F_Analisis::instancia();
+    }
+    static QString celda(F_Analisis *w, int fila, int columna)
+    {
+        return w->Grid_analisis->modelo()->texto(fila, columna);
+    }
+    int pitidos() const { return int(dialogos->llamadasDe(ui::LlamadaDialogo::Pitido).size()); }
+
+  private slots:
+    void initTestCase()
+    {
+        QVERIFY(dir.isValid());
+        QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
+    }
+    void cleanup()
+    {
+        F_Analisis::descarga();
+        F_Distancia::descarga();
+        BaseAnalisis.reset();
+        BaseElecciones.reset();
+        TablaAmbitos.reset();
+        base.reset();
+        settings::estableceFichero(QString());
+    }
+
+    // A missing analysis database is created with its tables; the links
+    // reach this run's election database and cannot write to it.
+    void creaLaBaseYEnlazaSoloLectura()
+    {
+        const QString carpeta = nuevaCarpeta();
+        base = fixtures::preparaSimulacion(carpeta, {}, listas(kCuatroListas));
+        QVERIFY(!QFile::exists(carpeta + QStringLiteral("/analisis.mdb")));
+        AbreBaseAnalisis();
+        QVERIFY(BaseAnalisis);
+        QVERIFY(MotivoSinBaseAnalisis.isEmpty());
+        for (const char *tabla : {"SIMULACION", "COCIENTES", "VOTOS_ESCAÑO", "CANDIDATURAS", "RESULTADOS"})
+            QVERIFY2(BaseAnalisis->existeTabla(QString::fromUtf8(tabla)), tabla);
+        QCOMPARE(BaseAnalisis->consulta(QStringLiteral("SELECT COUNT(*) FROM RESULTADOS WHERE CLAVE = 3"))
+                     .valor(0, 0)
+                     .toInt(),
+                 6);
+        QVERIFY_THROWS_EXCEPTION(db::Error, BaseAnalisis->ejecuta(QStringLiteral("DELETE FROM RESULTADOS")));
+        QVERIFY_THROWS_EXCEPTION(
+            db::Error, BaseAnalisis->ejecuta(QStringLiteral("DELETE FROM elecciones.CANDIDATURAS")));
+
+        // A second start finds the file, keeps it and makes the links again,
+        // whatever stood under those names.
+        BaseAnalisis->ejecuta(QStringLiteral("CREATE TABLE main.CANDIDATURAS (X INTEGER)"));
+        BaseAnalisis.reset();
+        AbreBaseAnalisis();
+        QVERIFY(BaseAnalisis);
+        QCOMPARE(
+            BaseAnalisis->consulta(QStringLiteral("SELECT COUNT(*) FROM CANDIDATURAS")).valor(0, 0).toInt(),
+            6);
+    }
+
+    // A folder where the file cannot be created: the tab says so once and
+    // shows an empty view; the real figures still show.
+    void sinBaseAnalisis()
+    {
+        const QString carpeta = nuevaCarpeta();
+        base = fixtures::preparaSimulacion(carpeta, {}, listas(kCuatroListas));
+        RutaAnalisis = carpeta + QStringLiteral("/no/existe/");
+        dialogos = &ui::instalaDialogosGuionados();
+        AbreBaseAnalisis();
+        QVERIFY(!BaseAnalisis);
+        QVERIFY(MotivoSinBaseAnalisis.contains(QStringLiteral("analisis.mdb")));
+        fixtures::eligeAmbito(fixtures::kMunicipioSimulacion, NivelMunicipio);
+        PreparaSimulacion();
+        F_Analisis *w = F_Analisis::instancia();
+        QVERIFY(w->isVisible());
+        QCOMPARE(w->Grid_analisis->model()->rowCount(), 0);
+        QCOMPARE(w->Lb_Censo_r->text(), QStringLiteral("10.000"));
+        QCOMPARE(dialogos->llamadasDe(ui::LlamadaDialogo::Mensaje).size(), 1);
+        // Nothing to move or allocate.
+        emit w->Cambio->arriba();
+        w->Bt_Concejales->click();
+        CalculaDistancia();
+        QCOMPARE(F_Distancia::instancia()->Grid_votos->model()->rowCount(), 0);
+        QCOMPARE(dialogos->llamadasDe(ui::LlamadaDialogo::Mensaje).size(), 1);
+        QCOMPARE(pitidos(), 0);
+    }
+
+    void cargaMunicipio()
+    {
+        F_Analisis *w = carga({{900, 3}, {3000, 9}, {1800, 5}, {300, 0}});
+        QAbstractItemModelTester tester(w->Grid_analisis->model(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QVERIFY(w->isVisible() && w->isEnabled());
+        QCOMPARE(w->Lb_Ambito->text(), QStringLiteral("Barcelona - Villa"));
+        QCOMPARE(menu.escrutado->text(), QStringLiteral("99,50%"));
+        QCOMPARE(w->Lb_Censo_r->text(), QStringLiteral("10.000"));
+        QCOMPARE(w->Lb_censo_s->text(), QStringLiteral("10.000"));
+        QCOMPARE(w->Lb_vvotos_r->text(), QStringLiteral("6.100"));
+        QCOMPARE(w->Lb_vvotos_s->text(), QStringLiteral("6.100"));
+        QCOMPARE(w->Lb_pvotos_r->text(), QStringLiteral("61,00%"));
+        QCOMPARE(w->Lb_concejales_r->text(), QStringLiteral("17"));
+        QCOMPARE(w->esca_a_elegir->text(), QStringLiteral("17"));
+        QCOMPARE(w->exclusion->text(), QStringLiteral("5"));
+        QCOMPARE(w->lb_exclusion->text(), QStringLiteral("5"));
+        QVERIFY(w->Bt_Distancia->isVisible());
+        // By real votes, without 3998 and 3999; shares are real numbers.
+        QCOMPARE(w->Grid_analisis->model()->rowCount(), 4);
+        QCOMPARE(columna(w->Data1.Recordset, QStringLiteral("VOTOS_R")),
+                 QStringList({"3000", "1800", "900", "300"}));
+        QCOMPARE(celda(w, 0, 0), QStringLiteral("> Lista 2"));
+        QCOMPARE(celda(w, 0, 2), QStringLiteral("49,18"));
+        QCOMPARE(celda(w, 3, 5), QStringLiteral("4,92"));
+        QCOMPARE(celda(w, 0, 6), QStringLiteral("9"));
+        QCOMPARE(w->Grid_analisis->currentIndex().row(), 0);
+        QCOMPARE(Analisis::VotosValidosSimulados, 6100);
+    }
+
+    void provinciaConMilesDeEscanos()
+    {
+        EscrutinioPrueba e;
+        e.escanos = 3749;
+        F_Analisis *w = carga(kCuatroListas, e, fixtures::kProvinciaSimulacion, NivelProvincia);
+        QVERIFY(!w->Bt_Distancia->isVisible());
+        QCOMPARE(w->esca_a_elegir->text(), QStringLiteral("3749"));
+        QCOMPARE(w->esca_a_elegir->maximo(), 3749.0);
+        QCOMPARE(w->Grid_analisis->model()->rowCount(), 4);
+    }
+
+    // A scope without seats to elect still offers one.
+    void sinEscanosOfreceUno()
+    {
+        EscrutinioPrueba e;
+        e.escanos = 0;
+        F_Analisis *w = carga(kCuatroListas, e);
+        QCOMPARE(w->esca_a_elegir->text(), QStringLiteral("1"));
+        w->esca_a_elegir->setText(QStringLiteral("400"));
+        w->esca_a_elegir_OutOfRange();
+        QCOMPARE(w->esca_a_elegir->text(), QStringLiteral("350"));
+        w->exclusion->setText(QStringLiteral("9"));
+        w->exclusion_OutOfRange();
+        QCOMPARE(w->exclusion->text(), QStringLiteral("5"));
+    }
+
+    // Vote moves on the first row (3,000 votes) of 6,100 valid votes.
+    void movimientos_data()
+    {
+        QTest::addColumn<int>("censo");
+        QTest::addColumn<Votos>("votos");
+        QTest::addColumn<QString>("paso");
+        QTest::addColumn<bool>("subir");
+        QTest::addColumn<int>("fila");
+        QTest::addColumn<int>("votosFila");
+        QTest::addColumn<int>("validos");
+        QTest::addColumn<QString>("pvotos");
+        QTest::addColumn<int>("beeps");
+
+        const auto cuatro = kCuatroListas;
+        // 10,000 x 0,05 % = 5 votes.
+        QTest::newRow("up") << 10000 << cuatro << "0,05" << true << 0 << 3005 << 6105 << "49,22" << 0;
+        QTest::newRow("down") << 10000 << cuatro << "0,05" << false << 0 << 2995 << 6095 << "49,14" << 0;
+        // 15,000 x 0,01 % = 1.5 -> 2; 25,000 x 0,01 % = 2.5 -> 2 (halves to even).
+        QTest::newRow("step 1.5 rounds to 2")
+            << 15000 << cuatro << "0,01" << true << 0 << 3002 << 6102 << "49,20" << 0;
+        QTest::newRow("step 2.5 rounds to 2")
+            << 25000 << cuatro << "0,01" << true << 0 << 3002 << 6102 << "49,20" << 0;
+        // 10,000 x 1 % = 100 votes from a row of 100: 0 votes and 0 %.
+        QTest::newRow("down to exactly 0")
+            << 10000 << Votos{{3000, 9}, {100, 0}} << "1,00" << false << 1 << 0 << 3000 << "0,00" << 0;
+        QTest::newRow("down past the row's votes: silently nothing")
+            << 10000 << Votos{{3000, 9}, {99, 0}} << "1,00" << false << 1 << 99 << 3099 << "3,19" << 0;
+        // The valid votes would reach 0.
+        QTest::newRow("down to no valid votes: two beeps")
+            << 10000 << Votos{{100, 1}} << "1,00" << false << 0 << 100 << 100 << "100,00" << 2;
+        QTest::newRow("up past the census: two beeps")
+            << 6150 << cuatro << "1,00" << true << 0 << 3000 << 6100 << "49,18" << 2;
+        QTest::newRow("up to exactly the census")
+            << 6162 << cuatro << "1,00" << true << 0 << 3062 << 6162 << "49,69" << 0;
+    }
+    void movimientos()
+    {
+        QFETCH(int, censo);
+        QFETCH(Votos, votos);
+        QFETCH(QString, paso);
+        QFETCH(bool, subir);
+        QFETCH(int, fila);
+        QFETCH(int, votosFila);
+        QFETCH(int, validos);
+        QFETCH(QString, pvotos);
+        QFETCH(int, beeps);
+        EscrutinioPrueba e;
+        e.censo = censo;
+        int suma = 0;
+        for (auto [v, s] : votos)
+            suma += v;
+        e.vcand = suma;
+        e.vblan = votos.size() == 4 ? 100 : 0;
+        F_Analisis *w = carga(votos, e);
+        w->Grid_analisis->setCurrentIndex(w->Grid_analisis->model()->index(fila, 0));
+        w->incremento->setText(paso);
+        const QString otraFila = votos.size() > 1 ? celda(w, 1 - qMin(fila, 1), 5) : QString();
+        subir ? w->Cambio->botonArriba()->click() : w->Cambio->botonAbajo()->click();
+
+        QCOMPARE(pitidos(), beeps);
+        QCOMPARE(w->Data1.Recordset.valor(fila, QStringLiteral("VOTOS_S")).toInt(), votosFila);
+        QCOMPARE(celda(w, fila, 5), pvotos);
+        QCOMPARE(Analisis::VotosValidosSimulados, validos);
+        QCOMPARE(w->Lb_vvotos_s->text(), fmt::formatea(double(validos), QStringLiteral("##,###,##0")));
+        // Stored, not only shown; the other rows keep their share until recomputed.
+        QCOMPARE(BaseAnalisis
+                     ->consulta(QStringLiteral("SELECT VOTOS_S FROM SIMULACION WHERE VOTOS_R = ?"),
+                                {QVariant(votos[fila].first)})
+                     .valor(0, 0)
+                     .toInt(),
+                 votosFila);
+        if (!otraFila.isEmpty())
+            QCOMPARE(celda(w, 1 - qMin(fila, 1), 5), otraFila);
+        QCOMPARE(w->Lb_votos_a->text(),
+                 fmt::formatea(double(votosFila - votos[fila].first), QStringLiteral("###,###,##0")));
+    }
+
+    // Moves, then a new allocation with the moved votes; the current row stays.
+    void repartoTrasMover()
+    {
+        F_Analisis *w = carga(kCuatroListas);
+        w->Grid_analisis->setCurrentIndex(w->Grid_analisis->model()->index(2, 0));
+        w->incremento->setText(QStringLiteral("1,00"));
+        for (int i = 0; i < 10; ++i) // 1,000 more votes for the third list
+            w->Cambio->botonArriba()->click();
+        QCOMPARE(celda(w, 2, 4), QStringLiteral("1.900"));
+        QCOMPARE(celda(w, 0, 5), QStringLiteral("49,18")); // stale until recomputed
+        w->Bt_Concejales->click();
+        QCOMPARE(columna(w->Data1.Recordset, QStringLiteral("CONCEJALES_S")),
+                 QStringList({"8", "4", "5", "0"}));
+        QCOMPARE(celda(w, 0, 5), QStringLiteral("42,25"));
+        QCOMPARE(w->Grid_analisis->currentIndex().row(), 2);
+        QVERIFY(w->Bt_Porcentaje->isEnabled());
+        // The real figures stay as they were.
+        QCOMPARE(columna(w->Data1.Recordset, QStringLiteral("CONCEJALES_R")),
+                 QStringList({"9", "5", "3", "0"}));
+
+        // Fewer seats and no threshold: the fourth list comes in.
+        w->esca_a_elegir->setText(QStringLiteral("25"));
+        w->exclusion->setText(QStringLiteral("0"));
+        w->Bt_Concejales->click();
+        QCOMPARE(columna(w->Data1.Recordset, QStringLiteral("CONCEJALES_S")),
+                 QStringList({"11", "6", "7", "1"}));
+    }
+
+    void recalculaPorcentajes()
+    {
+        F_Analisis *w = carga(kCuatroListas);
+        w->incremento->setText(QStringLiteral("1,00"));
+        w->Grid_analisis->setCurrentIndex(w->Grid_analisis->model()->index(3, 0));
+        w->Cambio->botonAbajo()->click(); // the fourth list loses 100 votes
+        QCOMPARE(celda(w, 0, 5), QStringLiteral("49,18"));
+        w->Bt_Porcentaje->click();
+        QCOMPARE(celda(w, 0, 5), QStringLiteral("50,00")); // 3,000 of 6,000
+        QCOMPARE(celda(w, 3, 5), QStringLiteral("3,33"));
+        QCOMPARE(w->Grid_analisis->currentIndex().row(), 0);
+    }
+
+    // Rows of 20 pixels under the ruler "row": 241 pixels in the
+    // simulation (12 rows fit), 274 in the distance view (13 fit); one row
+    // more stops the grid at the ruler with a scroll bar.
+    void topeFilas_data()
+    {
+        QTest::addColumn<bool>("distancia");
+        QTest::addColumn<int>("filas");
+        QTest::addColumn<int>("alto");
+        QTest::addColumn<bool>("barra");
+        QTest::newRow("simulation, 12 rows") << false << 12 << 240 << false;
+        QTest::newRow("simulation, 13 rows") << false << 13 << 241 << true;
+        QTest::newRow("simulation, none") << false << 0 << 0 << false;
+        QTest::newRow("distance, 13 rows") << true << 13 << 260 << false;
+        QTest::newRow("distance, 14 rows") << true << 14 << 274 << true;
+    }
+    void topeFilas()
+    {
+        QFETCH(bool, distancia);
+        QFETCH(int, filas);
+        QFETCH(int, alto);
+        QFETCH(bool, barra);
+        Votos votos;
+        for (int i = 0; i < filas; ++i)
+            votos.append({1000 - i, 1});
+        ui::Rejilla *rejilla = carga(votos)->Grid_analisis;
+        if (distancia) {
+            CalculaDistancia();
+            rejilla = F_Distancia::instancia()->Grid_votos;
+            QCOMPARE(rejilla->width(), ui::tw(5955 + 1230 + 1020 + 960 + 1125 + 1575 + 270));
+        }
+        QCOMPARE(rejilla->height(), alto);
+        QCOMPARE(rejilla->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn, barra);
+    }
+
+    // Votes per seat, quotient with one seat more and distance to the last
+    // seat; m = 1,234 (lists 3 and 4), halves rounded to even.
+    void distancia()
+    {
+        const Votos votos = {{4000, 3}, {2471, 2}, {2469, 2}, {2468, 2}, {1237, 1}, {1235, 1}, {900, 0}};
+        F_Analisis *w = carga(votos);
+        w->Cambio->botonArriba()->click();
+        const int simulados = Analisis::VotosValidosSimulados;
+        CalculaDistancia();
+        F_Distancia *d = F_Distancia::instancia();
+        QVERIFY(d->isVisible() && d->Grid_votos->isVisible());
+        QAbstractItemModelTester tester(d->Grid_votos->model(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const db::Recordset &rs = d->Data1.Recordset;
+        QCOMPARE(columna(rs, QStringLiteral("VOTOS")),
+                 QStringList({"4000", "2471", "2469", "2468", "1237", "1235", "900"}));
+        QCOMPARE(columna(rs, QStringLiteral("ULT_CONCE")),
+                 QStringList({"1333", "1236", "1234", "1234", "1237", "1235", ""}));
+        QCOMPARE(columna(rs, QStringLiteral("SIN_CONCE")),
+                 QStringList({"1000", "824", "823", "823", "618", "618", "900"}));
+        QCOMPARE(columna(rs, QStringLiteral("DISTANCIA")),
+                 QStringList({"936", "1231", "0", "0", "1231", "1233", "334"}));
+        QCOMPARE(d->Grid_votos->modelo()->texto(0, 0), QStringLiteral("> Lista 1"));
+        QCOMPARE(d->Grid_votos->modelo()->texto(0, 1), QStringLiteral("4.000"));
+        QCOMPARE(d->Grid_votos->modelo()->texto(6, 2), QString());
+        QCOMPARE(d->Lb_Censo_r->text(), QStringLiteral("10.000"));
+        QCOMPARE(d->Lb_esca_r->text(), QStringLiteral("17"));
+        QCOMPARE(d->Lb_Ambito->text(), QStringLiteral("Barcelona - Villa"));
+        // The simulation in progress is left as it was.
+        QCOMPARE(Analisis::VotosValidosSimulados, simulados);
+        QCOMPARE(w->Data1.Recordset.valor(0, QStringLiteral("VOTOS_S")).toInt(), 4001);
+    }
+
+    // No list holds a seat: the rows show, with no distance.
+    void distanciaSinEscanos()
+    {
+        carga({{500, 0}, {400, 0}});
+        CalculaDistancia();
+        const db::Recordset &rs = F_Distancia::instancia()->Data1.Recordset;
+        QCOMPARE(rs.recordCount(), 2);
+        QCOMPARE(columna(rs, QStringLiteral("DISTANCIA")), QStringList({"", ""}));
+    }
+};
+
+QTEST_MAIN(TstAnalisis)
+#include "tst_analisis.moc"

@@ -1,0 +1,121 @@
+// D'Hondt allocation through the working table of quotients, case by case.
+
+#include "platform/db/Database.h"
+#include "simulation/Analisis.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using Analisis::FilaReparto;
+
+class TstReparto : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir dir;
+    std::shared_ptr<db::Database> base;
+
+  private slots:
+    void initTestCase()
+    {
+        QVERIFY(dir.isValid());
+        base = db::Database::crea(dir.filePath(QStringLiteral("analisis.mdb")));
+        Analisis::CreaTablasAnalisis(*base);
+    }
+
+    void reparto_data()
+    {
+        QTest::addColumn<QList<qint64>>("votos");
+        QTest::addColumn<qint64>("validos");
+        QTest::addColumn<int>("escanos");
+        QTest::addColumn<int>("umbral");
+        QTest::addColumn<QList<int>>("esperado");
+
+        // 100 valid votes (the rest blank): B has exactly 5 %, C 4 %.
+        QTest::newRow("exactly at the threshold takes part")
+            << QList<qint64>{6, 5, 4} << qint64(100) << 2 << 5 << QList<int>{1, 1, 0};
+        QTest::newRow("just below the threshold")
+            << QList<qint64>{60, 4, 36} << qint64(100) << 3 << 5 << QList<int>{2, 0, 1};
+        // Fourth seat: A's third quotient and B's second are both 100.
+        QTest::newRow("tie for the last seat: more votes")
+            << QList<qint64>{200, 300} << qint64(500) << 4 << 5 << QList<int>{1, 3};
+        QTest::newRow("tie with equal votes: first row")
+            << QList<qint64>{100, 100} << qint64(200) << 1 << 5 << QList<int>{1, 0};
+        QTest::newRow("one list takes all")
+            << QList<qint64>{96, 4} << qint64(100) << 5 << 5 << QList<int>{5, 0};
+        QTest::newRow("none passes") << QList<qint64>{4, 4} << qint64(100) << 3 << 5 << QList<int>{0, 0};
+        QTest::newRow("valid votes 0") << QList<qint64>{0, 0} << qint64(0) << 3 << 5 << QList<int>{0, 0};
+        QTest::newRow("threshold 0, a list without votes")
+            << QList<qint64>{10, 0} << qint64(10) << 2 << 0 << QList<int>{2, 0};
+        QTest::newRow("one seat to the most voted")
+            << QList<qint64>{30, 50, 20} << qint64(100) << 1 << 5 << QList<int>{0, 1, 0};
+        // A municipio of 21 seats with real 2015-like figures.
+        QTest::newRow("21 seats") << QList<qint64>{4872, 3561, 2403, 1210, 980, 610, 301} << qint64(14200)
+                                  << 21 << 5 << QList<int>{8, 6, 4, 2, 1, 0, 0};
+    }
+
+    void reparto()
+    {
+        QFETCH(QList<qint64>, votos);
+        QFETCH(qint64, validos);
+        QFETCH(int, escanos);
+        QFETCH(int, umbral);
+        QFETCH(QList<int>, esperado);
+        QVector<FilaReparto> filas;
+        for (int i = 0; i < votos.size(); ++i)
+            filas.append({QStringLiteral("%1").arg(i + 1, 4, 10, QLatin1Char('0')), votos[i]});
+        const QVector<int> escanosPorFila = Analisis::AsignaEscanos(*base, filas, validos, escanos, umbral);
+        QCOMPARE(QList<int>(escanosPorFila.begin(), escanosPorFila.end()), esperado);
+        int total = 0;
+        for (int e : escanosPorFila)
+            total += e;
+        const bool algunaPasa = std::any_of(esperado.begin(), esperado.end(), [](int e) { return e > 0; });
+        QCOMPARE(total, algunaPasa ? escanos : 0);
+    }
+
+    // The quotients of the last allocation stay in the table, unrounded,
+    // in row order and by ascending divisor; an earlier allocation's go.
+    void cocientesGuardados()
+    {
+        (void)Analisis::AsignaEscanos(*base, {{QStringLiteral("0001"), 10}}, 10, 3, 5);
+        (void)Analisis::AsignaEscanos(*base, {{QStringLiteral("0001"), 6}, {QStringLiteral("0002"), 5}}, 11,
+                                      2, 5);
+        const db::Recordset r =
+            base->consulta(QStringLiteral("SELECT CANDIDATURA, COCIENTE FROM COCIENTES ORDER BY rowid"));
+        QCOMPARE(r.recordCount(), 4);
+        const QStringList candidaturas{QStringLiteral("0001"), QStringLiteral("0001"), QStringLiteral("0002"),
+                                       QStringLiteral("0002")};
+        const QList<double> cocientes{6.0, 3.0, 5.0, 2.5};
+        for (int i = 0; i < 4; ++i) {
+            QCOMPARE(r.valor(i, 0).toString(), candidaturas[i]);
+            QCOMPARE(r.valor(i, 1).toDouble(), cocientes[i]);
+        }
+        (void)Analisis::AsignaEscanos(*base, {{QStringLiteral("0001"), 4}}, 100, 2, 5);
+        QCOMPARE(base->consulta(QStringLiteral("SELECT COUNT(*) FROM COCIENTES")).valor(0, 0).toInt(), 0);
+    }
+
+    // Thousands of seats (a provincia or the total) among many lists with
+    // no threshold: still exactly n seats, quickly.
+    void muchosEscanos()
+    {
+        QVector<FilaReparto> filas;
+        qint64 validos = 0;
+        for (int i = 0; i < 300; ++i) {
+            const qint64 v = 1000 + (i * 7919) % 500000;
+            filas.append({QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0')), v});
+            validos += v;
+        }
+        const QVector<int> e = Analisis::AsignaEscanos(*base, filas, validos, 9000, 0);
+        QCOMPARE(std::accumulate(e.begin(), e.end(), 0), 9000);
+        // Every list's seats agree with its votes over the last quotient.
+        double ultimo = 1e300;
+        for (int i = 0; i < filas.size(); ++i)
+            if (e[i] > 0)
+                ultimo = std::min(ultimo, double(filas[i].votos) / e[i]);
+        for (int i = 0; i < filas.size(); ++i)
+            QVERIFY2(double(filas[i].votos) / (e[i] + 1) <= ultimo, qPrintable(filas[i].candidatura));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstReparto)
+#include "tst_reparto.moc"
