@@ -20,10 +20,49 @@ namespace db
 namespace
 {
 
-QString mensajeSql(const QSqlError &error, const QString &sql)
+// The engine's result code names the kind of failure; its message and the
+// statement are the technical detail.
+Error errorSql(const QSqlError &error, const QString &sql, const QString &ruta)
 {
     const QString motivo = error.databaseText().isEmpty() ? error.text() : error.databaseText();
-    return QStringLiteral("%1 (%2)").arg(motivo, sql.simplified());
+    const QString detalle = QStringLiteral("%1 (%2)").arg(motivo, sql.simplified());
+    bool ok = false;
+    const int codigo = error.nativeErrorCode().toInt(&ok) & 0xff;
+    using M = Error::Motivo;
+    M m = M::Consulta;
+    if (ok) {
+        switch (codigo) {
+        case SQLITE_NOTADB:
+        case SQLITE_CORRUPT:
+        case SQLITE_IOERR:
+        case SQLITE_CANTOPEN:
+        case SQLITE_SCHEMA:
+            m = M::Danada;
+            break;
+        case SQLITE_READONLY:
+            m = M::SoloLectura;
+            break;
+        case SQLITE_FULL:
+            m = M::Llena;
+            break;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            m = M::Bloqueada;
+            break;
+        case SQLITE_PERM:
+        case SQLITE_AUTH:
+            m = M::NoLegible;
+            break;
+        default:
+            break;
+        }
+    }
+    // A table or column that was there when the file was opened and is gone
+    // now: the file was cut or replaced under the program.
+    if (m == M::Consulta && (motivo.startsWith(QLatin1String("no such table")) ||
+                             motivo.startsWith(QLatin1String("no such column"))))
+        m = M::Danada;
+    return Error(m, ruta, detalle);
 }
 
 // The driver binds a null QString as NULL; text is never NULL unless the
@@ -35,16 +74,17 @@ QVariant valorEnlazable(const QVariant &v)
     return v;
 }
 
-QSqlQuery preparaYEjecuta(const QSqlDatabase &conexion, const QString &sql, const QVariantList &params)
+QSqlQuery preparaYEjecuta(const QSqlDatabase &conexion, const QString &sql, const QVariantList &params,
+                          const QString &ruta)
 {
     QSqlQuery q(conexion);
     q.setForwardOnly(true);
     if (!q.prepare(sql))
-        throw Error(mensajeSql(q.lastError(), sql));
+        throw errorSql(q.lastError(), sql, ruta);
     for (const QVariant &p : params)
         q.addBindValue(valorEnlazable(p));
     if (!q.exec())
-        throw Error(mensajeSql(q.lastError(), sql));
+        throw errorSql(q.lastError(), sql, ruta);
     return q;
 }
 
@@ -52,14 +92,9 @@ void compruebaArchivo(const QString &ruta)
 {
     const QFileInfo fi(ruta);
     if (!fi.exists() || !fi.isFile())
-        throw Error(QStringLiteral("No se encuentra la base de datos \"%1\".").arg(ruta));
+        throw Error(Error::Motivo::NoEncontrada, ruta);
     if (!fi.isReadable())
-        throw Error(QStringLiteral("No se puede leer la base de datos \"%1\".").arg(ruta));
-}
-
-QString noEsBase(const QString &ruta)
-{
-    return QStringLiteral("El archivo \"%1\" no es una base de datos válida.").arg(ruta);
+        throw Error(Error::Motivo::NoLegible, ruta);
 }
 
 // Opens the connection; 'fallo' starts the message when that fails. SQLite
@@ -68,12 +103,45 @@ void conecta(const Database &base, const QString &fallo)
 {
     QSqlDatabase c = base.conexion();
     if (!c.open())
-        throw Error(QStringLiteral("%1: %2").arg(fallo, c.lastError().text()));
+        throw Error(fallo + QLatin1Char('.'), c.lastError().text());
+    Recordset tablas;
     try {
-        (void)base.consulta(QStringLiteral("SELECT count(*) FROM sqlite_master"));
-    } catch (const Error &) {
-        throw Error(noEsBase(base.ruta()));
+        tablas = base.consulta(QStringLiteral("SELECT count(*) AS N FROM sqlite_master"));
+    } catch (const Error &e) {
+        throw Error(Error::Motivo::NoEsBase, base.ruta(), e.detalle());
     }
+    // SQLite takes an empty file for an empty database: a file opened to be
+    // read that holds no table at all is no database of ours.
+    if (base.modo() == Modo::SoloLectura && tablas.valor(QStringLiteral("N")).toLongLong() == 0)
+        throw Error(Error::Motivo::NoEsBase, base.ruta());
+}
+
+// CUENTA(x): x when it can be a count (a whole number from 0 to 2^31 - 1),
+// else NULL. CUOTA(x): x when it can be a share in percent units (0 to 100),
+// else NULL. Readers take NULL for "not available", so a damaged figure
+// shows blank wherever it is read through them.
+void funcionCifra(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    const bool cuenta = sqlite3_user_data(ctx) != nullptr;
+    const int tipo = sqlite3_value_type(argv[0]);
+    if (tipo == SQLITE_INTEGER) {
+        const sqlite3_int64 v = sqlite3_value_int64(argv[0]);
+        if (v >= 0 && v <= (cuenta ? sqlite3_int64(kCuentaMaxima) : 100)) {
+            sqlite3_result_int64(ctx, v);
+            return;
+        }
+    } else if (tipo == SQLITE_FLOAT) {
+        const double v = sqlite3_value_double(argv[0]);
+        if (cuenta && v >= 0 && v <= double(kCuentaMaxima) && v == double(sqlite3_int64(v))) {
+            sqlite3_result_int64(ctx, sqlite3_int64(v));
+            return;
+        }
+        if (!cuenta && v >= 0 && v <= 100) {
+            sqlite3_result_double(ctx, v);
+            return;
+        }
+    }
+    sqlite3_result_null(ctx);
 }
 
 sqlite3 *manejador(const QSqlDatabase &conexion)
@@ -85,6 +153,40 @@ sqlite3 *manejador(const QSqlDatabase &conexion)
 }
 
 } // namespace
+
+namespace
+{
+std::optional<double> numero(const QVariant &valor)
+{
+    switch (valor.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return valor.toDouble();
+    default:
+        return std::nullopt;
+    }
+}
+} // namespace
+
+std::optional<qint64> cuenta(const QVariant &valor)
+{
+    const auto n = numero(valor);
+    if (!n || !(*n >= 0 && *n <= double(kCuentaMaxima)) || *n != double(qint64(*n)))
+        return std::nullopt;
+    return qint64(*n);
+}
+
+std::optional<double> cuota(const QVariant &valor)
+{
+    const auto n = numero(valor);
+    if (!n || !(*n >= 0 && *n <= 100))
+        return std::nullopt;
+    return *n;
+}
 
 QString identificador(const QString &nombre)
 {
@@ -149,6 +251,11 @@ void Database::registraFunciones()
     if (!h)
         throw Error(QStringLiteral("El controlador de la base de datos \"%1\" no es SQLite.").arg(ruta_));
     registraJet(h);
+    static int marcaCuenta = 1;
+    const int opciones = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
+    sqlite3_create_function_v2(h, "CUENTA", 1, opciones, &marcaCuenta, funcionCifra, nullptr, nullptr,
+                               nullptr);
+    sqlite3_create_function_v2(h, "CUOTA", 1, opciones, nullptr, funcionCifra, nullptr, nullptr, nullptr);
 }
 
 void Database::compruebaContrasena(const QString &esquema, const QString &rutaArchivo,
@@ -175,7 +282,7 @@ QSqlDatabase Database::conexion() const
 
 Recordset Database::consulta(const QString &sql, const QVariantList &params) const
 {
-    QSqlQuery q = preparaYEjecuta(conexion(), sql, params);
+    QSqlQuery q = preparaYEjecuta(conexion(), sql, params, ruta_);
     const QSqlRecord registro = q.record();
     QStringList campos;
     campos.reserve(registro.count());
@@ -190,13 +297,13 @@ Recordset Database::consulta(const QString &sql, const QVariantList &params) con
         filas << std::move(fila);
     }
     if (q.lastError().isValid())
-        throw Error(mensajeSql(q.lastError(), sql));
+        throw errorSql(q.lastError(), sql, ruta_);
     return Recordset(campos, std::move(filas));
 }
 
 int Database::ejecuta(const QString &sql, const QVariantList &params)
 {
-    QSqlQuery q = preparaYEjecuta(conexion(), sql, params);
+    QSqlQuery q = preparaYEjecuta(conexion(), sql, params, ruta_);
     return q.numRowsAffected();
 }
 
@@ -207,7 +314,7 @@ void Database::ejecutaScript(const QString &sql)
     if (sqlite3_exec(h, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
         const QString motivo = QString::fromUtf8(error ? error : sqlite3_errmsg(h));
         sqlite3_free(error);
-        throw Error(motivo);
+        throw Error(Error::Motivo::Consulta, ruta_, motivo);
     }
 }
 
@@ -223,14 +330,13 @@ void Database::adjunta(const QString &ruta, const QString &alias, const QString 
     try {
         ejecuta(QStringLiteral("ATTACH DATABASE ? AS %1").arg(identificador(alias)), {uri});
     } catch (const Error &e) {
-        throw Error(
-            QStringLiteral("No se puede adjuntar la base de datos \"%1\": %2").arg(ruta, e.descripcion()));
+        throw Error(QStringLiteral("No se puede adjuntar la base de datos \"%1\".").arg(ruta), e.detalle());
     }
     try {
         try {
             (void)consulta(QStringLiteral("SELECT count(*) FROM %1.sqlite_master").arg(identificador(alias)));
         } catch (const Error &) {
-            throw Error(noEsBase(ruta));
+            throw Error(Error::Motivo::NoEsBase, ruta);
         }
         compruebaContrasena(alias, ruta, contrasena);
     } catch (const Error &) {
