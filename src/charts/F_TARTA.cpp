@@ -1,15 +1,96 @@
 #include "charts/F_TARTA.h"
 
+#include "charts/Hemiciclo.h"
+#include "estado/Fallos.h"
 #include "estado/General.h"
+#include "maps/ControlesMapa.h"
+#include "maps/LienzoMapa.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/CursorEspera.h"
+#include "platform/ui/Dialogos.h"
+#include "platform/ui/Unidades.h"
 #include "ventanas/Formularios.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPainter>
+#include <exception>
+
+using ui::tw;
+
+namespace
+{
+
+LienzoMapa *lienzo(QWidget *padre, const QString &nombre, QRect r, const QFont &fuente)
+{
+    auto *l = new LienzoMapa(nombre, r.size(), padre);
+    l->move(r.topLeft());
+    l->setFont(fuente);
+    return l;
+}
+
+} // namespace
 
 F_TARTA::F_TARTA(QWidget *padre) : Ventana(padre)
 {
+    setFont(mapas::fuenteVerdana(8.25));
     marco = General::creaMarcoVista(this, QStringLiteral("PictureDestino"));
     General::ponEscalaVentana(this, 3);
+    marco.lbtitulo->setFont(ui::fuenteArial(14.25));
+    marco.lbtitulo->setText(QStringLiteral("DISTRIBUCIÓN DE ESCAÑOS"));
+    marco.lbtitulo->setGeometry(tw(165), tw(45), 700, 26);
+    marco.Lb_Ambito->setFont(ui::fuenteArial(11.25, true));
+    marco.Lb_Ambito->setGeometry(tw(180), tw(645), 600, 20);
+    marco.pictureDestino->setGeometry(tw(45), -1000, tw(240), tw(330));
+
+    Picture4 = mapas::marcoBlanco(this, QStringLiteral("Picture4"), tw(180), tw(1110), tw(11895), tw(7110));
+    const QFont arial9 = ui::fuenteArial(9), arial975 = ui::fuenteArial(9.75);
+    Picture3 = lienzo(Picture4, QStringLiteral("Picture3"), QRect(tw(30), 0, 344, 237), arial9);
+    Picture1 = lienzo(Picture4, QStringLiteral("Picture1"), QRect(tw(5220), 0, 405, 237), arial975);
+    Picture7 = lienzo(Picture4, QStringLiteral("Picture7"), QRect(tw(30), tw(3525), 344, tw(3525)), arial9);
+    Picture2 =
+        lienzo(Picture4, QStringLiteral("Picture2"), QRect(tw(5220), tw(3525), 405, tw(3525)), arial975);
 }
 
 void F_TARTA::alCargar()
 {
-    General::FormateaVentana(this);
+    using namespace General;
+    FormateaVentana(this);
+    primerRedimensionado_ = true;
+    setWindowTitle(Idioma::Texto(10300).trimmed());
+    mapas::ponColorTexto(marco.lbtitulo, ColorTitulo);
+    marco.lbtitulo->setText(windowTitle());
+    marco.lbtitulo->adjustSize();
+}
+
+void F_TARTA::resizeEvent(QResizeEvent *e)
+{
+    Ventana::resizeEvent(e);
+    marco.Lb_Ambito->setText(General::NombreAmbitoSeleccionado.trimmed());
+    marco.Lb_Ambito->adjustSize();
+    if (!primerRedimensionado_)
+        return;
+    primerRedimensionado_ = false;
+    ui::CursorEspera espera;
+    try {
+        CargaDatosHemiciclo();
+    } catch (const std::exception &) {
+        // The window stays open with blank pictures; the operator learns why.
+        espera.restaura();
+        CargaDatosHemiciclo(db::Recordset());
+        General::RegistraFallo(std::current_exception());
+        ui::dialogos().mensaje(QStringLiteral("No se ha podido cargar el reparto de concejales.\n%1")
+                                   .arg(General::TextoFallo(std::current_exception())),
+                               ui::IconoMensaje::Exclamacion);
+        return;
+    }
+    for (LienzoMapa *l : {Picture1, Picture3}) {
+        QPainter p(&l->imagen());
+        p.setFont(l->font());
+        if (l == Picture1)
+            PintaHemiciclo(p, QStringLiteral("2015"));
+        else
+            PintaLeyendaHemiciclo(p, 2015);
+        l->update();
+    }
 }

@@ -3,6 +3,7 @@
 #include "platform/settings/Ajustes.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QSettings>
 
 #include "platform/db/Database.h"
@@ -220,6 +221,29 @@ QString ClaveBaseDatos()
     const QSettings instalada(uneRuta(CarpetaPrograma(), QStringLiteral("Vortane2015 pro.ini")),
                               QSettings::IniFormat);
     return instalada.value(QStringLiteral("ClaveBaseDatos")).toString();
+}
+
+namespace
+{
+
+QString esquema(const QString &nombre)
+{
+    QFile f(QStringLiteral(":/esquemas/") + nombre);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(f.readAll());
+}
+
+} // namespace
+
+QString EsquemaElecciones()
+{
+    return esquema(QStringLiteral("elecciones.sql"));
+}
+
+QString EsquemaIdiomas()
+{
+    return esquema(QStringLiteral("idiomas.sql"));
 }
 
 } // namespace General

@@ -253,6 +253,11 @@ class AccionExclusiva
 // beside the program ("Vortane2015 pro.ini"). Never shown or logged.
 QString ClaveBaseDatos();
 
+// The schemas that the election and language databases are read into when
+// they come as Jet files (compiled in; see resources/Recursos.h).
+QString EsquemaElecciones();
+QString EsquemaIdiomas();
+
 // Folder of the program's executable, without a trailing separator.
 QString CarpetaPrograma();
 

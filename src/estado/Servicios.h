@@ -66,6 +66,8 @@ struct Servicios {
     std::function<bool()> MuestraVistaAvisando;
     // The toolbar dispatcher (the view frames' back button is icon "Volver").
     std::function<void(int icono)> EjecutaOpcionMenu;
+    // Prints the report the selection flags ask for, or previews it.
+    std::function<void()> ImprimeInforme;
     // Enables or disables one toolbar icon of the main window.
     std::function<void(int icono, bool habilitado)> HabilitaIcono;
     // The main window's data control over PARTIDOS, its hidden logo picture,

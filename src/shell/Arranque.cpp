@@ -41,10 +41,10 @@ void leeCarpeta(const char *valor, QString &carpeta, bool *vacia = nullptr)
 // Steps from the opening of the election database on: any failure ends start-up.
 void arrancaVentanas()
 {
-    BaseElecciones =
-        db::Database::abre(uneRuta(RutaDatos, FicheroElecciones), db::Modo::SoloLectura, ClaveBaseDatos());
-    BaseIdiomas =
-        db::Database::abre(uneRuta(RutaDatos, QStringLiteral("idiomas.mdb")), db::Modo::SoloLectura);
+    BaseElecciones = db::Database::abre(uneRuta(RutaDatos, FicheroElecciones), db::Modo::SoloLectura,
+                                        ClaveBaseDatos(), EsquemaElecciones());
+    BaseIdiomas = db::Database::abre(uneRuta(RutaDatos, QStringLiteral("idiomas.mdb")), db::Modo::SoloLectura,
+                                     QString(), EsquemaIdiomas());
     TablaTextos = std::make_shared<db::Tabla>(
         BaseIdiomas->abreTabla(QStringLiteral("Textos"), QStringLiteral("Primarykey")));
     TablaAmbitos = std::make_shared<db::Tabla>(

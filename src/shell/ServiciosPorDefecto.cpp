@@ -94,6 +94,7 @@ Servicios serviciosPorDefecto()
     s.CopiaOGuardaImagen = [](QWidget *w, std::int16_t modo) { copia::CopiaOGuardaImagen(w, modo); };
     s.MuestraVistaAvisando = [] { return MuestraVistaAvisando(); };
     s.EjecutaOpcionMenu = [](int icono) { EjecutaOpcionMenu(icono); };
+    s.ImprimeInforme = [] { ImprimeInforme(); };
     s.HabilitaIcono = [](int icono, bool habilitado) { HabilitaIcono(icono, habilitado); };
     s.datosPartidos = []() -> db::Recordset * {
         frmMenu *menu = frmMenu::instancia();

@@ -25,7 +25,7 @@ void AbreBaseAnalisis()
     }
     try {
         BaseAnalisis->adjunta(uneRuta(RutaDatos, FicheroElecciones), QStringLiteral("elecciones"),
-                              ClaveBaseDatos());
+                              ClaveBaseDatos(), EsquemaElecciones());
     } catch (const std::exception &) {
         return;
     }

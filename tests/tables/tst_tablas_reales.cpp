@@ -12,8 +12,7 @@
 #include "tables/F_Escrutinio_Anterior.h"
 #include "tables/F_Participacion.h"
 
-#include <QFile>
-#include <QSettings>
+#include <QLocale>
 #include <QtTest>
 
 using namespace General;
@@ -38,13 +37,11 @@ class TstTablasReales : public QObject
   private slots:
     void initTestCase()
     {
-        const QString bin = qEnvironmentVariable("VT_BIN_DIR");
-        const QString ruta = bin + QStringLiteral("/Datos/Vortane2015.mdb");
-        if (bin.isEmpty() || !QFile::exists(ruta))
+        QLocale::setDefault(
+            QLocale(QLocale::Spanish, QLocale::Spain)); // the figures are checked as shown in Spain
+        base = fixtures::abreBaseMuestra();
+        if (!base)
             QSKIP("The sample data set has not been built");
-        const QSettings ajustes(bin + QStringLiteral("/Vortane2015 pro.ini"), QSettings::IniFormat);
-        base = db::Database::abre(ruta, db::Modo::SoloLectura,
-                                  ajustes.value(QStringLiteral("ClaveBaseDatos")).toString());
         fixtures::preparaPrograma(base);
         dialogos = &ui::instalaDialogosGuionados();
     }

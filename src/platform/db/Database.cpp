@@ -1,5 +1,6 @@
 #include "platform/db/Database.h"
 
+#include "platform/db/ArchivoJet.h"
 #include "platform/db/Jet.h"
 
 #include <QCryptographicHash>
@@ -95,6 +96,15 @@ void compruebaArchivo(const QString &ruta)
         throw Error(Error::Motivo::NoEncontrada, ruta);
     if (!fi.isReadable())
         throw Error(Error::Motivo::NoLegible, ruta);
+}
+
+// A Jet file can only be read into the tables of a schema its opener gives.
+std::shared_ptr<BaseJet> importaJet(const QString &ruta, const QString &contrasena, const QString &esquema)
+{
+    if (esquema.trimmed().isEmpty())
+        throw Error(
+            QStringLiteral("La base de datos \"%1\" está en un formato que aquí no se lee.").arg(ruta));
+    return BaseJet::importa(ruta, contrasena, esquema);
 }
 
 // Opens the connection; 'fallo' starts the message when that fails. SQLite
@@ -202,12 +212,12 @@ QString huellaContrasena(const QString &contrasena)
 
 // ---------------------------------------------------------------- Database
 
-Database::Database(Llave, const QString &ruta, Modo modo) : ruta_(ruta), modo_(modo)
+Database::Database(Llave, const QString &ruta, Modo modo, const QString &destino) : ruta_(ruta), modo_(modo)
 {
     static std::atomic<int> siguiente{0};
     nombreConexion_ = QStringLiteral("vt_db_%1").arg(++siguiente);
     QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nombreConexion_);
-    c.setDatabaseName(ruta);
+    c.setDatabaseName(destino.isEmpty() ? ruta : destino);
     // URIs let adjunta() attach other files read-only.
     c.setConnectOptions(modo == Modo::SoloLectura ? QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI")
                                                   : QStringLiteral("QSQLITE_OPEN_URI"));
@@ -222,11 +232,21 @@ Database::~Database()
     QSqlDatabase::removeDatabase(nombreConexion_);
 }
 
-std::shared_ptr<Database> Database::abre(const QString &ruta, Modo modo, const QString &contrasena)
+std::shared_ptr<Database> Database::abre(const QString &ruta, Modo modo, const QString &contrasena,
+                                         const QString &esquemaJet)
 {
     compruebaArchivo(ruta);
-    if (modo == Modo::LecturaEscritura && !QFileInfo(ruta).isWritable())
+    const bool jet = formatoDe(ruta) == Formato::Jet4;
+    if (modo == Modo::LecturaEscritura && (jet || !QFileInfo(ruta).isWritable()))
         throw Error(QStringLiteral("No se puede escribir en la base de datos \"%1\".").arg(ruta));
+    if (jet) {
+        auto copia = importaJet(ruta, contrasena, esquemaJet);
+        auto base = std::make_shared<Database>(Llave{}, ruta, modo, copia->uri(true));
+        base->copiasJet_.push_back(std::move(copia));
+        conecta(*base, QStringLiteral("No se puede abrir la base de datos \"%1\"").arg(ruta));
+        base->registraFunciones();
+        return base;
+    }
     auto base = std::make_shared<Database>(Llave{}, ruta, modo);
     conecta(*base, QStringLiteral("No se puede abrir la base de datos \"%1\"").arg(ruta));
     base->registraFunciones();
@@ -272,7 +292,7 @@ void Database::compruebaContrasena(const QString &esquema, const QString &rutaAr
         if (huellas.texto(QStringLiteral("HUELLA")).trimmed().compare(huella, Qt::CaseInsensitive) == 0)
             return;
     }
-    throw Error(QStringLiteral("Contraseña no válida para la base de datos \"%1\".").arg(rutaArchivo));
+    throw Error(contrasenaNoValida(rutaArchivo));
 }
 
 QSqlDatabase Database::conexion() const
@@ -318,15 +338,23 @@ void Database::ejecutaScript(const QString &sql)
     }
 }
 
-void Database::adjunta(const QString &ruta, const QString &alias, const QString &contrasena)
+void Database::adjunta(const QString &ruta, const QString &alias, const QString &contrasena,
+                       const QString &esquemaJet)
 {
     static const QRegularExpression nombreValido(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
     if (!nombreValido.match(alias).hasMatch())
         throw Error(QStringLiteral("Nombre de base adjunta no válido: \"%1\".").arg(alias));
     compruebaArchivo(ruta);
-    // Read-only, so a wrong path can never create an empty file.
-    const QString uri = QUrl::fromLocalFile(QFileInfo(ruta).absoluteFilePath()).toString(QUrl::FullyEncoded) +
-                        QStringLiteral("?mode=ro");
+    std::shared_ptr<BaseJet> copia;
+    if (formatoDe(ruta) == Formato::Jet4)
+        copia = importaJet(ruta, contrasena, esquemaJet);
+    // Read-only, so a wrong path can never create an empty file. A file is
+    // read through the system's default file layer: an attachment otherwise
+    // takes that of the main database, which for a Jet copy is memory.
+    const QString uri =
+        copia ? copia->uri(true)
+              : QUrl::fromLocalFile(QFileInfo(ruta).absoluteFilePath()).toString(QUrl::FullyEncoded) +
+                    QStringLiteral("?mode=ro&vfs=") + QString::fromUtf8(sqlite3_vfs_find(nullptr)->zName);
     try {
         ejecuta(QStringLiteral("ATTACH DATABASE ? AS %1").arg(identificador(alias)), {uri});
     } catch (const Error &e) {
@@ -338,11 +366,14 @@ void Database::adjunta(const QString &ruta, const QString &alias, const QString 
         } catch (const Error &) {
             throw Error(Error::Motivo::NoEsBase, ruta);
         }
-        compruebaContrasena(alias, ruta, contrasena);
+        if (!copia)
+            compruebaContrasena(alias, ruta, contrasena);
     } catch (const Error &) {
         ejecuta(QStringLiteral("DETACH DATABASE %1").arg(identificador(alias)));
         throw;
     }
+    if (copia)
+        copiasJet_.push_back(std::move(copia));
 }
 
 void Database::vinculaTabla(const QString &nombreLocal, const QString &alias, const QString &tabla)

@@ -9,9 +9,12 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace db
 {
+
+class BaseJet;
 
 enum class Modo { SoloLectura, LecturaEscritura };
 
@@ -68,11 +71,16 @@ class Database : public std::enable_shared_from_this<Database>
     // Opens an existing file. Throws Error naming the path when the file is
     // missing, unreadable or not a database, and when the password does not
     // match the one the file is protected with.
-    static std::shared_ptr<Database> abre(const QString &ruta, Modo modo, const QString &contrasena = {});
+    // A Jet 4 file is read once into memory, into the tables of 'esquemaJet'
+    // (an SQL script), and opens read-only; it is never written.
+    static std::shared_ptr<Database> abre(const QString &ruta, Modo modo, const QString &contrasena = {},
+                                          const QString &esquemaJet = {});
     // Opens for writing, creating an empty file when there is none.
     static std::shared_ptr<Database> crea(const QString &ruta);
 
-    Database(Llave, const QString &ruta, Modo modo); // use abre()/crea()
+    // Use abre()/crea(). 'destino' is what the connection opens when it is not
+    // the file itself (the in-memory copy of a Jet file).
+    Database(Llave, const QString &ruta, Modo modo, const QString &destino = {});
     ~Database();
     Database(const Database &) = delete;
     Database &operator=(const Database &) = delete;
@@ -85,8 +93,10 @@ class Database : public std::enable_shared_from_this<Database>
     void ejecutaScript(const QString &sql);
 
     // Attaches another file read-only under 'alias' (letters, digits, '_').
-    // When that file is password-protected, 'contrasena' must match.
-    void adjunta(const QString &ruta, const QString &alias, const QString &contrasena = {});
+    // When that file is password-protected, 'contrasena' must match. A Jet 4
+    // file is attached as its copy in memory (see abre()).
+    void adjunta(const QString &ruta, const QString &alias, const QString &contrasena = {},
+                 const QString &esquemaJet = {});
     // Makes 'nombreLocal' show 'alias'.'tabla': drops whatever has that name
     // here and creates a temporary view in its place.
     void vinculaTabla(const QString &nombreLocal, const QString &alias, const QString &tabla);
@@ -108,6 +118,7 @@ class Database : public std::enable_shared_from_this<Database>
     QString ruta_;
     Modo modo_;
     QString nombreConexion_;
+    std::vector<std::shared_ptr<BaseJet>> copiasJet_; // kept alive while this connection reads them
 };
 
 // Rolls back unless commit() was called.

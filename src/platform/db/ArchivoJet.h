@@ -1,0 +1,63 @@
+#pragma once
+
+// Files in the Jet 4 format that the feeding system delivers. They are read
+// once into an in-memory SQLite database built from the caller's schema, so
+// every reader above the database layer stays as it is.
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+
+struct sqlite3;
+
+namespace db
+{
+
+enum class Formato { SQLite, Jet4, Otro };
+
+// The format of a file by its first page. A file too short to tell is Otro.
+[[nodiscard]] Formato formatoDe(const QString &ruta);
+[[nodiscard]] Formato formatoDe(const QByteArray &inicio);
+
+// The database password of a Jet 4 file from its first page: empty when the
+// file has none. Throws Error naming 'ruta' when the page is too short.
+[[nodiscard]] QString contrasenaJet(const QByteArray &pagina0, const QString &ruta);
+
+// The message for a password that does not open 'ruta', whatever its format.
+[[nodiscard]] QString contrasenaNoValida(const QString &ruta);
+
+// A Jet file imported into a shared in-memory SQLite database. The data lives
+// as long as any holder of this object; uri() opens it (read-only when asked).
+class BaseJet
+{
+  public:
+    ~BaseJet();
+    BaseJet(const BaseJet &) = delete;
+    BaseJet &operator=(const BaseJet &) = delete;
+
+    // The import of 'ruta': checks the password against the file header, then
+    // reads every table of 'esquema' (an SQL script; tables whose name begins
+    // with '_' are the database layer's own and stay as the script leaves
+    // them, _ACCESO excepted, which is dropped: the file carries its password
+    // itself). An unchanged file already imported and still held is reused.
+    // Throws Error naming the file for a wrong password, a damaged file or a
+    // table or column of the schema that the file lacks.
+    static std::shared_ptr<BaseJet> importa(const QString &ruta, const QString &contrasena,
+                                            const QString &esquema);
+
+    [[nodiscard]] QString uri(bool soloLectura) const;
+
+  private:
+    struct Llave {
+    };
+
+  public:
+    BaseJet(Llave, QString nombre, sqlite3 *conexion);
+
+  private:
+    QString nombre_;    // memdb name
+    sqlite3 *conexion_; // keeps the in-memory database alive
+};
+
+} // namespace db

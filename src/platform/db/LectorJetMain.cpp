@@ -1,0 +1,37 @@
+// The helper that reads a Jet file for the program: it runs as a process of
+// its own, so a damaged file that makes libmdb end or crash takes only the
+// helper down. Arguments: the file, then one argument per table, the table's
+// name followed by its columns, separated by the unit separator (0x1f). The
+// stream of records goes to standard output (see LectorMdb.h).
+#include "platform/db/LectorMdb.h"
+
+#include <string>
+#include <vector>
+
+int main(int argc, char **argv)
+{
+    if (argc < 2)
+        return 64;
+    std::vector<db::mdb::TablaPedida> tablas;
+    for (int i = 2; i < argc; ++i) {
+        db::mdb::TablaPedida t;
+        std::string parte;
+        bool primera = true;
+        for (const char *p = argv[i];; ++p) {
+            if (*p == db::mdb::kSeparador || *p == '\0') {
+                if (primera)
+                    t.nombre = parte;
+                else
+                    t.columnas.push_back(parte);
+                primera = false;
+                parte.clear();
+                if (*p == '\0')
+                    break;
+            } else {
+                parte.push_back(*p);
+            }
+        }
+        tablas.push_back(std::move(t));
+    }
+    return db::mdb::vuelcaTablas(argv[1], tablas, 1);
+}

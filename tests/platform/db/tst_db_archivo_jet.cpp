@@ -1,0 +1,350 @@
+// Jet 4 files of the feeding system: recognised by their first page, checked
+// against the password in their header, read into memory exactly as the
+// SQLite databases they were made from, and refused with a message naming the
+// file when damaged.
+#include "platform/db/ArchivoJet.h"
+#include "platform/db/Database.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstring>
+
+using db::Database;
+using db::Modo;
+
+namespace
+{
+
+const QString kClave = QStringLiteral("QTX847315");
+constexpr int kPagina = 4096;
+
+QString muestra(const QString &nombre)
+{
+    return QStringLiteral(VT_SOURCE_DIR "/tests/platform/db/jet/") + nombre;
+}
+
+QString esquema(const QString &nombre)
+{
+    QFile f(QStringLiteral(VT_SOURCE_DIR "/data/schema/") + nombre);
+    if (!f.open(QIODevice::ReadOnly))
+        qFatal("no schema %s", qPrintable(nombre));
+    return QString::fromUtf8(f.readAll());
+}
+
+QByteArray lee(const QString &ruta)
+{
+    QFile f(ruta);
+    if (!f.open(QIODevice::ReadOnly))
+        qFatal("cannot read %s", qPrintable(ruta));
+    return f.readAll();
+}
+
+void escribe(const QString &ruta, const QByteArray &datos)
+{
+    QFile f(ruta);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(datos) != datos.size())
+        qFatal("cannot write %s", qPrintable(ruta));
+}
+
+QStringList tablas(const Database &base, const QString &esquemaSql)
+{
+    db::Recordset r = base.consulta(
+        QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'table' AND name NOT IN ('_INDICES', "
+                       "'_ACCESO') ORDER BY name")
+            .arg(esquemaSql));
+    QStringList nombres;
+    for (; !r.eof(); r.moveNext())
+        nombres << r.texto(QStringLiteral("name"));
+    return nombres;
+}
+
+// Equal values of the same storage class; doubles to the last bit.
+bool mismoValor(const QVariant &a, const QVariant &b)
+{
+    if (a.isValid() != b.isValid())
+        return false;
+    if (!a.isValid())
+        return true;
+    if (a.typeId() != b.typeId())
+        return false;
+    if (a.typeId() == QMetaType::Double) {
+        const double x = a.toDouble(), y = b.toDouble();
+        return std::memcmp(&x, &y, sizeof x) == 0;
+    }
+    return a == b;
+}
+
+} // namespace
+
+class TestArchivoJet : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir dir_;
+
+    QString ruta(const QString &nombre) const { return dir_.filePath(nombre); }
+
+    // Expects the open of 'archivo' to fail with a message that names it and
+    // contains 'fragmento'.
+    void fallaAlAbrir(const QString &archivo, const QString &contrasena, const QString &fragmento,
+                      const QString &esquemaSql = esquema("elecciones.sql"))
+    {
+        try {
+            auto base = Database::abre(archivo, Modo::SoloLectura, contrasena, esquemaSql);
+            QFAIL("the open must fail");
+        } catch (const db::Error &e) {
+            QVERIFY2(e.descripcion().contains(QStringLiteral("\"%1\"").arg(archivo)),
+                     qPrintable(e.descripcion()));
+            QVERIFY2(e.descripcion().contains(fragmento), qPrintable(e.descripcion()));
+            if (!contrasena.isEmpty())
+                QVERIFY(!e.descripcion().contains(contrasena));
+        }
+    }
+
+  private slots:
+    void initTestCase() { QVERIFY(dir_.isValid()); }
+
+    void formato_data()
+    {
+        QTest::addColumn<QByteArray>("inicio");
+        QTest::addColumn<int>("formato");
+        const QByteArray jet = lee(muestra("idiomas.mdb")).left(kPagina);
+        QByteArray jet3 = jet;
+        jet3[0x14] = 0;
+        QTest::newRow("Jet 4") << jet << int(db::Formato::Jet4);
+        QTest::newRow("SQLite") << lee(muestra("idiomas.source.sqlite")).left(kPagina)
+                                << int(db::Formato::SQLite);
+        QTest::newRow("Jet 3") << jet3 << int(db::Formato::Otro);
+        QTest::newRow("texto") << QByteArray("Standard Jet DB, o eso dice") << int(db::Formato::Otro);
+        QTest::newRow("vacío") << QByteArray() << int(db::Formato::Otro);
+    }
+    void formato()
+    {
+        QFETCH(QByteArray, inicio);
+        QFETCH(int, formato);
+        QCOMPARE(int(db::formatoDe(inicio)), formato);
+    }
+
+    void contrasenaDeLaCabecera()
+    {
+        const QString archivo = muestra("Vortane2015.mdb");
+        QCOMPARE(db::contrasenaJet(lee(archivo).left(kPagina), archivo), kClave);
+        QCOMPARE(db::contrasenaJet(lee(muestra("idiomas.mdb")).left(kPagina), archivo), QString());
+    }
+
+    // Every table but the stand-in's own index list and password record,
+    // every row in order, every value with its storage class.
+    void leeComoSuOrigen_data()
+    {
+        QTest::addColumn<QString>("nombre");
+        QTest::addColumn<QString>("esquemaSql");
+        QTest::addColumn<QString>("contrasena");
+        QTest::newRow("elecciones") << "Vortane2015"
+                                    << "elecciones.sql" << kClave;
+        QTest::newRow("idiomas") << "idiomas"
+                                 << "idiomas.sql"
+                                 << "";
+    }
+    void leeComoSuOrigen()
+    {
+        QFETCH(QString, nombre);
+        QFETCH(QString, esquemaSql);
+        QFETCH(QString, contrasena);
+        auto jet =
+            Database::abre(muestra(nombre + ".mdb"), Modo::SoloLectura, contrasena, esquema(esquemaSql));
+        auto origen = Database::abre(muestra(nombre + ".source.sqlite"), Modo::SoloLectura, kClave);
+        QCOMPARE(jet->ruta(), muestra(nombre + ".mdb"));
+        const QStringList nombres = tablas(*origen, "main");
+        QCOMPARE(tablas(*jet, "main"), nombres);
+        for (const QString &tabla : nombres) {
+            const QString sql =
+                QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(db::identificador(tabla));
+            const db::Recordset a = jet->consulta(sql);
+            const db::Recordset b = origen->consulta(sql);
+            QCOMPARE(a.nombresCampos(), b.nombresCampos());
+            QCOMPARE(a.recordCount(), b.recordCount());
+            for (int f = 0; f < a.recordCount(); ++f)
+                for (int c = 0; c < a.numeroCampos(); ++c)
+                    if (!mismoValor(a.valor(f, c), b.valor(f, c)))
+                        QFAIL(qPrintable(
+                            QStringLiteral("%1 row %2 column %3: %4 <> %5")
+                                .arg(tabla)
+                                .arg(f)
+                                .arg(a.nombreCampo(c), a.valor(f, c).toString(), b.valor(f, c).toString())));
+        }
+        // The schema's indexes and seek orders come along.
+        const QString indices =
+            QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND name NOT "
+                           "LIKE 'sqlite_autoindex%' ORDER BY name");
+        QCOMPARE(jet->consulta(indices).recordCount(), origen->consulta(indices).recordCount());
+        QVERIFY(!jet->clavesIndice(nombres.first(), esquemaSql == "idiomas.sql" ? "Primarykey" : "PrimaryKey")
+                     .isEmpty());
+        // The file is never written through this connection.
+        QVERIFY_THROWS_EXCEPTION(db::Error,
+                                 jet->ejecuta(QStringLiteral("DELETE FROM %1").arg(nombres.first())));
+    }
+
+    // What the text export of the reading library would lose.
+    void valoresDelicados()
+    {
+        auto jet =
+            Database::abre(muestra("Vortane2015.mdb"), Modo::SoloLectura, kClave, esquema("elecciones.sql"));
+        const db::Recordset adria =
+            jet->consulta(QStringLiteral("SELECT NOMBRE FROM AMBITOS WHERE NOMBRE = ?"),
+                          {QStringLiteral("Sant Adrià de Besòs")});
+        QCOMPARE(adria.recordCount(), 1);
+        QVERIFY(
+            jet->consulta(QStringLiteral("SELECT 1 FROM ESCRUTINIO WHERE PVOTOS_ANT IS NULL")).recordCount() >
+            0);
+        const db::Recordset logo = jet->consulta(
+            QStringLiteral("SELECT Anagrama FROM PARTIDOS WHERE length(Anagrama) > 1000 LIMIT 1"));
+        QVERIFY(logo.valor(QStringLiteral("Anagrama")).toByteArray().startsWith("\x89PNG\r\n\x1a\n"));
+    }
+
+    void contrasena_data()
+    {
+        QTest::addColumn<QString>("archivo");
+        QTest::addColumn<QString>("contrasena");
+        QTest::addColumn<bool>("abre");
+        QTest::newRow("correcta") << "Vortane2015.mdb" << kClave << true;
+        QTest::newRow("errónea") << "Vortane2015.mdb"
+                                 << "QTX847316" << false;
+        QTest::newRow("en minúsculas") << "Vortane2015.mdb"
+                                       << "qtx847315" << false;
+        QTest::newRow("vacía") << "Vortane2015.mdb"
+                               << "" << false;
+        QTest::newRow("archivo sin contraseña, vacía") << "idiomas.mdb"
+                                                       << "" << true;
+        QTest::newRow("archivo sin contraseña, alguna") << "idiomas.mdb" << kClave << true;
+    }
+    void contrasena()
+    {
+        QFETCH(QString, archivo);
+        QFETCH(QString, contrasena);
+        QFETCH(bool, abre);
+        const QString sql =
+            archivo.startsWith("idiomas") ? esquema("idiomas.sql") : esquema("elecciones.sql");
+        try {
+            auto base = Database::abre(muestra(archivo), Modo::SoloLectura, contrasena, sql);
+            QVERIFY(abre);
+        } catch (const db::Error &e) {
+            QVERIFY2(!abre, qPrintable(e.descripcion()));
+            // The same words as for a SQLite database with another password.
+            QCOMPARE(e.descripcion(), db::contrasenaNoValida(muestra(archivo)));
+        }
+    }
+
+    // A damaged file is refused with a message; nothing else happens to the
+    // program. Each case spoils a copy of the election file.
+    void danado_data()
+    {
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<QString>("fragmento");
+        QTest::newRow("cortado a media página") << "corte"
+                                                << "incompleto";
+        QTest::newRow("cortado en una página") << "corte-pagina"
+                                               << "dañada";
+        QTest::newRow("página de datos con basura") << "basura-datos"
+                                                    << "dañada";
+        QTest::newRow("catálogo con basura") << "basura-catalogo"
+                                             << "";
+        QTest::newRow("definición de tabla con basura") << "basura-tabla"
+                                                        << "";
+        QTest::newRow("falta una tabla") << "sin-tabla"
+                                         << "Falta la tabla \"COLORES\"";
+        QTest::newRow("solo la cabecera") << "cabecera"
+                                          << "incompleto";
+    }
+    void danado()
+    {
+        QFETCH(QString, caso);
+        QFETCH(QString, fragmento);
+        QByteArray datos = lee(muestra("Vortane2015.mdb"));
+        // Pages of a table: data pages (type 1) carry the page of their
+        // table's definition at offset 4.
+        auto paginasDe = [&datos](quint32 definicion) {
+            QList<int> paginas;
+            for (int p = 0; p < datos.size() / kPagina; ++p) {
+                quint32 duena;
+                std::memcpy(&duena, datos.constData() + p * kPagina + 4, 4);
+                if (datos.at(p * kPagina) == 1 && duena == definicion)
+                    paginas << p;
+            }
+            return paginas;
+        };
+        auto basura = [&datos](int pagina) {
+            QRandomGenerator azar(pagina);
+            for (int i = 0; i < kPagina; ++i)
+                datos[pagina * kPagina + i] = char(azar.bounded(256));
+        };
+        const int definicionGrande = 177; // the largest table of the file
+        QVERIFY(paginasDe(definicionGrande).size() > 100);
+        if (caso == "corte")
+            datos.truncate(datos.size() / 2 + 100);
+        else if (caso == "corte-pagina")
+            datos.truncate(paginasDe(definicionGrande).at(50) * kPagina);
+        else if (caso == "basura-datos")
+            basura(paginasDe(definicionGrande).at(50));
+        else if (caso == "basura-catalogo")
+            basura(2);
+        else if (caso == "basura-tabla")
+            basura(definicionGrande);
+        else if (caso == "sin-tabla") {
+            const QByteArray nombre = QStringLiteral("COLORES").toUtf8();
+            QByteArray utf16;
+            for (char c : nombre)
+                utf16 += QByteArray(1, c) + QByteArray(1, '\0');
+            const qsizetype i = datos.indexOf(utf16);
+            QVERIFY(i > 0 && datos.indexOf(utf16, i + 1) < 0);
+            datos[i + 12] = 'Z';
+        } else if (caso == "cabecera")
+            datos.truncate(kPagina);
+        const QString archivo = ruta(caso + ".mdb");
+        escribe(archivo, datos);
+        fallaAlAbrir(archivo, kClave, fragmento);
+
+        // Attached to another database, the same file fails the same way.
+        auto otra = Database::crea(ruta(caso + "-otra.sqlite"));
+        QVERIFY_THROWS_EXCEPTION(db::Error, otra->adjunta(archivo, "e", kClave, esquema("elecciones.sql")));
+        QVERIFY(otra->consulta("SELECT name FROM pragma_database_list WHERE name = 'e'").vacio());
+    }
+
+    void sinEsquemaNoSeLee()
+    {
+        fallaAlAbrir(muestra("Vortane2015.mdb"), kClave, "formato", QString());
+        try {
+            auto base =
+                Database::abre(muestra("idiomas.mdb"), Modo::LecturaEscritura, {}, esquema("idiomas.sql"));
+            QFAIL("a Jet file never opens for writing");
+        } catch (const db::Error &e) {
+            QVERIFY(e.descripcion().contains("escribir"));
+        }
+    }
+
+    // The analysis database links tables of the election file: attaching the
+    // Jet file reads the copy that the open made, or makes one.
+    void adjuntaLaCopia()
+    {
+        auto analisis = Database::crea(ruta("analisis.sqlite"));
+        analisis->adjunta(muestra("Vortane2015.mdb"), "elecciones", kClave, esquema("elecciones.sql"));
+        analisis->vinculaTabla("CANDIDATURAS", "elecciones", "CANDIDATURAS");
+        auto elecciones =
+            Database::abre(muestra("Vortane2015.mdb"), Modo::SoloLectura, kClave, esquema("elecciones.sql"));
+        const QString cuenta = QStringLiteral("SELECT count(*) AS n FROM CANDIDATURAS");
+        QCOMPARE(analisis->consulta(cuenta).valor("n"), elecciones->consulta(cuenta).valor("n"));
+        QVERIFY(analisis->consulta(cuenta).valor("n").toInt() > 100);
+        QVERIFY_THROWS_EXCEPTION(db::Error, analisis->adjunta(muestra("Vortane2015.mdb"), "otra", "mala",
+                                                              esquema("elecciones.sql")));
+        // A file attached to the copy is read from disk, not from memory.
+        elecciones->adjunta(muestra("Vortane2015.source.sqlite"), "origen", kClave);
+        QCOMPARE(elecciones->consulta("SELECT count(*) AS n FROM origen.CANDIDATURAS").valor("n"),
+                 elecciones->consulta(cuenta).valor("n"));
+        elecciones.reset();
+        QVERIFY(analisis->consulta(cuenta).valor("n").toInt() > 100);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestArchivoJet)
+#include "tst_db_archivo_jet.moc"
