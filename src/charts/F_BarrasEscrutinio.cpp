@@ -1,6 +1,7 @@
 #include "charts/F_BarrasEscrutinio.h"
 
 #include "charts/Graficos.h"
+#include "estado/Fallos.h"
 #include "estado/General.h"
 #include "estado/Servicios.h"
 #include "maps/ControlesMapa.h"
@@ -152,11 +153,12 @@ void F_BarrasEscrutinio::alCargar()
     marco.Lb_Ambito->adjustSize();
     try {
         CargaDatosGrafico(escrutinio ? escrutinio->Data1.Recordset : db::Recordset());
-    } catch (const std::exception &e) {
+    } catch (const std::exception &) {
         // An empty chart, never the entries of another scope; the operator learns why.
         UltimaBarra = -1;
+        General::RegistraFallo(std::current_exception());
         ui::dialogos().mensaje(QStringLiteral("No se han podido leer los resultados del gráfico.\n%1")
-                                   .arg(QString::fromUtf8(e.what())),
+                                   .arg(General::TextoFallo(std::current_exception())),
                                ui::IconoMensaje::Exclamacion);
     }
     PintaBarrasEscrutinio(this, 0);
@@ -192,10 +194,8 @@ void F_BarrasEscrutinio::EjecutaIconoBarras(int indice)
         default:
             break;
         }
-    } catch (const std::exception &e) {
+    } catch (const std::exception &) {
         ImprimiendoGrafico = false;
-        ui::dialogos().mensaje(
-            QStringLiteral("No se ha podido completar la operación.\n%1").arg(QString::fromUtf8(e.what())),
-            ui::IconoMensaje::Exclamacion);
+        InformaFallo(std::current_exception());
     }
 }

@@ -1,6 +1,7 @@
 #include "charts/F_TARTA.h"
 
 #include "charts/Hemiciclo.h"
+#include "estado/Fallos.h"
 #include "estado/General.h"
 #include "maps/ControlesMapa.h"
 #include "maps/LienzoMapa.h"
@@ -73,12 +74,13 @@ void F_TARTA::resizeEvent(QResizeEvent *e)
     ui::CursorEspera espera;
     try {
         CargaDatosHemiciclo();
-    } catch (const std::exception &e) {
+    } catch (const std::exception &) {
         // The window stays open with blank pictures; the operator learns why.
         espera.restaura();
         CargaDatosHemiciclo(db::Recordset());
+        General::RegistraFallo(std::current_exception());
         ui::dialogos().mensaje(QStringLiteral("No se ha podido cargar el reparto de concejales.\n%1")
-                                   .arg(QString::fromUtf8(e.what())),
+                                   .arg(General::TextoFallo(std::current_exception())),
                                ui::IconoMensaje::Exclamacion);
         return;
     }

@@ -40,14 +40,14 @@ struct Pintura {
 std::int32_t clasifica(const db::Tabla &fila, std::int16_t modo, const std::optional<double> &m, int &clase)
 {
     clase = 0;
-    const auto p = ValorNumerico(fila.valor(QStringLiteral("pVotos_act")));
+    const auto p = db::cuota(fila.valor(QStringLiteral("pVotos_act")));
     if (modo == 1) {
         if (!p || !m)
             return PaletaParticipacion[5];
         clase = FranjaPromedio(*p, *m);
         return PaletaParticipacion[clase];
     }
-    const auto q = ValorNumerico(fila.valor(QStringLiteral("pVotos_ANT")));
+    const auto q = db::cuota(fila.valor(QStringLiteral("pVotos_ANT")));
     if (modo == 2) {
         if (!p || !q)
             return PaletaParticipacion[5];
@@ -90,7 +90,7 @@ void pinta(QPainter &p, f_PintaMapasCandidaturas *w, std::int16_t &modo, Pintura
             botones = false;
             modo = 1;
         }
-        m = ValorNumerico(rs.valor(QStringLiteral("PVOTOS_99")));
+        m = db::cuota(rs.valor(QStringLiteral("PVOTOS_99")));
         if (w) {
             const QString candidatura = rs.texto(QStringLiteral("CANDIDATURA"));
             if (General::BaseElecciones) {
@@ -106,8 +106,8 @@ void pinta(QPainter &p, f_PintaMapasCandidaturas *w, std::int16_t &modo, Pintura
     if (w && modo == 1)
         w->MediaP->setText(TextoPorcentaje(m));
     if (w && modo == 2) {
-        const auto ahora = ValorNumerico(rs.vacio() ? QVariant() : rs.valor(QStringLiteral("PVOTOS_99")));
-        const auto antes = ValorNumerico(rs.vacio() ? QVariant() : rs.valor(QStringLiteral("PVOTOS_95")));
+        const auto ahora = db::cuota(rs.vacio() ? QVariant() : rs.valor(QStringLiteral("PVOTOS_99")));
+        const auto antes = db::cuota(rs.vacio() ? QVariant() : rs.valor(QStringLiteral("PVOTOS_95")));
         w->M_votos->setText(ahora && antes ? TextoPorcentaje(*ahora - *antes) : QString());
     }
 

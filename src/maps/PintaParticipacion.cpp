@@ -26,7 +26,7 @@ std::optional<double> media(const QString &sql, const QVariantList &valores)
     const db::Recordset rs = General::BaseElecciones->consulta(sql, valores);
     if (rs.vacio())
         return std::nullopt;
-    return ValorNumerico(rs.valor(QStringLiteral("PARTI_99")));
+    return db::cuota(rs.valor(QStringLiteral("PARTI_99")));
 }
 
 // Mean of a scope above the municipio: its all-sizes band row.
@@ -52,9 +52,10 @@ std::int32_t colorFila(db::Tabla &escrutinio, bool encontrada, const std::option
     clase = 0;
     if (!encontrada || !m)
         return PaletaParticipacion[5];
-    const auto votos = ValorNumerico(escrutinio.valor(QStringLiteral("VOTOS_ACT")));
-    const auto censo = ValorNumerico(escrutinio.valor(QStringLiteral("CENSO_ACT")));
-    const auto p = ValorNumerico(escrutinio.valor(QStringLiteral("PVOTOS_ACT")));
+    // A damaged figure is no data, as in the tables.
+    const auto votos = db::cuenta(escrutinio.valor(QStringLiteral("VOTOS_ACT")));
+    const auto censo = db::cuenta(escrutinio.valor(QStringLiteral("CENSO_ACT")));
+    const auto p = db::cuota(escrutinio.valor(QStringLiteral("PVOTOS_ACT")));
     if (!votos || !censo || *censo == 0 || !p)
         return PaletaParticipacion[5];
     clase = FranjaPromedio(*p, *m);

@@ -162,12 +162,21 @@ void f_PintaMapasCandidaturas::reconstruyeTitulo(bool mayusculas)
 void f_PintaMapasCandidaturas::PulsaTipoMapa(int indice)
 {
     using namespace PintaMapas;
+    // A repaint that fails puts back the map and the mode it replaced.
+    const std::int16_t modoAnterior = ModoMapaCandidatura;
+    const QImage imagenAnterior = pMapa->imagen().copy();
     ModoMapaCandidatura = std::int16_t(indice + 1);
     pMapa->hide();
-    {
+    try {
         QPainter p(&pMapa->imagen());
         PreparaPincel(p, pMapa->colorTrazo());
         PintaMapaCandidaturaPorNivel(p, this, CodigoAmbitoCandidatura, General::NivelAmbitoSeleccionado);
+    } catch (...) {
+        ModoMapaCandidatura = modoAnterior;
+        pMapa->imagen() = imagenAnterior;
+        pMapa->show();
+        pMapa->update();
+        throw;
     }
     reconstruyeTitulo(true);
     Picture2->setFocus();

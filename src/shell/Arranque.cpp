@@ -1,7 +1,6 @@
 // Start-up: one copy only, settings and folders, the databases, the main
 // window with its table windows, and the turnout tab.
-#include "estado/General.h"
-
+#include "estado/Fallos.h"
 #include "estado/General.h"
 #include "maps/PintaMapas.h"
 #include "platform/db/Database.h"
@@ -27,13 +26,6 @@ namespace
 {
 
 const QString kTituloVentanas = QStringLiteral("VORTANE2015");
-
-QString descripcionDe(const std::exception &e)
-{
-    if (const auto *d = dynamic_cast<const db::Error *>(&e))
-        return d->descripcion();
-    return QString::fromUtf8(e.what());
-}
 
 void leeCarpeta(const char *valor, QString &carpeta, bool *vacia = nullptr)
 {
@@ -114,6 +106,23 @@ void arrancaVentanas()
 
 } // namespace
 
+void TraeAlFrente()
+{
+    // What the operator must see first: a message still open (a start-up
+    // error among them), else the main window, else the splash window.
+    QWidget *frente = QApplication::activeModalWidget();
+    if (!frente)
+        frente = frmMenu::instancia();
+    if (!frente)
+        frente = frmEntrada::instancia();
+    if (!frente)
+        return;
+    if (frente->isMinimized())
+        frente->showNormal();
+    frente->raise();
+    frente->activateWindow();
+}
+
 void CierraBases()
 {
     TablaAmbitos.reset();
@@ -145,13 +154,7 @@ bool Main(int *codigoSalida)
         unica = new InstanciaUnica(kTituloVentanas, qApp);
         if (unica->hayOtra())
             return sal(0);
-        QObject::connect(unica, &InstanciaUnica::activacionPedida, qApp, [] {
-            if (frmMenu *menu = frmMenu::instancia()) {
-                menu->showNormal();
-                menu->raise();
-                menu->activateWindow();
-            }
-        });
+        QObject::connect(unica, &InstanciaUnica::activacionPedida, qApp, &TraeAlFrente);
     }
 
     IdiomaSeleccionado = QStringLiteral("Castellano");
@@ -185,9 +188,10 @@ bool Main(int *codigoSalida)
 
     try {
         arrancaVentanas();
-    } catch (const std::exception &e) {
-        ui::dialogos().mensaje(QStringLiteral("Error: ") + descripcionDe(e), ui::IconoMensaje::Ninguno,
-                               ui::BotonesMensaje::Aceptar);
+    } catch (...) {
+        RegistraFallo(std::current_exception());
+        ui::dialogos().mensaje(QStringLiteral("Error: ") + TextoFallo(std::current_exception()),
+                               ui::IconoMensaje::Ninguno, ui::BotonesMensaje::Aceptar);
         frmEntrada::descarga();
         return sal(1);
     }

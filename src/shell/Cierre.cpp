@@ -56,9 +56,9 @@ void cierraEmergente(QWidget *w)
 
 void cierraVentanasDeVista(bool todasEmergentes)
 {
-    for (auto [ficha, subvista] : VistasTabla)
+    for (const auto &vista : VistasTabla)
         ignorandoErrores([&] {
-            if (QWidget *w = servicios().ventanaTabla(ficha, subvista)) {
+            if (QWidget *w = servicios().ventanaTabla(vista.first, vista.second)) {
                 w->hide();
                 w->setParent(nullptr);
             }

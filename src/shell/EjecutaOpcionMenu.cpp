@@ -1,5 +1,6 @@
 // Toolbar dispatcher: print, preview, copy, save, the switch between the
 // tables and the map, bar-chart and hemicycle views, and help.
+#include "estado/Fallos.h"
 #include "estado/General.h"
 #include "estado/Servicios.h"
 #include "maps/PintaMapas.h"
@@ -341,17 +342,6 @@ void caminoAyuda()
     habilita(IconoAyuda, true);
 }
 
-QString descripcion(const std::exception_ptr &error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("error desconocido");
-    }
-}
-
 } // namespace
 
 void EjecutaOpcionMenu(int icono)
@@ -403,10 +393,8 @@ void EjecutaOpcionMenu(int icono)
         }
     } catch (...) {
         // A failing service leaves the program running, as it was before the click.
-        const QString texto = descripcion(std::current_exception());
         antes.restaura();
-        ui::dialogos().mensaje(QStringLiteral("No se ha podido completar la operación.\n%1").arg(texto),
-                               ui::IconoMensaje::Exclamacion);
+        InformaFallo(std::current_exception());
     }
 }
 

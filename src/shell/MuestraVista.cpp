@@ -1,5 +1,6 @@
 // View dispatcher: which table window the main window shows, the per-view
 // key caches that spare reloads, and the toolbar's enabling rules.
+#include "estado/Fallos.h"
 #include "estado/General.h"
 #include "estado/Servicios.h"
 #include "platform/db/Database.h"
@@ -177,21 +178,40 @@ void MuestraVista()
 
 bool MuestraVistaAvisando()
 {
+    (void)TomaFalloOmitido();
+    std::exception_ptr fallo;
+    bool cargada = true;
     try {
         MuestraVista();
+        // A loader that skipped a failing step shows what it could read.
+        fallo = TomaFalloOmitido();
+    } catch (...) {
+        fallo = std::current_exception();
+        cargada = false;
+    }
+    if (!fallo)
         return true;
-    } catch (const std::exception &e) {
+    RegistraFallo(fallo);
+    if (cargada) {
+        // Shown with what could be read; the next display of the view loads it again.
+        std::array<QString, 3> *caches[4] = {&ClavesCargadasParticipacion, &ClavesCargadasEscrutinio,
+                                             &ClavesCargadasCandidatura, &ClavesCargadasAnalisis};
+        const std::int16_t subvistas[4] = {SubvistaParticipacion, SubvistaEscrutinio, SubvistaCandidatura,
+                                           SubvistaAnalisis};
+        if (FichaSeleccionada >= FichaParticipacion && FichaSeleccionada <= FichaAnalisis)
+            (*caches[FichaSeleccionada])[acota(subvistas[FichaSeleccionada])] = ClaveEnBlanco;
+    } else {
         // Whatever the failed loader filled must not pass for the view's figures.
         for (auto [ficha, subvista] : VistasTabla)
             ponVisible(ficha, subvista, false);
         FichaMostrada = -1;
         if (frmMenu *menu = frmMenu::instancia())
             menu->btSelAmbito->setEnabled(true);
-        ui::dialogos().mensaje(QStringLiteral("No se han podido cargar los datos de la ficha.\n%1")
-                                   .arg(QString::fromUtf8(e.what())),
-                               ui::IconoMensaje::Exclamacion);
-        return false;
     }
+    ui::dialogos().mensaje(
+        QStringLiteral("No se han podido cargar los datos de la ficha.\n%1").arg(TextoFallo(fallo)),
+        ui::IconoMensaje::Exclamacion);
+    return cargada;
 }
 
 void CierraGraficos()

@@ -10,6 +10,9 @@ namespace General
 // end at once (second copy, failed start-up step); then the exit code is in
 // *codigoSalida.
 bool Main(int *codigoSalida = nullptr);
+// Another copy was started: brings this one to the front (its open message
+// first, so a copy stuck on a start-up error shows that error).
+void TraeAlFrente();
 // Releases the open databases; Main has it run when the application object goes away.
 void CierraBases();
 // Whether Main looks for a running copy (tests that start the shell turn it off).

@@ -1,5 +1,6 @@
 #include "shell/frmSeleccion.h"
 
+#include "estado/Fallos.h"
 #include "estado/General.h"
 #include "estado/Servicios.h"
 #include "platform/db/Database.h"
@@ -18,15 +19,6 @@ using ui::tw;
 
 namespace
 {
-
-// Handlers of this window skip a failing statement and go on with the next.
-template <class F> void paso(F &&f)
-{
-    try {
-        f();
-    } catch (const std::exception &) {
-    }
-}
 
 const char *const kCamposAmbito = "AUTONOMIA, PROVINCIA, COMARCA, MUNICIPIO, DISTRITO, NOMBRE, TRAMO";
 
@@ -138,7 +130,14 @@ frmSeleccion::frmSeleccion(QWidget *padre) : Ventana(padre)
 void frmSeleccion::Cargar()
 {
     QApplication::processEvents();
+    (void)TomaFalloOmitido();
     frmSeleccion *w = carga(frmMenu::instancia());
+    // Lists that could not be read leave nothing to choose from: say why instead.
+    if (const std::exception_ptr fallo = TomaFalloOmitido()) {
+        descarga();
+        InformaFallo(fallo);
+        return;
+    }
     if (ejecutaModal)
         ejecutaModal(w);
     else
@@ -528,8 +527,9 @@ void frmSeleccion::btAceptar_Click()
             CandidaturaElegida.clear();
         }
         termina();
-    } catch (const std::exception &e) {
-        ui::dialogos().mensaje(QStringLiteral("Error: ") + QString::fromUtf8(e.what()),
+    } catch (...) {
+        RegistraFallo(std::current_exception());
+        ui::dialogos().mensaje(QStringLiteral("Error: ") + TextoFallo(std::current_exception()),
                                ui::IconoMensaje::Critico);
     }
 }

@@ -1,5 +1,6 @@
 #include "tables/F_Escrutinio.h"
 
+#include "estado/Fallos.h"
 #include "estado/General.h"
 #include "estado/Idioma.h"
 #include "estado/Servicios.h"
@@ -167,7 +168,7 @@ QVector<ui::ColumnaRejilla> ColumnasEscrutinio()
 
 db::Recordset FilaEscrutinio(const QString &columnas)
 {
-    QString sql = QStringLiteral("SELECT ") + columnas +
+    QString sql = QStringLiteral("SELECT ") + cifrasEscrutinio(columnas) +
                   QStringLiteral(" FROM ESCRUTINIO WHERE CLAVE = ? AND AUTONOMIA = ? AND PROVINCIA = ?"
                                  " AND COMARCA = ? AND MUNICIPIO = ? AND DISTRITO = ?");
     QVariantList p{ClavePorNivel(NivelAmbitoSeleccionado),
@@ -243,10 +244,11 @@ void CargaEscrutinio()
     v->Data1.Parametros = p;
     try {
         v->Data1.Refresh();
-    } catch (const db::Error &e) {
+    } catch (const db::Error &) {
         // The window stays usable with the rows it had; the operator learns why.
         espera.restaura();
-        ui::dialogos().mensaje(QStringLiteral("Error: ") + e.descripcion(), ui::IconoMensaje::Critico);
+        // Told once by the action that ran the load.
+        AnotaFalloOmitido(std::current_exception());
         v->Grid_Escrutinio->show();
         v->setEnabled(true);
         v->show();

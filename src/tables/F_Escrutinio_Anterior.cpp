@@ -1,5 +1,6 @@
 #include "tables/F_Escrutinio_Anterior.h"
 
+#include "estado/Fallos.h"
 #include "estado/General.h"
 #include "estado/Idioma.h"
 #include "platform/db/Database.h"
@@ -184,10 +185,10 @@ void F_Escrutinio_Anterior::CargaEscrutinioAnterior()
     Data1.Parametros = p;
     try {
         Data1.Refresh();
-    } catch (const db::Error &e) {
+    } catch (const db::Error &) {
         espera.restaura();
-        ui::dialogos().mensaje(QStringLiteral("Error: ") + e.descripcion(), ui::IconoMensaje::Critico,
-                               ui::BotonesMensaje::Aceptar, QStringLiteral("Vortane 2015"));
+        // Told once by the action that ran the load.
+        AnotaFalloOmitido(std::current_exception());
         Grid_Escrutinio->show();
         return;
     }

@@ -190,9 +190,10 @@ SentenciaSql SqlRejillaParticipacion(int nivel)
     SentenciaSql s;
     QString &q = s.sql;
     QVariantList &p = s.parametros;
-    q = QStringLiteral("SELECT '> ' || AMBITOS.NOMBRE AS NOMBRE, ESCRUTINIO.CENSO_ACT AS C1, "
-                       "ESCRUTINIO.PVOTOS_ACT/100.0 AS C2, ESCRUTINIO.CENSO_ANT AS C3, "
-                       "ESCRUTINIO.PVOTOS_ANT/100.0 AS C4, ");
+    // Damaged figures read as not available, as in the summary.
+    q = QStringLiteral("SELECT '> ' || AMBITOS.NOMBRE AS NOMBRE, CUENTA(ESCRUTINIO.CENSO_ACT) AS C1, "
+                       "CUOTA(ESCRUTINIO.PVOTOS_ACT)/100.0 AS C2, CUENTA(ESCRUTINIO.CENSO_ANT) AS C3, "
+                       "CUOTA(ESCRUTINIO.PVOTOS_ANT)/100.0 AS C4, ");
     const QString tramo = QStringLiteral(" AND ESCRUTINIO.TRAMO = ?");
     switch (nivel) {
     case NivelTotal:
@@ -352,12 +353,14 @@ void CargaDatosParticipacion()
     v->Lb_Ambito->setText(NombreAmbitoSeleccionado);
 
     QString sql =
-        QStringLiteral("SELECT CENSO_ACT, CENSO_ANT, MESAS_ACT, PMESAS_ACT, MESAS_ANT, VOTOS_ACT, VOTOS_ANT, "
-                       "PVOTOS_ACT, PVOTOS_ANT,"
-                       " PCENSO_ACT, PRESENCIA_14_ACT, PRESENCIA_18_ACT, PRESENCIA_14_ANT, PRESENCIA_18_ANT,"
-                       " PPRESENCIA_14_ACT, PPRESENCIA_18_ACT, PPRESENCIA_14_ANT, PPRESENCIA_18_ANT,"
-                       " ABSTENCION_ACT, PABSTENCION_ACT, ABSTENCION_ANT, PABSTENCION_ANT"
-                       " FROM ESCRUTINIO WHERE AUTONOMIA = ? AND PROVINCIA = ? AND COMARCA = ? AND MUNICIPIO "
+        QStringLiteral("SELECT ") +
+        cifrasEscrutinio(QStringLiteral(
+            "CENSO_ACT, CENSO_ANT, MESAS_ACT, PMESAS_ACT, MESAS_ANT, VOTOS_ACT, VOTOS_ANT, PVOTOS_ACT, "
+            "PVOTOS_ANT,"
+            " PCENSO_ACT, PRESENCIA_14_ACT, PRESENCIA_18_ACT, PRESENCIA_14_ANT, PRESENCIA_18_ANT,"
+            " PPRESENCIA_14_ACT, PPRESENCIA_18_ACT, PPRESENCIA_14_ANT, PPRESENCIA_18_ANT,"
+            " ABSTENCION_ACT, PABSTENCION_ACT, ABSTENCION_ANT, PABSTENCION_ANT")) +
+        QStringLiteral(" FROM ESCRUTINIO WHERE AUTONOMIA = ? AND PROVINCIA = ? AND COMARCA = ? AND MUNICIPIO "
                        "= ? AND DISTRITO = ?");
     QVariantList p{CodigoAutonomia, CodigoProvincia, CodigoComarca, CodigoMunicipio, CodigoDistrito};
     if (HayFiltroTramo()) {

@@ -164,6 +164,20 @@ ui::Rejilla *creaRejilla(QWidget *padre, const QString &nombre, int x, int y, in
     return r;
 }
 
+QString cifrasEscrutinio(const QString &columnas)
+{
+    QStringList lista;
+    for (const QString &c : columnas.split(u',', Qt::SkipEmptyParts)) {
+        const QString nombre = c.trimmed();
+        // Shares begin with P; the voters at 14:00 and 18:00 are counts.
+        const bool cuota = nombre.startsWith(u'P', Qt::CaseInsensitive) &&
+                           !nombre.startsWith(QLatin1String("PRESENCIA"), Qt::CaseInsensitive);
+        lista << QStringLiteral("%1(%2) AS %2")
+                     .arg(cuota ? QLatin1String("CUOTA") : QLatin1String("CUENTA"), nombre);
+    }
+    return lista.join(QStringLiteral(", "));
+}
+
 ui::ColumnaRejilla columnaTexto(const QString &campo)
 {
     return {campo, QString(), Qt::AlignLeft | Qt::AlignVCenter, QColor(), 1, false};

@@ -2,6 +2,7 @@
 // Building blocks shared by the result windows: controls placed in twips,
 // the grid binding and sizing, and the step-by-step error rule of the loaders.
 
+#include "estado/Fallos.h"
 #include "platform/db/Recordset.h"
 #include "platform/grid/Rejilla.h"
 
@@ -30,14 +31,8 @@ class Cinta3D;
 namespace controles
 {
 
-// Runs one step of a loader; a failing step is skipped and the next one runs.
-template <class F> void paso(F &&f)
-{
-    try {
-        f();
-    } catch (const std::exception &) {
-    }
-}
+// Loaders run step by step; a failing step is skipped and the next one runs.
+using General::paso;
 
 [[nodiscard]] QColor color(std::int32_t bgr);
 void colorTexto(QWidget *w, std::int32_t bgr);
@@ -113,6 +108,11 @@ void muestra(QLabel *l, const QString &texto);
 
 // The main window's counted-percentage badge, when the main window exists.
 void ponEscrutado(const QString &texto);
+
+// Select list of ESCRUTINIO figures by name ("CENSO_ACT, PVOTOS_ACT"), each
+// read through CUENTA or CUOTA under its own name, so a figure that cannot
+// be a count or a share comes back Null, as one that is not available.
+[[nodiscard]] QString cifrasEscrutinio(const QString &columnas);
 // Badge text of a counted percentage: "100%" for exactly 100, else two decimals.
 [[nodiscard]] QString textoEscrutado(double pcenso);
 

@@ -5,7 +5,8 @@
 // runs modally), declares Q_OBJECT and a public constructor W(QWidget *padre). There is at most one live
 // instance:
 //   W::carga(padre)  creates it when absent, running its load handler alCargar(),
-//                    and returns it (an existing window is returned as is);
+//                    and returns it (an existing window is returned as is); a
+//                    load handler that throws leaves no window behind;
 //   W::instancia()   the live window or nullptr; it never loads one;
 //   W::descarga()    runs the unload handler alDescargar() and deletes it.
 // A window deleted some other way (its parent went away) just stops being
@@ -30,7 +31,14 @@ template <class W, class Base = QWidget> class Ventana : public Base
                 w->setObjectName(QString::fromLatin1(W::staticMetaObject.className()));
             s_instancia = w;
             s_base = w;
-            static_cast<Ventana *>(w)->alCargar();
+            try {
+                static_cast<Ventana *>(w)->alCargar();
+            } catch (...) {
+                // No half-loaded window stays behind as the live one.
+                if (s_instancia == w)
+                    delete w;
+                throw;
+            }
         }
         return s_instancia;
     }

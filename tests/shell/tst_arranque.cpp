@@ -1,6 +1,7 @@
 // Start-up: folders from the settings, the databases, the main window with
 // its table windows, and the "Error: " end of a failed start.
 #include "fixtures/shell/Falsos.h"
+#include "fixtures/shell/MainPruebas.h"
 
 #include "estado/General.h"
 #include "estado/Idioma.h"
@@ -10,10 +11,12 @@
 #include "platform/settings/Ajustes.h"
 #include "platform/ui/DialogosGuionados.h"
 #include "resources/Recursos.h"
+#include "shell/InstanciaUnica.h"
 #include "shell/Principal.h"
 #include "shell/frmEntrada.h"
 #include "shell/frmMenu.h"
 
+#include <QDialog>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -151,6 +154,26 @@ class PruebaArranque : public QObject
         QVERIFY(!frmMenu::instancia());
     }
 
+    // A copy that is showing a message (a start-up error) when another copy
+    // starts brings that message to the front, not a window behind it.
+    void segundaCopiaTraeElMensajeAlFrente()
+    {
+        const QString titulo = QStringLiteral("PRUEBA-%1").arg(QCoreApplication::applicationPid());
+        InstanciaUnica primera(titulo);
+        QVERIFY(!primera.hayOtra());
+        connect(&primera, &InstanciaUnica::activacionPedida, this, &TraeAlFrente);
+        QWidget otra;
+        otra.show();
+        QDialog mensaje;
+        mensaje.setWindowModality(Qt::ApplicationModal);
+        mensaje.show();
+        otra.activateWindow();
+        QTest::qWait(50);
+        InstanciaUnica segunda(titulo);
+        QVERIFY(segunda.hayOtra());
+        QTRY_VERIFY(mensaje.isActiveWindow());
+    }
+
     void arranqueCompletoMuestraLaParticipacion()
     {
         // The folder is given without its separator: it is added.
@@ -175,5 +198,5 @@ class PruebaArranque : public QObject
     }
 };
 
-QTEST_MAIN(PruebaArranque)
+VT_QTEST_MAIN(PruebaArranque)
 #include "tst_arranque.moc"

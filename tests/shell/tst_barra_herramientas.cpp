@@ -1,6 +1,7 @@
 // Toolbar dispatcher: the roads of each icon by view, the toolbar pictures,
 // the report-selection flags and what a failing service leaves behind.
 #include "fixtures/shell/Falsos.h"
+#include "fixtures/shell/MainPruebas.h"
 
 #include "estado/General.h"
 #include "estado/Idioma.h"
@@ -355,5 +356,5 @@ class PruebaBarraHerramientas : public QObject
     }
 };
 
-QTEST_MAIN(PruebaBarraHerramientas)
+VT_QTEST_MAIN(PruebaBarraHerramientas)
 #include "tst_barra_herramientas.moc"

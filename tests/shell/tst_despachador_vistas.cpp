@@ -1,6 +1,7 @@
 // View dispatcher: which loader runs, which window is shown, the key caches
 // and the toolbar's enabling rules.
 #include "fixtures/shell/Falsos.h"
+#include "fixtures/shell/MainPruebas.h"
 
 #include "estado/General.h"
 #include "estado/Servicios.h"
@@ -293,5 +294,5 @@ class PruebaDespachadorVistas : public QObject
     }
 };
 
-QTEST_MAIN(PruebaDespachadorVistas)
+VT_QTEST_MAIN(PruebaDespachadorVistas)
 #include "tst_despachador_vistas.moc"

@@ -1,6 +1,7 @@
 // Scope chooser: its lists, its first display, what an accept publishes and
 // refuses, the candidature list with logos, and the main window's scope button.
 #include "fixtures/shell/Falsos.h"
+#include "fixtures/shell/MainPruebas.h"
 
 #include "estado/General.h"
 #include "estado/Idioma.h"
@@ -339,5 +340,5 @@ class PruebaSeleccion : public QObject
     }
 };
 
-QTEST_MAIN(PruebaSeleccion)
+VT_QTEST_MAIN(PruebaSeleccion)
 #include "tst_seleccion.moc"

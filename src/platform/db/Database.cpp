@@ -26,9 +26,49 @@ QString mensajeSql(const QString &motivo, const QString &sql)
     return QStringLiteral("%1 (%2)").arg(motivo, sql.simplified());
 }
 
-QString errorDe(sqlite3 *h)
+// The engine's result code names the kind of failure; its message and the
+// statement are the technical detail.
+Error errorSql(sqlite3 *h, const QString &sql, const QString &ruta)
 {
-    return QString::fromUtf8(sqlite3_errmsg(h));
+    const QString motivo = QString::fromUtf8(sqlite3_errmsg(h));
+    const QString detalle = QStringLiteral("%1 (%2)").arg(motivo, sql.simplified());
+    const bool ok = true;
+    const int codigo = sqlite3_errcode(h) & 0xff;
+    using M = Error::Motivo;
+    M m = M::Consulta;
+    if (ok) {
+        switch (codigo) {
+        case SQLITE_NOTADB:
+        case SQLITE_CORRUPT:
+        case SQLITE_IOERR:
+        case SQLITE_CANTOPEN:
+        case SQLITE_SCHEMA:
+            m = M::Danada;
+            break;
+        case SQLITE_READONLY:
+            m = M::SoloLectura;
+            break;
+        case SQLITE_FULL:
+            m = M::Llena;
+            break;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            m = M::Bloqueada;
+            break;
+        case SQLITE_PERM:
+        case SQLITE_AUTH:
+            m = M::NoLegible;
+            break;
+        default:
+            break;
+        }
+    }
+    // A table or column that was there when the file was opened and is gone
+    // now: the file was cut or replaced under the program.
+    if (m == M::Consulta && (motivo.startsWith(QLatin1String("no such table")) ||
+                             motivo.startsWith(QLatin1String("no such column"))))
+        m = M::Danada;
+    return Error(m, ruta, detalle);
 }
 
 // A value bound as SQLite stores it. Text is never NULL unless the caller
@@ -92,9 +132,9 @@ void compruebaArchivo(const QString &ruta)
 {
     const QFileInfo fi(ruta);
     if (!fi.exists() || !fi.isFile())
-        throw Error(QStringLiteral("No se encuentra la base de datos \"%1\".").arg(ruta));
+        throw Error(Error::Motivo::NoEncontrada, ruta);
     if (!fi.isReadable())
-        throw Error(QStringLiteral("No se puede leer la base de datos \"%1\".").arg(ruta));
+        throw Error(Error::Motivo::NoLegible, ruta);
 }
 
 // A Jet file can only be read into the tables of a schema its opener gives.
@@ -106,23 +146,51 @@ std::shared_ptr<BaseJet> importaJet(const QString &ruta, const QString &contrase
     return BaseJet::importa(ruta, contrasena, esquema);
 }
 
-QString noEsBase(const QString &ruta)
-{
-    return QStringLiteral("El archivo \"%1\" no es una base de datos válida.").arg(ruta);
-}
-
 // Opens the connection; 'fallo' starts the message when that fails. SQLite
 // reads the file lazily: make it read now so a foreign file fails here.
 void conecta(const Database &base, const QString &fallo)
 {
     QSqlDatabase c = base.conexion();
     if (!c.open())
-        throw Error(QStringLiteral("%1: %2").arg(fallo, c.lastError().text()));
+        throw Error(fallo + QLatin1Char('.'), c.lastError().text());
+    Recordset tablas;
     try {
-        (void)base.consulta(QStringLiteral("SELECT count(*) FROM sqlite_master"));
-    } catch (const Error &) {
-        throw Error(noEsBase(base.ruta()));
+        tablas = base.consulta(QStringLiteral("SELECT count(*) AS N FROM sqlite_master"));
+    } catch (const Error &e) {
+        throw Error(Error::Motivo::NoEsBase, base.ruta(), e.detalle());
     }
+    // SQLite takes an empty file for an empty database: a file opened to be
+    // read that holds no table at all is no database of ours.
+    if (base.modo() == Modo::SoloLectura && tablas.valor(QStringLiteral("N")).toLongLong() == 0)
+        throw Error(Error::Motivo::NoEsBase, base.ruta());
+}
+
+// CUENTA(x): x when it can be a count (a whole number from 0 to 2^31 - 1),
+// else NULL. CUOTA(x): x when it can be a share in percent units (0 to 100),
+// else NULL. Readers take NULL for "not available", so a damaged figure
+// shows blank wherever it is read through them.
+void funcionCifra(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    const bool cuenta = sqlite3_user_data(ctx) != nullptr;
+    const int tipo = sqlite3_value_type(argv[0]);
+    if (tipo == SQLITE_INTEGER) {
+        const sqlite3_int64 v = sqlite3_value_int64(argv[0]);
+        if (v >= 0 && v <= (cuenta ? sqlite3_int64(kCuentaMaxima) : 100)) {
+            sqlite3_result_int64(ctx, v);
+            return;
+        }
+    } else if (tipo == SQLITE_FLOAT) {
+        const double v = sqlite3_value_double(argv[0]);
+        if (cuenta && v >= 0 && v <= double(kCuentaMaxima) && v == double(sqlite3_int64(v))) {
+            sqlite3_result_int64(ctx, sqlite3_int64(v));
+            return;
+        }
+        if (!cuenta && v >= 0 && v <= 100) {
+            sqlite3_result_double(ctx, v);
+            return;
+        }
+    }
+    sqlite3_result_null(ctx);
 }
 
 sqlite3 *manejador(const QSqlDatabase &conexion)
@@ -134,6 +202,40 @@ sqlite3 *manejador(const QSqlDatabase &conexion)
 }
 
 } // namespace
+
+namespace
+{
+std::optional<double> numero(const QVariant &valor)
+{
+    switch (valor.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return valor.toDouble();
+    default:
+        return std::nullopt;
+    }
+}
+} // namespace
+
+std::optional<qint64> cuenta(const QVariant &valor)
+{
+    const auto n = numero(valor);
+    if (!n || !(*n >= 0 && *n <= double(kCuentaMaxima)) || *n != double(qint64(*n)))
+        return std::nullopt;
+    return qint64(*n);
+}
+
+std::optional<double> cuota(const QVariant &valor)
+{
+    const auto n = numero(valor);
+    if (!n || !(*n >= 0 && *n <= 100))
+        return std::nullopt;
+    return *n;
+}
 
 QString identificador(const QString &nombre)
 {
@@ -216,13 +318,14 @@ Database::Preparada Database::prepara(const QString &sql, const QVariantList &pa
         if (sqlite3_prepare_v3(h, texto.constData(), int(texto.size()), SQLITE_PREPARE_PERSISTENT, &s,
                                &resto) != SQLITE_OK) {
             sqlite3_finalize(s);
-            throw Error(mensajeSql(errorDe(h), sql));
+            throw errorSql(h, sql, ruta_);
         }
         if (!s)
-            throw Error(mensajeSql(QStringLiteral("sentencia vacía"), sql));
+            throw Error(Error::Motivo::Consulta, ruta_, mensajeSql(QStringLiteral("sentencia vacía"), sql));
         if (resto && !QByteArray(resto).trimmed().isEmpty()) {
             sqlite3_finalize(s);
-            throw Error(mensajeSql(QStringLiteral("una sola sentencia cada vez"), sql));
+            throw Error(Error::Motivo::Consulta, ruta_,
+                        mensajeSql(QStringLiteral("una sola sentencia cada vez"), sql));
         }
         QStringList nombres;
         for (int i = 0; i < sqlite3_column_count(s); ++i)
@@ -237,13 +340,14 @@ Database::Preparada Database::prepara(const QString &sql, const QVariantList &pa
     p.sentencia = it->sentencia;
     p.campos = it->campos;
     if (params.size() != sqlite3_bind_parameter_count(p.sentencia))
-        throw Error(mensajeSql(QStringLiteral("%1 valores para %2 parámetros")
+        throw Error(Error::Motivo::Consulta, ruta_,
+                    mensajeSql(QStringLiteral("%1 valores para %2 parámetros")
                                    .arg(params.size())
                                    .arg(sqlite3_bind_parameter_count(p.sentencia)),
                                sql));
     for (int i = 0; i < params.size(); ++i)
         if (enlaza(p.sentencia, i + 1, params.at(i)) != SQLITE_OK)
-            throw Error(mensajeSql(errorDe(h), sql));
+            throw errorSql(h, sql, ruta_);
     return p;
 }
 
@@ -310,6 +414,11 @@ void Database::registraFunciones()
     if (!h)
         throw Error(QStringLiteral("El controlador de la base de datos \"%1\" no es SQLite.").arg(ruta_));
     registraJet(h);
+    static int marcaCuenta = 1;
+    const int opciones = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
+    sqlite3_create_function_v2(h, "CUENTA", 1, opciones, &marcaCuenta, funcionCifra, nullptr, nullptr,
+                               nullptr);
+    sqlite3_create_function_v2(h, "CUOTA", 1, opciones, nullptr, funcionCifra, nullptr, nullptr, nullptr);
 }
 
 void Database::compruebaContrasena(const QString &esquema, const QString &rutaArchivo,
@@ -348,7 +457,7 @@ Recordset Database::consulta(const QString &sql, const QVariantList &params) con
         filas << std::move(fila);
     }
     if (r != SQLITE_DONE)
-        throw Error(mensajeSql(errorDe(p.h), sql));
+        throw errorSql(p.h, sql, ruta_);
     return Recordset(p.campos, std::move(filas));
 }
 
@@ -359,7 +468,7 @@ int Database::ejecuta(const QString &sql, const QVariantList &params)
     while ((r = sqlite3_step(p.sentencia)) == SQLITE_ROW) {
     }
     if (r != SQLITE_DONE)
-        throw Error(mensajeSql(errorDe(p.h), sql));
+        throw errorSql(p.h, sql, ruta_);
     return sqlite3_changes(p.h);
 }
 
@@ -370,7 +479,7 @@ void Database::ejecutaScript(const QString &sql)
     if (sqlite3_exec(h, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
         const QString motivo = QString::fromUtf8(error ? error : sqlite3_errmsg(h));
         sqlite3_free(error);
-        throw Error(motivo);
+        throw Error(Error::Motivo::Consulta, ruta_, motivo);
     }
 }
 
@@ -394,14 +503,13 @@ void Database::adjunta(const QString &ruta, const QString &alias, const QString 
     try {
         ejecuta(QStringLiteral("ATTACH DATABASE ? AS %1").arg(identificador(alias)), {uri});
     } catch (const Error &e) {
-        throw Error(
-            QStringLiteral("No se puede adjuntar la base de datos \"%1\": %2").arg(ruta, e.descripcion()));
+        throw Error(QStringLiteral("No se puede adjuntar la base de datos \"%1\".").arg(ruta), e.detalle());
     }
     try {
         try {
             (void)consulta(QStringLiteral("SELECT count(*) FROM %1.sqlite_master").arg(identificador(alias)));
         } catch (const Error &) {
-            throw Error(noEsBase(ruta));
+            throw Error(Error::Motivo::NoEsBase, ruta);
         }
         if (!copia)
             compruebaContrasena(alias, ruta, contrasena);

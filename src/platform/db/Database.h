@@ -8,6 +8,7 @@
 #include <QVariant>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace db
@@ -159,6 +160,15 @@ class Transaccion
     Database &base_;
     bool terminada_ = false;
 };
+
+// Figures as stored by the feeding system. A count is a whole number from 0
+// to 2^31 - 1, a share a number of percent units from 0 to 100; a value that
+// cannot be one (negative, too large, text) is damaged and reads as missing.
+// The SQL functions CUENTA(x) and CUOTA(x) of every connection apply the same
+// rules (NULL for missing).
+inline constexpr qint64 kCuentaMaxima = 2147483647;
+[[nodiscard]] std::optional<qint64> cuenta(const QVariant &valor);
+[[nodiscard]] std::optional<double> cuota(const QVariant &valor);
 
 // SQL text of an identifier, quoted for SQLite.
 [[nodiscard]] QString identificador(const QString &nombre);

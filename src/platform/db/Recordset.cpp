@@ -3,9 +3,42 @@
 namespace db
 {
 
-Error::Error(const QString &descripcion)
-    : std::runtime_error(descripcion.toStdString()), descripcion_(descripcion)
+Error::Error(const QString &descripcion, const QString &detalle)
+    : std::runtime_error(descripcion.toStdString()), descripcion_(descripcion), detalle_(detalle)
 {
+}
+
+Error::Error(Motivo motivo, const QString &ruta, const QString &detalle)
+    : std::runtime_error(texto(motivo, ruta).toStdString()), descripcion_(texto(motivo, ruta)),
+      detalle_(detalle), motivo_(motivo), ruta_(ruta)
+{
+}
+
+QString Error::texto(Motivo motivo, const QString &ruta)
+{
+    switch (motivo) {
+    case Motivo::NoEncontrada:
+        return QStringLiteral("No se encuentra la base de datos \"%1\".").arg(ruta);
+    case Motivo::NoLegible:
+        return QStringLiteral("No se puede leer la base de datos \"%1\".").arg(ruta);
+    case Motivo::NoEsBase:
+        return QStringLiteral("El archivo \"%1\" no es una base de datos válida.").arg(ruta);
+    case Motivo::Danada:
+        return QStringLiteral("No se puede leer la base de datos \"%1\": el archivo está vacío, dañado o "
+                              "ha sido sustituido.")
+            .arg(ruta);
+    case Motivo::SoloLectura:
+        return QStringLiteral("No se puede escribir en la base de datos \"%1\".").arg(ruta);
+    case Motivo::Llena:
+        return QStringLiteral("No queda espacio en el disco para la base de datos \"%1\".").arg(ruta);
+    case Motivo::Bloqueada:
+        return QStringLiteral("La base de datos \"%1\" está bloqueada por otro programa.").arg(ruta);
+    case Motivo::Consulta:
+        return QStringLiteral("No se ha podido acceder a la base de datos \"%1\".").arg(ruta);
+    case Motivo::Otro:
+        break;
+    }
+    return ruta;
 }
 
 Recordset::Recordset() : Recordset(QStringList{}, {}) {}

@@ -12,15 +12,40 @@
 namespace db
 {
 
-// Every database failure: carries a text fit to show to the operator.
+// Every database failure: carries a text fit to show to the operator, and,
+// apart, the technical detail (engine message and statement) that belongs in
+// the log, never in a message box.
 class Error : public std::runtime_error
 {
   public:
-    explicit Error(const QString &descripcion);
+    // What went wrong with a database file, for callers that word it themselves.
+    enum class Motivo {
+        Otro, // descripcion() says it all
+        NoEncontrada,
+        NoLegible,   // no permission to read the file
+        NoEsBase,    // not a database at all (empty, foreign file)
+        Danada,      // could not be read: damaged, cut or replaced while open
+        SoloLectura, // a write refused
+        Llena,       // disk full
+        Bloqueada,   // another program holds a lock
+        Consulta,    // any other failure of a statement
+    };
+
+    explicit Error(const QString &descripcion, const QString &detalle = {});
+    Error(Motivo motivo, const QString &ruta, const QString &detalle = {});
+    // Operator's text (Spanish), naming the file where there is one.
     const QString &descripcion() const { return descripcion_; }
+    const QString &detalle() const { return detalle_; }
+    Motivo motivo() const { return motivo_; }
+    const QString &ruta() const { return ruta_; }
+
+    [[nodiscard]] static QString texto(Motivo motivo, const QString &ruta);
 
   private:
     QString descripcion_;
+    QString detalle_;
+    Motivo motivo_ = Motivo::Otro;
+    QString ruta_;
 };
 
 // The materialised result of one query. Rows are fetched once and shared

@@ -26,6 +26,8 @@ class TestDatabase : public QObject
         QFile texto(ruta("texto.mdb"));
         QVERIFY(texto.open(QIODevice::WriteOnly));
         texto.write(QByteArray("Esto no es una base de datos, solo un texto cualquiera.\n").repeated(20));
+        QFile vacia(ruta("vacia.mdb"));
+        QVERIFY(vacia.open(QIODevice::WriteOnly));
     }
 
     void abreFalla_data()
@@ -33,27 +35,32 @@ class TestDatabase : public QObject
         QTest::addColumn<QString>("archivo");
         QTest::addColumn<QString>("contrasena");
         QTest::addColumn<int>("modo");
+        QTest::addColumn<bool>("noEsBase");
         QTest::newRow("no existe") << "falta.mdb"
-                                   << "" << int(Modo::SoloLectura);
+                                   << "" << int(Modo::SoloLectura) << false;
         QTest::newRow("no existe, escritura") << "falta.mdb"
-                                              << "" << int(Modo::LecturaEscritura);
+                                              << "" << int(Modo::LecturaEscritura) << false;
         QTest::newRow("no es una base") << "texto.mdb"
-                                        << "" << int(Modo::SoloLectura);
+                                        << "" << int(Modo::SoloLectura) << true;
+        QTest::newRow("cero bytes") << "vacia.mdb"
+                                    << "" << int(Modo::SoloLectura) << true;
         QTest::newRow("contrasena erronea") << "Vortane2015.mdb"
-                                            << "QTX847315" << int(Modo::SoloLectura);
+                                            << "QTX847315" << int(Modo::SoloLectura) << false;
         QTest::newRow("sin contrasena") << "Vortane2015.mdb"
-                                        << "" << int(Modo::SoloLectura);
+                                        << "" << int(Modo::SoloLectura) << false;
     }
     void abreFalla()
     {
         QFETCH(QString, archivo);
         QFETCH(QString, contrasena);
         QFETCH(int, modo);
+        QFETCH(bool, noEsBase);
         try {
             auto base = Database::abre(ruta(archivo), Modo(modo), contrasena);
             QFAIL("the open must fail");
         } catch (const db::Error &e) {
             QVERIFY2(e.descripcion().contains(ruta(archivo)), qPrintable(e.descripcion()));
+            QCOMPARE(e.descripcion().contains("no es una base de datos válida"), noEsBase);
             if (!contrasena.isEmpty())
                 QVERIFY(!e.descripcion().contains(contrasena));
         }
@@ -68,7 +75,11 @@ class TestDatabase : public QObject
             base->ejecuta("DELETE FROM CANDIDATURAS");
             QFAIL("a read-only database must refuse writes");
         } catch (const db::Error &e) {
-            QVERIFY2(e.descripcion().contains("readonly"), qPrintable(e.descripcion()));
+            // The operator reads which file; the engine's words go to the log.
+            QCOMPARE(e.motivo(), db::Error::Motivo::SoloLectura);
+            QVERIFY2(e.descripcion().contains(elecciones_), qPrintable(e.descripcion()));
+            QVERIFY2(e.detalle().contains("readonly"), qPrintable(e.detalle()));
+            QVERIFY(!e.descripcion().contains("DELETE"));
         }
     }
 
@@ -121,7 +132,9 @@ class TestDatabase : public QObject
             base->ejecuta("INSERT INTO NOEXISTE VALUES (1)");
             QFAIL("must throw");
         } catch (const db::Error &e) {
-            QVERIFY2(e.descripcion().contains("no such table"), qPrintable(e.descripcion()));
+            QVERIFY2(e.detalle().contains("no such table"), qPrintable(e.detalle()));
+            QVERIFY2(e.detalle().contains("INSERT INTO NOEXISTE"), qPrintable(e.detalle()));
+            QVERIFY(!e.descripcion().contains("INSERT"));
         }
     }
 

@@ -1,0 +1,41 @@
+#pragma once
+// How a failure reaches the operator: one message in the operator's language
+// that says what failed and why, naming the file; the technical detail
+// (engine message, statement) goes to standard error only.
+
+#include <QString>
+#include <exception>
+
+namespace General
+{
+
+// The reason of a failure, fit for the operator, in the current language.
+[[nodiscard]] QString TextoFallo(const std::exception_ptr &fallo);
+// "No se ha podido completar la operación." in the current language.
+[[nodiscard]] QString TextoOperacionFallida();
+// Writes the failure with its technical detail to standard error.
+void RegistraFallo(const std::exception_ptr &fallo);
+// Shows the failure of an operator's action ("No se ha podido completar la
+// operación." and the reason) and logs its detail. While one such message is
+// on screen, further failures are only logged.
+void InformaFallo(const std::exception_ptr &fallo);
+
+// A failure that a loader skipped to go on with its next step: the first
+// database failure is kept, so the action that ran the loader can tell the
+// operator once (the application object does so after each click or key).
+void AnotaFalloOmitido(const std::exception_ptr &fallo);
+// The kept failure (null when none), cleared.
+[[nodiscard]] std::exception_ptr TomaFalloOmitido();
+
+// Runs one step of a loader or handler; a failing step is skipped (and kept
+// for AnotaFalloOmitido) and the next one runs.
+template <class F> void paso(F &&f)
+{
+    try {
+        f();
+    } catch (const std::exception &) {
+        AnotaFalloOmitido(std::current_exception());
+    }
+}
+
+} // namespace General
