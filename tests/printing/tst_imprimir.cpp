@@ -10,6 +10,7 @@
 #include "platform/ui/Unidades.h"
 #include "printing/F_Imprimir.h"
 #include "resources/Recursos.h"
+#include "platform/ui/CajaNumerica.h"
 #include "simulation/F_Analisis.h"
 #include "simulation/F_Distancia.h"
 #include "tables/F_Candidatura.h"
@@ -135,10 +136,8 @@ void TstImprimir::informesDelAnalisis()
                   {"Label3(3)", "Exclusión"},
                   {"Lb_concejales_r", "41"},
                   {"lb_exclusion", "5"}});
-    auto *esca = new QSpinBox(a);
-    esca->setObjectName(QStringLiteral("esca_a_elegir"));
-    esca->setRange(0, 5000);
-    esca->setValue(1234);
+    a->esca_a_elegir->setRango(0, 5000);
+    a->esca_a_elegir->setValor(1234);
     F_Imprimir *f = previa();
     const impresion::Pagina &p = f->vs->paginas().first();
     QVERIFY(apoyo::busca(p, QStringLiteral("Resultados reales")));

@@ -64,7 +64,9 @@ class PruebaSoloLectura : public QObject
         sesion.termina();
         liberaMontaje(sesion.carpetaDatos());
         QVERIFY2(arrancado, qPrintable(mensajes.join(u'\n')));
-        QCOMPARE(mensajes, QStringList{});
+        // The only message: the analysis tab says once that it cannot simulate.
+        QCOMPARE(mensajes.size(), 1);
+        QVERIFY2(mensajes.first().contains(QStringLiteral("simulación")), qPrintable(mensajes.first()));
         QVERIFY(vistas >= 9);
     }
 };

@@ -18,9 +18,11 @@ namespace
 // The earlier turnout statement, for the levels whose join changed.
 QString participacionAnterior(int nivel, bool tramo)
 {
-    QString q = QStringLiteral("SELECT '> ' || AMBITOS.NOMBRE AS NOMBRE, ESCRUTINIO.CENSO_ACT AS C1, "
-                               "ESCRUTINIO.PVOTOS_ACT/100.0 AS C2, ESCRUTINIO.CENSO_ANT AS C3, "
-                               "ESCRUTINIO.PVOTOS_ANT/100.0 AS C4, ");
+    // The figures go through the same damaged-figure filters as the loader's;
+    // what is compared is the rows the joins pick and their order.
+    QString q = QStringLiteral("SELECT '> ' || AMBITOS.NOMBRE AS NOMBRE, CUENTA(ESCRUTINIO.CENSO_ACT) AS C1, "
+                               "CUOTA(ESCRUTINIO.PVOTOS_ACT)/100.0 AS C2, CUENTA(ESCRUTINIO.CENSO_ANT) AS C3, "
+                               "CUOTA(ESCRUTINIO.PVOTOS_ANT)/100.0 AS C4, ");
     const QString filtro = tramo ? QStringLiteral(" AND ESCRUTINIO.TRAMO = ?") : QString();
     if (nivel == NivelComarca)
         return q +
