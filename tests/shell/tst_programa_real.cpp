@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QSettings>
+#include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -130,7 +131,13 @@ class TstProgramaReal : public QObject
         const QSettings instalada(bin + QStringLiteral("/Vortane2015 pro.ini"), QSettings::IniFormat);
         const QString ini = dir.filePath(QStringLiteral("ajustes.ini"));
         QSettings ajustes(ini, QSettings::IniFormat);
-        ajustes.setValue(QStringLiteral("BaseDatos"), bin + QStringLiteral("/Datos/"));
+        // A copy of the data folder: the analysis tab writes its database,
+        // and the shipped one must stay as the build made it.
+        const QString datos = dir.filePath(QStringLiteral("Datos/"));
+        QVERIFY(QDir().mkpath(datos));
+        for (const char *f : {"Vortane2015.mdb", "idiomas.mdb", "analisis.mdb"})
+            QVERIFY(QFile::copy(bin + QStringLiteral("/Datos/") + QLatin1String(f), datos + QLatin1String(f)));
+        ajustes.setValue(QStringLiteral("BaseDatos"), datos);
         ajustes.setValue(QStringLiteral("XXYY"), bin + QStringLiteral("/Mapas/"));
         ajustes.setValue(QStringLiteral("Ayuda"), bin + QStringLiteral("/Ayuda/"));
         ajustes.setValue(QStringLiteral("Videos"), bin + QStringLiteral("/Videos/"));
