@@ -202,10 +202,13 @@ QJsonObject squareFeature(const QString &id, const QJsonObject &properties, doub
     const QJsonArray ring{QJsonArray{lon, lat}, QJsonArray{lon + 0.01, lat},
                           QJsonArray{lon + 0.01, lat + 0.01}, QJsonArray{lon, lat + 0.01},
                           QJsonArray{lon, lat}};
+    // Appended, not braced: a braced single array is a copy of it for some compilers.
+    QJsonArray anillos;
+    anillos.append(ring);
     return QJsonObject{{"type", "Feature"},
                        {"id", id},
                        {"properties", properties},
-                       {"geometry", QJsonObject{{"type", "Polygon"}, {"coordinates", QJsonArray{ring}}}}};
+                       {"geometry", QJsonObject{{"type", "Polygon"}, {"coordinates", anillos}}}};
 }
 
 void writeCollection(const QString &path, const QJsonArray &features)
