@@ -10,10 +10,10 @@
 #include "shell/frmSeleccion.h"
 
 #include <QAbstractItemView>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QSettings>
-#include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -136,7 +136,8 @@ class TstProgramaReal : public QObject
         const QString datos = dir.filePath(QStringLiteral("Datos/"));
         QVERIFY(QDir().mkpath(datos));
         for (const char *f : {"Vortane2015.mdb", "idiomas.mdb", "analisis.mdb"})
-            QVERIFY(QFile::copy(bin + QStringLiteral("/Datos/") + QLatin1String(f), datos + QLatin1String(f)));
+            QVERIFY(
+                QFile::copy(bin + QStringLiteral("/Datos/") + QLatin1String(f), datos + QLatin1String(f)));
         ajustes.setValue(QStringLiteral("BaseDatos"), datos);
         ajustes.setValue(QStringLiteral("XXYY"), bin + QStringLiteral("/Mapas/"));
         ajustes.setValue(QStringLiteral("Ayuda"), bin + QStringLiteral("/Ayuda/"));

@@ -20,9 +20,10 @@ QString participacionAnterior(int nivel, bool tramo)
 {
     // The figures go through the same damaged-figure filters as the loader's;
     // what is compared is the rows the joins pick and their order.
-    QString q = QStringLiteral("SELECT '> ' || AMBITOS.NOMBRE AS NOMBRE, CUENTA(ESCRUTINIO.CENSO_ACT) AS C1, "
-                               "CUOTA(ESCRUTINIO.PVOTOS_ACT)/100.0 AS C2, CUENTA(ESCRUTINIO.CENSO_ANT) AS C3, "
-                               "CUOTA(ESCRUTINIO.PVOTOS_ANT)/100.0 AS C4, ");
+    QString q =
+        QStringLiteral("SELECT '> ' || AMBITOS.NOMBRE AS NOMBRE, CUENTA(ESCRUTINIO.CENSO_ACT) AS C1, "
+                       "CUOTA(ESCRUTINIO.PVOTOS_ACT)/100.0 AS C2, CUENTA(ESCRUTINIO.CENSO_ANT) AS C3, "
+                       "CUOTA(ESCRUTINIO.PVOTOS_ANT)/100.0 AS C4, ");
     const QString filtro = tramo ? QStringLiteral(" AND ESCRUTINIO.TRAMO = ?") : QString();
     if (nivel == NivelComarca)
         return q +
