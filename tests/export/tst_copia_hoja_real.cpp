@@ -17,6 +17,8 @@
 #include <QSettings>
 #include <QtTest>
 
+#include <freexl.h>
+
 using namespace General;
 
 namespace
@@ -196,9 +198,8 @@ class TstCopiaHojaReal : public QObject
 
     void leidoConFreexl_data() { leidoDeVuelta_data(); }
 
-    // libfreexl opens the files of the fixture database and of the sheet
-    // layer's own tests, but not yet these: its open call answers success
-    // with no handle. Kept visible until the cause is found.
+    // A third reader: libfreexl refuses a workbook whose string table holds
+    // an empty string, as these sheets' empty grid cells once made.
     void leidoConFreexl()
     {
         QFETCH(int, ficha);
@@ -206,9 +207,33 @@ class TstCopiaHojaReal : public QObject
         const ui::Rejilla *rejilla = nullptr;
         const QString ruta = exporta(ficha, &rs, &rejilla);
         const fixtures::LibroFreexl fx = fixtures::leeConFreexl(ruta);
-        QEXPECT_FAIL("", "libfreexl 1.0.6 gives no handle for the sample-data sheets", Abort);
         QVERIFY2(fx.error.isEmpty(), qPrintable(fx.error));
         QCOMPARE(fx.celdas.value({1, 1}).toString(), copia::HojaCopia.textoMostrado(1, 1));
+        // Every cell as the other reader sees it: same kind, same value.
+        const fixtures::LibroXlrd xl = fixtures::leeConXlrd(ruta);
+        QVERIFY2(xl.error.isEmpty(), qPrintable(xl.error));
+        int numeros = 0;
+        for (auto it = xl.celdas.cbegin(); it != xl.celdas.cend(); ++it) {
+            const QString donde = QStringLiteral("%1,%2").arg(it.key().first).arg(it.key().second);
+            const QJsonValue valor = it.value().value(QStringLiteral("valor"));
+            switch (it.value().value(QStringLiteral("tipo")).toInt()) {
+            case 1:
+                QVERIFY2(fx.tipos.value(it.key()) == FREEXL_CELL_SST_TEXT, qPrintable(donde));
+                QCOMPARE(fx.celdas.value(it.key()).toString(), valor.toString());
+                break;
+            case 2:
+                ++numeros;
+                QVERIFY2(fx.tipos.value(it.key()) == FREEXL_CELL_INT ||
+                             fx.tipos.value(it.key()) == FREEXL_CELL_DOUBLE,
+                         qPrintable(donde));
+                QVERIFY2(qFuzzyCompare(fx.celdas.value(it.key()).toDouble(), valor.toDouble()),
+                         qPrintable(donde));
+                break;
+            default:
+                QVERIFY2(!fx.tipos.contains(it.key()), qPrintable(donde));
+            }
+        }
+        QVERIFY(numeros > 2 * rs->recordCount());
     }
 
     void libreOfficeComparadoConLaRejilla_data() { leidoDeVuelta_data(); }

@@ -429,8 +429,11 @@ QByteArray libroBiff8(const Hoja &hoja)
     quint32 referencias = 0;
     for (const auto &[pos, celda] : hoja.celdas()) {
         Salida s{pos.first, pos.second, estilos.xf(celda.estilo), &celda, -1};
-        if (celda.esTexto()) {
-            const QString texto = celda.valor.toString().left(32767);
+        // An empty text is written as a blank cell, as spreadsheets do:
+        // some readers refuse a workbook whose string table holds an empty
+        // string.
+        const QString texto = celda.esTexto() ? celda.valor.toString().left(32767) : QString();
+        if (!texto.isEmpty()) {
             auto it = indiceCadena.constFind(texto);
             if (it == indiceCadena.cend()) {
                 it = indiceCadena.insert(texto, int(cadenas.size()));

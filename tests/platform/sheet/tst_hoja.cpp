@@ -49,6 +49,7 @@ Hoja hojaDePrueba()
     h.ponNumero(5, 4, 0.1234);     // NUMBER
     h.ponNumero(6, 2, -700000000); // beyond RK's 30 bits
     h.ponNumero(6, 3, 1.0 / 3.0);  // full precision
+    h.ponTexto(7, 1, QString());   // an empty grid cell; some readers refuse an empty shared string
     h.selecciona({5, 2, 6, 2});
     h.formatoNumero(QStringLiteral("##,##0"));
     h.selecciona({5, 3, 5, 3});
@@ -234,6 +235,7 @@ class TstHoja : public QObject
         QCOMPARE(fx.celdas.value({6, 2}).toDouble(), -700000000.0);
         QCOMPARE(fx.celdas.value({6, 3}).toDouble(), 1.0 / 3.0);
         QCOMPARE(fx.celdas.value({4, 2}).toDouble(), 1234.5);
+        QVERIFY(!fx.tipos.contains({7, 1}));
         QCOMPARE(fx.celdas.value({1209, 1}).toString(),
                  QStringLiteral("> Municipi número 1199 de l'Hospitalet"));
         for (int i = 0; i < 1200; ++i) {
