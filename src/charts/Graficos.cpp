@@ -2,6 +2,7 @@
 #include "charts/Graficos.h"
 
 #include "estado/General.h"
+#include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/format/Formato.h"
 #include "platform/ui/CursorEspera.h"
@@ -19,20 +20,25 @@ namespace General
 namespace
 {
 
-// A share as the arrays keep it: -1 for Null (or anything that is not a number).
+// A share of the grid as the arrays keep it: -1 when missing or damaged,
+// read through the same rule as every other view.
 double cuota(const QVariant &v)
+{
+    return db::cuota(v).value_or(-1);
+}
+
+// A share added into "Otros": single precision, missing or damaged as 0.
+float sumando(const QVariant &v)
+{
+    return float(db::cuota(v).value_or(0));
+}
+
+// An entry of the arrays: -1 for Null.
+double entrada(const QVariant &v)
 {
     bool ok = false;
     const double d = v.isNull() ? 0 : v.toDouble(&ok);
     return ok ? d : -1;
-}
-
-// A share added into "Otros": single precision, Null as 0.
-float sumando(const QVariant &v)
-{
-    bool ok = false;
-    const double d = v.isNull() ? 0 : v.toDouble(&ok);
-    return ok ? float(d) : 0.0f;
 }
 
 QWidget *control(QWidget *ventana, const char *matriz, int i)
@@ -99,7 +105,7 @@ EscalaBarras EscalaDeBarras(int primera)
 {
     // An entry past the last one is no data: it never chooses the scale.
     const bool valida = primera >= 0 && primera <= UltimaBarra;
-    const double actual = valida ? cuota(PVotosActBarras[std::size_t(primera)]) : -1;
+    const double actual = valida ? entrada(PVotosActBarras[std::size_t(primera)]) : -1;
     const double anterior = valida ? double(PVotosAntBarras[std::size_t(primera)]) : -1;
     if (actual > 51 || anterior > 51)
         return {4, 100, 10};
@@ -137,7 +143,7 @@ void PintaBarrasEscrutinio(QWidget *ventana, const std::int16_t &primera)
         if (logo)
             logo->setVisible(CargaAnagrama(ventana, logo, CandidaturaBarras[e], AgrEstatalBarras[e]) != 0);
 
-        const double share = cuota(PVotosActBarras[e]);
+        const double share = entrada(PVotosActBarras[e]);
         QWidget *barra = control(ventana, "Votos_act", c);
         QWidget *texto = control(ventana, "Lb_Votos_act", c);
         if (share > -1) {

@@ -40,12 +40,10 @@ class ColoresAleatorios
     std::mt19937 generador_{20151024u};
 };
 
-// Seats of a row as a count: none when Null, not a number or not above 0.
+// Seats of a row as a count: none when missing or damaged.
 std::int16_t escanos(const QVariant &v)
 {
-    bool ok = false;
-    const int n = v.isNull() ? 0 : v.toInt(&ok);
-    return ok && n > 0 ? std::int16_t(std::min(n, 32767)) : std::int16_t(0);
+    return std::int16_t(std::min<qint64>(db::cuenta(v).value_or(0), 32767));
 }
 
 // Palette-relative colour of a candidature row found in CANDIDATURAS.

@@ -86,7 +86,7 @@ void pinta(QPainter &p, f_PintaMapasCandidaturas *w, std::int16_t &modo, Pintura
     } else {
         rs.moveFirst();
         botones = true;
-        if (rs.esNulo(QStringLiteral("VOTOS_95"))) {
+        if (!db::cuenta(rs.valor(QStringLiteral("VOTOS_95")))) {
             botones = false;
             modo = 1;
         }

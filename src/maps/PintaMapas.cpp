@@ -414,15 +414,6 @@ db::Tabla TablaElecciones(const QString &tabla, const QString &indice)
     return General::BaseElecciones ? General::BaseElecciones->abreTabla(tabla, indice) : db::Tabla();
 }
 
-std::optional<double> ValorNumerico(const QVariant &v)
-{
-    if (v.isNull() || !v.isValid())
-        return std::nullopt;
-    bool ok = false;
-    const double d = v.toDouble(&ok);
-    return ok ? std::optional<double>(d) : std::nullopt;
-}
-
 QString TextoPorcentaje(const std::optional<double> &v)
 {
     return v ? fmt::formatea(*v, QStringLiteral("##0.#0")) + QLatin1Char('%') : QString();

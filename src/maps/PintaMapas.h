@@ -195,8 +195,6 @@ void PintaEnclave(QPainter &p);
 // A table of the election database on one of its indices; a closed table
 // when no database is open.
 [[nodiscard]] db::Tabla TablaElecciones(const QString &tabla, const QString &indice);
-// A figure of a row as the painters use it: none when Null or not a number.
-[[nodiscard]] std::optional<double> ValorNumerico(const QVariant &v);
 // "12,34%" for a figure, blank for none.
 [[nodiscard]] QString TextoPorcentaje(const std::optional<double> &v);
 // Writes the AMBITOS name of the keys, trimmed and followed by sufijo, in

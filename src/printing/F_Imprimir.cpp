@@ -1,5 +1,6 @@
 #include "printing/F_Imprimir.h"
 
+#include "estado/Fallos.h"
 #include "estado/General.h"
 #include "estado/Idioma.h"
 #include "platform/format/Formato.h"
@@ -15,7 +16,6 @@
 #include <QScrollBar>
 #include <QSvgRenderer>
 #include <QToolButton>
-#include <QtDebug>
 #include <exception>
 
 using namespace General;
@@ -54,17 +54,6 @@ QFrame *regla(QWidget *padre, const QString &nombre, int y, const QColor &color,
     pal.setColor(QPalette::Window, color);
     f->setPalette(pal);
     return f;
-}
-
-QString descripcion(std::exception_ptr e)
-{
-    try {
-        std::rethrow_exception(e);
-    } catch (const std::exception &ex) {
-        return QString::fromUtf8(ex.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
 }
 
 } // namespace
@@ -204,11 +193,12 @@ bool F_Imprimir::Trabajo(bool conDialogo)
         GeneraDocumento();
     } catch (...) {
         // A report that cannot read its figures: nothing half-printed goes out.
-        const QString motivo = descripcion(std::current_exception());
-        qWarning().noquote() << "print job:" << motivo;
+        const std::exception_ptr fallo = std::current_exception();
+        RegistraFallo(fallo);
         vs->abandonaDocumento();
-        ui::dialogos().mensaje(QStringLiteral("No se ha podido preparar el informe.\n%1").arg(motivo),
-                               ui::IconoMensaje::Critico, ui::BotonesMensaje::Aceptar, TituloAplicacion);
+        ui::dialogos().mensaje(
+            QStringLiteral("No se ha podido preparar el informe.\n%1").arg(TextoFallo(fallo)),
+            ui::IconoMensaje::Critico, ui::BotonesMensaje::Aceptar, TituloAplicacion);
         m_huboError = true;
     }
     if (m_huboError)

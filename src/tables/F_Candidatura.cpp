@@ -166,8 +166,10 @@ void F_Candidatura::ssTramo_Click(int Index)
 SentenciaSql ComponeSqlResultadoCandidatura(const QString &clave)
 {
     SentenciaSql s;
-    s.sql = QStringLiteral("SELECT CA.CANDIDATURA, CA.VOTOS_ACT, CA.VOTOS_ANT, CA.ESCA_ACT, CA.ESCA_ANT,"
-                           " CA.PVOTOS_ACT, CA.PVOTOS_ANT FROM RESULTADOS AS CA"
+    s.sql = QStringLiteral("SELECT CA.CANDIDATURA, ") +
+            cifras(QStringLiteral(
+                "CA.VOTOS_ACT, CA.VOTOS_ANT, CA.ESCA_ACT, CA.ESCA_ANT, CA.PVOTOS_ACT, CA.PVOTOS_ANT")) +
+            QStringLiteral(" FROM RESULTADOS AS CA"
                            " WHERE CA.CLAVE = ? AND CA.AUTONOMIA = ? AND CA.PROVINCIA = ? AND CA.COMARCA = ?"
                            " AND CA.MUNICIPIO = ? AND CA.DISTRITO = ? AND CA.AGR_ESTATAL = ?");
     s.parametros = {clave.toInt(),   CodigoAutonomia, CodigoProvincia,        CodigoComarca,
@@ -213,11 +215,11 @@ SentenciaSql SqlRejillaCandidatura(int nivel)
     SentenciaSql s;
     QString &q = s.sql;
     QVariantList &p = s.parametros;
-    q = QStringLiteral(
-        "SELECT '> ' || AM.NOMBRE AS NOMBRE, RL.VOTOS_ACT AS VOTOS_ACT, RL.PVOTOS_ACT AS PVOTOS_ACT,"
-        " RL.ESCA_ACT AS CONCEJALES_ACT, RL.VOTOS_ANT AS VOTOS_ANT, RL.PVOTOS_ANT AS PVOTOS_ANT,"
-        " RL.ESCA_ANT AS CONCEJALES_ANT, RL.AUTONOMIA, RL.PROVINCIA, RL.MUNICIPIO,"
-        " RL.CANDIDATURA AS CANDIDATURA FROM AMBITOS AS AM, RESULTADOS AS RL");
+    q = QStringLiteral("SELECT '> ' || AM.NOMBRE AS NOMBRE, ") +
+        cifras(QStringLiteral("RL.VOTOS_ACT, RL.PVOTOS_ACT, RL.ESCA_ACT AS CONCEJALES_ACT, RL.VOTOS_ANT,"
+                              " RL.PVOTOS_ANT, RL.ESCA_ANT AS CONCEJALES_ANT")) +
+        QStringLiteral(", RL.AUTONOMIA, RL.PROVINCIA, RL.MUNICIPIO,"
+                       " RL.CANDIDATURA AS CANDIDATURA FROM AMBITOS AS AM, RESULTADOS AS RL");
     auto tramo = [&](bool aplica) {
         if (aplica) {
             q += QStringLiteral(" AND RL.TRAMO = ?");
@@ -348,8 +350,10 @@ void CargaCabeceraCandidatura()
             hallado = escrutinio.seek({clave.toInt(), CodigoAutonomia, CodigoProvincia, CodigoComarca,
                                        CodigoMunicipio, CodigoDistrito, TramoSeleccionado});
         }
-        if (hallado && !escrutinio.esNulo(QStringLiteral("PCENSO_ACT")))
-            ponEscrutado(textoEscrutado(escrutinio.valor(QStringLiteral("PCENSO_ACT")).toDouble()));
+        const auto pcenso =
+            hallado ? db::cuota(escrutinio.valor(QStringLiteral("PCENSO_ACT"))) : std::nullopt;
+        if (pcenso)
+            ponEscrutado(textoEscrutado(*pcenso));
     });
     v->Lb_cAmbito->setText(NombreAmbitoSeleccionado);
 

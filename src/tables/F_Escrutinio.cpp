@@ -168,7 +168,7 @@ QVector<ui::ColumnaRejilla> ColumnasEscrutinio()
 
 db::Recordset FilaEscrutinio(const QString &columnas)
 {
-    QString sql = QStringLiteral("SELECT ") + cifrasEscrutinio(columnas) +
+    QString sql = QStringLiteral("SELECT ") + cifras(columnas) +
                   QStringLiteral(" FROM ESCRUTINIO WHERE CLAVE = ? AND AUTONOMIA = ? AND PROVINCIA = ?"
                                  " AND COMARCA = ? AND MUNICIPIO = ? AND DISTRITO = ?");
     QVariantList p{ClavePorNivel(NivelAmbitoSeleccionado),
@@ -215,18 +215,18 @@ void CargaEscrutinio()
     DescomponeCodigoAmbito();
     v->Label3[1]->setText(QStringLiteral("Total ") + Idioma::Texto(19).toLower());
 
-    QString sql = QStringLiteral(
-        "SELECT IIF(RL.VOTOS_ACT < 0, -RL.VOTOS_ACT, RL.VOTOS_ACT) AS VOTOS_ACT, RL.PVOTOS_ACT AS PVOTOS_ACT,"
-        " RL.VOTOS_ANT AS VOTOS_ANT, RL.PVOTOS_ANT AS PVOTOS_ANT,"
-        " IIF(RL.ESCA_ACT < 0, -RL.ESCA_ACT, RL.ESCA_ACT) AS CONCEJALES_ACT,"
-        " IIF(RL.ESCA_ACT < 0, -RL.ESCA_ACT, RL.ESCA_ACT) AS ESCA_ACT, RL.ESCA_ANT AS CONCEJALES_ANT,"
-        " CANDIDATURAS.CANDIDATURA AS CANDIDATURA, CANDIDATURAS.SIGLA AS SIGLA,"
-        " '> ' || TRIM(CANDIDATURAS.DENOMINACION) AS DENOMINACION, CANDIDATURAS.AGR_ESTATAL,"
-        " CANDIDATURAS.AGR_AUTONOMICA, CANDIDATURAS.AGR_PROVINCIAL"
-        " FROM RESULTADOS AS RL, CANDIDATURAS"
-        " WHERE RL.AUTONOMIA = ? AND RL.PROVINCIA = ? AND RL.COMARCA = ? AND RL.MUNICIPIO = ? AND "
-        "RL.DISTRITO = ?"
-        " AND RL.CANDIDATURA < '6000'");
+    QString sql =
+        QStringLiteral("SELECT ") +
+        cifras(QStringLiteral("RL.VOTOS_ACT, RL.PVOTOS_ACT, RL.VOTOS_ANT, RL.PVOTOS_ANT,"
+                              " RL.ESCA_ACT AS CONCEJALES_ACT, RL.ESCA_ACT, RL.ESCA_ANT AS CONCEJALES_ANT")) +
+        QStringLiteral(
+            ", CANDIDATURAS.CANDIDATURA AS CANDIDATURA, CANDIDATURAS.SIGLA AS SIGLA,"
+            " '> ' || TRIM(CANDIDATURAS.DENOMINACION) AS DENOMINACION, CANDIDATURAS.AGR_ESTATAL,"
+            " CANDIDATURAS.AGR_AUTONOMICA, CANDIDATURAS.AGR_PROVINCIAL"
+            " FROM RESULTADOS AS RL, CANDIDATURAS"
+            " WHERE RL.AUTONOMIA = ? AND RL.PROVINCIA = ? AND RL.COMARCA = ? AND RL.MUNICIPIO = ? AND "
+            "RL.DISTRITO = ?"
+            " AND RL.CANDIDATURA < '6000'");
     QVariantList p{CodigoAutonomia, CodigoProvincia, CodigoComarca, CodigoMunicipio, CodigoDistrito};
     if (HayFiltroTramo()) {
         sql += QStringLiteral(" AND RL.TRAMO = ?");
@@ -235,11 +235,10 @@ void CargaEscrutinio()
     sql += QStringLiteral(" AND RL.CANDIDATURA = CANDIDATURAS.CANDIDATURA");
     if (NivelAmbitoSeleccionado == NivelMunicipio)
         sql += QStringLiteral(" AND RL.CANDIDATURA <> '3999' AND RL.CANDIDATURA <> '3998'");
-    // By the stored figures, signed as they are: a negative row keeps its
-    // place by its stored value while it shows the absolute one.
-    sql +=
-        QStringLiteral(" ORDER BY RL.ESCA_ACT DESC, RL.VOTOS_ACT DESC, RL.ESCA_ANT DESC, RL.VOTOS_ANT DESC,"
-                       " RL.CANDIDATURA");
+    // By the figures as read (the result columns): a row whose figures are
+    // damaged goes after the others, as one whose figures are missing.
+    sql += QStringLiteral(
+        " ORDER BY ESCA_ACT DESC, VOTOS_ACT DESC, CONCEJALES_ANT DESC, VOTOS_ANT DESC, RL.CANDIDATURA");
     v->Data1.RecordSource = sql;
     v->Data1.Parametros = p;
     try {

@@ -157,14 +157,15 @@ void F_Escrutinio_Anterior::CargaEscrutinioAnterior()
                   dis = CodigoDistrito;
     Label3[1]->setText(QStringLiteral("Total ") + Idioma::Texto(19).toLower());
 
-    QString sql = QStringLiteral(
-        "SELECT IIF(RL.VOTOS_ACT < 0, -RL.VOTOS_ACT, RL.VOTOS_ACT) AS VOTOS_ACT, RL.PVOTOS_ACT AS PVOTOS_ACT,"
-        " IIF(RL.ESCA_ACT < 0, -RL.ESCA_ACT, RL.ESCA_ACT) AS CONCEJALES_ACT,"
-        " CA.CANDIDATURA AS CANDIDATURA, CA.SIGLA AS SIGLA, '> ' || TRIM(CA.DENOMINACION) AS DENOMINACION,"
-        " CA.AGR_ESTATAL, CA.AGR_AUTONOMICA, CA.AGR_PROVINCIAL"
-        " FROM RESULTADOS_ANT AS RL, CANDIDATURAS_ANT AS CA"
-        " WHERE RL.AUTONOMIA = ? AND RL.PROVINCIA = ? AND RL.MUNICIPIO = ? AND RL.DISTRITO = ?"
-        " AND RL.CANDIDATURA < '4000'");
+    QString sql =
+        QStringLiteral("SELECT ") +
+        cifras(QStringLiteral("RL.VOTOS_ACT, RL.PVOTOS_ACT, RL.ESCA_ACT AS CONCEJALES_ACT")) +
+        QStringLiteral(", CA.CANDIDATURA AS CANDIDATURA, CA.SIGLA AS SIGLA,"
+                       " '> ' || TRIM(CA.DENOMINACION) AS DENOMINACION,"
+                       " CA.AGR_ESTATAL, CA.AGR_AUTONOMICA, CA.AGR_PROVINCIAL"
+                       " FROM RESULTADOS_ANT AS RL, CANDIDATURAS_ANT AS CA"
+                       " WHERE RL.AUTONOMIA = ? AND RL.PROVINCIA = ? AND RL.MUNICIPIO = ? AND RL.DISTRITO = ?"
+                       " AND RL.CANDIDATURA < '4000'");
     QVariantList p{aut, prov, mun, dis};
     // A municipio's rows are found whatever comarca they carry; above it the
     // comarca must match too, so comarca rows never mix with the others.
@@ -179,8 +180,8 @@ void F_Escrutinio_Anterior::CargaEscrutinioAnterior()
     sql += QStringLiteral(" AND RL.CANDIDATURA = CA.CANDIDATURA");
     if (NivelAmbitoSeleccionado == NivelMunicipio)
         sql += QStringLiteral(" AND RL.CANDIDATURA <> '3999' AND RL.CANDIDATURA <> '3998'");
-    // By the seats and votes the grid shows (stored values), as the count tab.
-    sql += QStringLiteral(" ORDER BY RL.ESCA_ACT DESC, RL.VOTOS_ACT DESC, RL.CANDIDATURA");
+    // By the seats and votes the grid shows, as the count tab.
+    sql += QStringLiteral(" ORDER BY CONCEJALES_ACT DESC, VOTOS_ACT DESC, RL.CANDIDATURA");
     Data1.RecordSource = sql;
     Data1.Parametros = p;
     try {

@@ -354,7 +354,7 @@ void CargaDatosParticipacion()
 
     QString sql =
         QStringLiteral("SELECT ") +
-        cifrasEscrutinio(QStringLiteral(
+        cifras(QStringLiteral(
             "CENSO_ACT, CENSO_ANT, MESAS_ACT, PMESAS_ACT, MESAS_ANT, VOTOS_ACT, VOTOS_ANT, PVOTOS_ACT, "
             "PVOTOS_ANT,"
             " PCENSO_ACT, PRESENCIA_14_ACT, PRESENCIA_18_ACT, PRESENCIA_14_ANT, PRESENCIA_18_ANT,"

@@ -164,16 +164,19 @@ ui::Rejilla *creaRejilla(QWidget *padre, const QString &nombre, int x, int y, in
     return r;
 }
 
-QString cifrasEscrutinio(const QString &columnas)
+QString cifras(const QString &columnas)
 {
     QStringList lista;
     for (const QString &c : columnas.split(u',', Qt::SkipEmptyParts)) {
-        const QString nombre = c.trimmed();
+        const QStringList partes = c.split(QStringLiteral(" AS "), Qt::SkipEmptyParts, Qt::CaseInsensitive);
+        const QString campo = partes.first().trimmed();
+        const QString nombre = campo.section(u'.', -1);
+        const QString alias = partes.size() > 1 ? partes.last().trimmed() : nombre;
         // Shares begin with P; the voters at 14:00 and 18:00 are counts.
         const bool cuota = nombre.startsWith(u'P', Qt::CaseInsensitive) &&
                            !nombre.startsWith(QLatin1String("PRESENCIA"), Qt::CaseInsensitive);
-        lista << QStringLiteral("%1(%2) AS %2")
-                     .arg(cuota ? QLatin1String("CUOTA") : QLatin1String("CUENTA"), nombre);
+        lista << QStringLiteral("%1(%2) AS %3")
+                     .arg(cuota ? QStringLiteral("CUOTA") : QStringLiteral("CUENTA"), campo, alias);
     }
     return lista.join(QStringLiteral(", "));
 }

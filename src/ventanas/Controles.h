@@ -109,10 +109,11 @@ void muestra(QLabel *l, const QString &texto);
 // The main window's counted-percentage badge, when the main window exists.
 void ponEscrutado(const QString &texto);
 
-// Select list of ESCRUTINIO figures by name ("CENSO_ACT, PVOTOS_ACT"), each
-// read through CUENTA or CUOTA under its own name, so a figure that cannot
-// be a count or a share comes back Null, as one that is not available.
-[[nodiscard]] QString cifrasEscrutinio(const QString &columnas);
+// Select list of stored figures ("CENSO_ACT, RL.PVOTOS_ACT, RL.ESCA_ACT AS
+// CONCEJALES_ACT"), each read through CUENTA or CUOTA under its field's name
+// or the alias given, so a figure that cannot be a count or a share comes
+// back Null, as one that is not available, to every reader of the rows.
+[[nodiscard]] QString cifras(const QString &columnas);
 // Badge text of a counted percentage: "100%" for exactly 100, else two decimals.
 [[nodiscard]] QString textoEscrutado(double pcenso);
 

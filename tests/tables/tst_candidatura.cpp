@@ -76,12 +76,11 @@ class TstCandidatura : public fixtures::PruebaTablas
         QCOMPARE(ClavesCargadasCandidatura[0], QStringLiteral("09081301900"));
     }
 
-    // The candidature tab shows figures as they are stored, signs included;
-    // a list with no seats shows an empty seats label.
-    void cifrasConSigno()
+    // A list with no seats shows an empty seats label.
+    void sinConcejales()
     {
-        carga(QStringLiteral("09081301900"), 3, QStringLiteral("0003"));
-        QCOMPARE(e(0), QStringLiteral("-120"));
+        carga(QStringLiteral("09081301900"), 3, QStringLiteral("0005"));
+        QCOMPARE(e(0), QStringLiteral("50"));
         QCOMPARE(e(2), QString());
     }
 

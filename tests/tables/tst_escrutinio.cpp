@@ -32,7 +32,8 @@ class TstEscrutinio : public fixtures::PruebaTablas
     }
 
     // Seat views leave out 3998/3999 at municipio level only; codes from 6000
-    // never show; rows go by the stored, signed figures.
+    // never show; rows go by the figures as read, a damaged one (the negative
+    // votes of 0003) last.
     void rejillaPorNivel_data()
     {
         QTest::addColumn<QString>("clave");
@@ -41,7 +42,7 @@ class TstEscrutinio : public fixtures::PruebaTablas
         QTest::addColumn<QStringList>("candidaturas");
         QTest::addColumn<QStringList>("votos");
         QTest::newRow("municipio") << "09081301900" << 3 << "0" << QStringList{"0001", "0002", "0005", "0003"}
-                                   << QStringList{"176612", "159393", "50", "120"};
+                                   << QStringList{"176612", "159393", "50", ""};
         QTest::newRow("provincia keeps 3998")
             << "09080000000" << 2 << "0" << QStringList{"0001", "3998"} << QStringList{"300000", "80000"};
         QTest::newRow("provincia, band 1")

@@ -119,41 +119,6 @@ class TstParticipacion : public fixtures::PruebaTablas
         QCOMPARE(PVotosAmbito[1], -1.0f);
     }
 
-    // A figure that cannot be a count or a share (negative, beyond 32 bits,
-    // text) is missing in the summary and in the grid alike.
-    void figurasDanadas_data()
-    {
-        QTest::addColumn<QVariant>("censo");
-        QTest::addColumn<QVariant>("turnout");
-        QTest::newRow("negativas") << QVariant(-5) << QVariant(-60.0);
-        QTest::newRow("más de 32 bits") << QVariant(qlonglong(9223372036854775807LL)) << QVariant(1e300);
-        QTest::newRow("texto") << QVariant(QStringLiteral("x")) << QVariant(QStringLiteral("y"));
-    }
-    void figurasDanadas()
-    {
-        QFETCH(QVariant, censo);
-        QFETCH(QVariant, turnout);
-        base->ejecuta(
-            QStringLiteral("UPDATE ESCRUTINIO SET CENSO_ACT = ?, PVOTOS_ACT = ? WHERE MUNICIPIO = '001'"),
-            {censo, turnout});
-        auto *v = carga(QStringLiteral("09081100100"), 3);
-        // The 2015 block goes with its census; 2011 stays.
-        for (int i : {0, 22, 23, 24})
-            QCOMPARE(p(i), QStringLiteral(" "));
-        QCOMPARE(CensoAmbito[0], -1);
-        QCOMPARE(PVotosAmbito[0], -1.0f);
-        QVERIFY(CensoAmbito[1] > 0);
-        const db::Recordset &rs = v->Data1.Recordset;
-        int fila = -1;
-        for (int i = 0; i < rs.recordCount(); ++i)
-            if (rs.valor(i, QStringLiteral("MUNICIPIO")).toString() == QLatin1String("001"))
-                fila = i;
-        QVERIFY(fila >= 0);
-        QCOMPARE(v->Grid_participacion->modelo()->texto(fila, 1), QString());
-        QCOMPARE(v->Grid_participacion->modelo()->texto(fila, 2), QString());
-        QVERIFY(!v->Grid_participacion->modelo()->texto(fila, 3).isEmpty());
-    }
-
     void ambitoSinFila()
     {
         MenuFalso menu;

@@ -55,11 +55,13 @@ QString participacionAnterior(int nivel, bool tramo)
 // The earlier candidature statement, for the levels whose join changed.
 QString candidaturaAnterior(int nivel, bool tramo)
 {
-    QString q = QStringLiteral(
-        "SELECT '> ' || AM.NOMBRE AS NOMBRE, RL.VOTOS_ACT AS VOTOS_ACT, RL.PVOTOS_ACT AS PVOTOS_ACT,"
-        " RL.ESCA_ACT AS CONCEJALES_ACT, RL.VOTOS_ANT AS VOTOS_ANT, RL.PVOTOS_ANT AS PVOTOS_ANT,"
-        " RL.ESCA_ANT AS CONCEJALES_ANT, RL.AUTONOMIA, RL.PROVINCIA, RL.MUNICIPIO,"
-        " RL.CANDIDATURA AS CANDIDATURA FROM AMBITOS AS AM, RESULTADOS AS RL");
+    // Through the damaged-figure filters too, as the turnout statement.
+    QString q =
+        QStringLiteral("SELECT '> ' || AM.NOMBRE AS NOMBRE, CUENTA(RL.VOTOS_ACT) AS VOTOS_ACT,"
+                       " CUOTA(RL.PVOTOS_ACT) AS PVOTOS_ACT, CUENTA(RL.ESCA_ACT) AS CONCEJALES_ACT,"
+                       " CUENTA(RL.VOTOS_ANT) AS VOTOS_ANT, CUOTA(RL.PVOTOS_ANT) AS PVOTOS_ANT,"
+                       " CUENTA(RL.ESCA_ANT) AS CONCEJALES_ANT, RL.AUTONOMIA, RL.PROVINCIA, RL.MUNICIPIO,"
+                       " RL.CANDIDATURA AS CANDIDATURA FROM AMBITOS AS AM, RESULTADOS AS RL");
     if (nivel == NivelComarca)
         q += QStringLiteral(
             " WHERE RL.AUTONOMIA = ? AND RL.COMARCA = ? AND RL.MUNICIPIO <> '000'"

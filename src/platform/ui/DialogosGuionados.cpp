@@ -1,5 +1,7 @@
 #include "platform/ui/DialogosGuionados.h"
 
+#include <QPrinter>
+
 namespace ui
 {
 namespace
@@ -98,13 +100,19 @@ QString DialogosGuionados::guardarFichero(const QString &titulo, const QString &
     return r.metaType() == QMetaType::fromType<QString>() ? r.toString() : QString();
 }
 
-bool DialogosGuionados::dialogoImprimir(QPrinter &, const QString &titulo)
+bool DialogosGuionados::dialogoImprimir(QPrinter &impresora, const QString &titulo)
 {
     LlamadaDialogo l;
     l.tipo = LlamadaDialogo::Imprimir;
     l.texto = titulo;
     llamadas.append(l);
     const QVariant r = siguiente();
+    if (r.metaType() == QMetaType::fromType<QString>()) {
+        // The operator's print to a file.
+        impresora.setOutputFormat(QPrinter::PdfFormat);
+        impresora.setOutputFileName(r.toString());
+        return true;
+    }
     return r.metaType() == QMetaType::fromType<bool>() ? r.toBool() : porDefectoImprimir;
 }
 

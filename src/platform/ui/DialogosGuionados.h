@@ -38,7 +38,7 @@ struct LlamadaDialogo {
 //   mensaje          a ui::Respuesta (QVariant::fromValue or int)
 //   pregunta         bool
 //   abrir/guardar    QString ("" = cancelled)
-//   dialogoImprimir  bool
+//   dialogoImprimir  bool, or QString: accepted, printing to that PDF file
 // A missing or unsuitable entry gives the default: mensaje answers the first
 // button (Aceptar or Si), pregunta answers porDefectoPregunta, file dialogs
 // answer "" (cancelled), dialogoImprimir answers porDefectoImprimir.
