@@ -267,15 +267,14 @@ void F_Diputacion::CargaDiputacion(const QString &codigo)
         Diputacion[i]->hide();
     Grid_diputacion->hide();
 
+    // A figure that cannot be a count or a share shows blank, as a missing one.
     auto cuenta = [&](int i, const char *c, const QString &patron) {
-        Diputacion[i]->setText(tabla.esNulo(QLatin1String(c))
-                                   ? QString()
-                                   : fmt::formatea(tabla.valor(QLatin1String(c)), patron));
+        const std::optional<qint64> v = db::cuenta(tabla.valor(QLatin1String(c)));
+        Diputacion[i]->setText(v ? fmt::formatea(QVariant(*v), patron) : QString());
     };
     auto pct = [&](int i, const char *c) {
-        Diputacion[i]->setText(tabla.esNulo(QLatin1String(c))
-                                   ? QString()
-                                   : porcentaje(tabla.valor(QLatin1String(c)), kPorcentaje));
+        const std::optional<double> v = db::cuota(tabla.valor(QLatin1String(c)));
+        Diputacion[i]->setText(v ? porcentaje(QVariant(*v), kPorcentaje) : QString());
     };
     cuenta(1, "Censo", kCuentas);
     cuenta(2, "Votos", kCuentas);
@@ -300,10 +299,12 @@ void F_Diputacion::CargaDiputacion(const QString &codigo)
     cuenta(22, "Diputados_ant", QStringLiteral("##0"));
 
     Data1.RecordSource =
-        QStringLiteral("SELECT RL.VOTOS, RL.PVOTOS, RL.DIPUTADOS, RL.VOTOS_ANT, RL.PVOTOS_ANT,"
-                       " RL.DIPUTADOS_ANT, CA.CANDIDATURA, '> ' || TRIM(CA.DENOMINACION) AS DENOMINACION"
+        QStringLiteral("SELECT ") +
+        cifras(QStringLiteral(
+            "RL.VOTOS, RL.PVOTOS, RL.DIPUTADOS, RL.VOTOS_ANT, RL.PVOTOS_ANT, RL.DIPUTADOS_ANT")) +
+        QStringLiteral(", CA.CANDIDATURA, '> ' || TRIM(CA.DENOMINACION) AS DENOMINACION"
                        " FROM %1 AS RL, CANDIDATURAS AS CA WHERE RL.PROVINCIA = ? AND RL.%2 = ?"
-                       " AND RL.CANDIDATURA = CA.CANDIDATURA ORDER BY RL.VOTOS DESC, CA.CANDIDATURA")
+                       " AND RL.CANDIDATURA = CA.CANDIDATURA ORDER BY VOTOS DESC, CA.CANDIDATURA")
             .arg(db::identificador(QString::fromLatin1(ins->resultados)), QString::fromLatin1(ins->columna));
     Data1.Parametros = {provincia, demarcacion};
     paso([&] { Data1.Refresh(); });

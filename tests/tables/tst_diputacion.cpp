@@ -65,6 +65,26 @@ class TstDiputacion : public fixtures::PruebaTablas
         QCOMPARE(v->Diputacion[1]->text(), QString());
     }
 
+    // A figure that cannot be a count or a share shows blank in the summary
+    // and the grid, and its row goes after the others.
+    void figurasDanadasEnBlanco()
+    {
+        base->ejecuta(QStringLiteral("UPDATE \"PARTIDOS JUDICIALES\" SET Censo = -5, pVotos = 'y'"
+                                     " WHERE PARTIDO_JUDICIAL = '000'"));
+        base->ejecuta(QStringLiteral("UPDATE \"RESULTADOS DIPUTACIONES\" SET VOTOS = 9223372036854775807,"
+                                     " PVOTOS = -1 WHERE PARTIDO_JUDICIAL = '000' AND CANDIDATURA = '0001'"));
+        InstitucionSeleccionada = InstitucionDiputacion;
+        auto *v = F_Diputacion::carga();
+        QCOMPARE(v->Diputacion[1]->text(), QString());
+        QCOMPARE(v->Diputacion[3]->text(), QString());
+        QCOMPARE(v->Diputacion[2]->text(), QStringLiteral("2.000"));
+        QCOMPARE(columna(v->Data1.Recordset, QStringLiteral("CANDIDATURA")), (QStringList{"0002", "0001"}));
+        const auto *modelo = v->Grid_diputacion->modelo();
+        QCOMPARE(modelo->texto(0, 1), QStringLiteral("900"));
+        QCOMPARE(modelo->texto(1, 1), QString());
+        QCOMPARE(modelo->texto(1, 2), QString());
+    }
+
     void totalDeLaProvinciaYPartido()
     {
         InstitucionSeleccionada = InstitucionDiputacion;
