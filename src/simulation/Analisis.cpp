@@ -6,6 +6,8 @@
 #include <QHash>
 
 #include <algorithm>
+#include <limits>
+#include <vector>
 
 namespace Analisis
 {
@@ -84,20 +86,41 @@ QVector<int> AsignaEscanos(db::Database &base, const QVector<FilaReparto> &filas
         }
     }
 
+    // The quotients in the order they are stored: rows in order, divisors
+    // ascending. The winners are picked from this copy rather than by a
+    // query on the table, whose sorting scratch tables cost more than the
+    // whole allocation.
+    struct Cociente {
+        double valor;
+        int grupo; // index into votosGrupo: one per candidature code
+    };
+    std::vector<Cociente> cocientes;
+    QHash<QString, int> grupoDe;
+    std::vector<double> votosGrupo; // the highest quotient of each code
     db::Transaccion transaccion(base);
     base.ejecuta(QStringLiteral("DELETE FROM COCIENTES"));
     if (escanos > 0) {
         for (const FilaReparto &f : filas) {
             if (!SuperaUmbral(f.votos, validos, umbral))
                 continue;
+            const auto g = grupoDe.constFind(f.candidatura);
+            const int grupo = g != grupoDe.constEnd() ? *g : int(votosGrupo.size());
+            if (grupo == int(votosGrupo.size())) {
+                grupoDe.insert(f.candidatura, grupo);
+                votosGrupo.push_back(-std::numeric_limits<double>::infinity());
+            }
             // No list can win more than votos x (seats + lists) / votes of
             // the lists in play; quotients past that never win, and a scope
             // with thousands of seats would otherwise store millions.
             const qint64 tope =
                 std::min<qint64>(escanos, f.votos * (escanos + listasQuePasan) / votosQuePasan + 1);
-            for (qint64 divisor = 1; divisor <= tope; ++divisor)
+            for (qint64 divisor = 1; divisor <= tope; ++divisor) {
+                const double cociente = double(f.votos) / double(divisor);
                 base.ejecuta(QStringLiteral("INSERT INTO COCIENTES (CANDIDATURA, COCIENTE) VALUES (?, ?)"),
-                             {f.candidatura, double(f.votos) / double(divisor)});
+                             {f.candidatura, cociente});
+                cocientes.push_back({cociente, grupo});
+                votosGrupo[grupo] = std::max(votosGrupo[grupo], cociente);
+            }
         }
     }
     transaccion.commit();
@@ -106,20 +129,28 @@ QVector<int> AsignaEscanos(db::Database &base, const QVector<FilaReparto> &filas
 
     // Equal quotients: more votes first (a list's votes are its first
     // quotient), then the order in which the rows were given.
-    const db::Recordset ganadores = base.consulta(
-        QStringLiteral("WITH V AS (SELECT CANDIDATURA, MAX(COCIENTE) AS VOTOS FROM COCIENTES GROUP BY "
-                       "CANDIDATURA) SELECT C.COCIENTE, C.CANDIDATURA FROM COCIENTES AS C JOIN V ON "
-                       "V.CANDIDATURA = C.CANDIDATURA ORDER BY C.COCIENTE DESC, V.VOTOS DESC, C.rowid "
-                       "LIMIT ?"),
-        {escanos});
-    QHash<QString, int> primeraFila;
-    for (int i = int(filas.size()) - 1; i >= 0; --i)
-        primeraFila.insert(filas[i].candidatura, i);
-    for (int g = 0; g < ganadores.recordCount(); ++g) {
-        const auto it = primeraFila.constFind(ganadores.valor(g, 1).toString());
-        if (it != primeraFila.constEnd())
-            ++resultado[*it];
+    const std::size_t ganadores = std::min<std::size_t>(std::size_t(escanos), cocientes.size());
+    std::vector<std::size_t> orden(cocientes.size());
+    for (std::size_t i = 0; i < orden.size(); ++i)
+        orden[i] = i;
+    std::partial_sort(orden.begin(), orden.begin() + std::ptrdiff_t(ganadores), orden.end(),
+                      [&](std::size_t a, std::size_t b) {
+                          const Cociente &x = cocientes[a], &y = cocientes[b];
+                          if (x.valor != y.valor)
+                              return x.valor > y.valor;
+                          if (votosGrupo[x.grupo] != votosGrupo[y.grupo])
+                              return votosGrupo[x.grupo] > votosGrupo[y.grupo];
+                          return a < b;
+                      });
+    // A code's seats go to its first row.
+    std::vector<int> filaDeGrupo(votosGrupo.size(), -1);
+    for (int i = int(filas.size()) - 1; i >= 0; --i) {
+        const auto g = grupoDe.constFind(filas[i].candidatura);
+        if (g != grupoDe.constEnd())
+            filaDeGrupo[std::size_t(*g)] = i;
     }
+    for (std::size_t k = 0; k < ganadores; ++k)
+        ++resultado[filaDeGrupo[std::size_t(cocientes[orden[k]].grupo)]];
     return resultado;
 }
 

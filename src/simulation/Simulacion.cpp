@@ -179,6 +179,15 @@ void AbreBaseAnalisis()
         std::fprintf(stderr, "%s\n", qPrintable(e.descripcion()));
         return;
     }
+    // Its tables are working copies rewritten at every load and allocation:
+    // a commit goes to a write-ahead log without waiting for the disk (which
+    // took milliseconds per allocation), and only the log's checkpoints sync.
+    // Where the log cannot be kept the file goes on in its own mode.
+    try {
+        BaseAnalisis->ejecutaScript(QStringLiteral("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL"));
+    } catch (const db::Error &e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.descripcion()));
+    }
     // Each link on its own: one that cannot be made leaves the other.
     try {
         BaseAnalisis->adjunta(uneRuta(RutaDatos, FicheroElecciones), QStringLiteral("elecciones"),
@@ -316,26 +325,36 @@ void RepartoConcejales()
         const int filas = w->Data1.Recordset.recordCount();
         db::Database &base = *w->Data1.Database;
         QVector<Analisis::FilaReparto> reparto;
-        {
-            // One write to disk for all the rows, not one per row.
-            db::Transaccion transaccion(base);
-            for (int i = 0; i < filas; ++i) {
-                const qint64 votos = w->Data1.Recordset.valor(i, QStringLiteral("VOTOS_S")).toLongLong();
-                w->escribe(i, QStringLiteral("CONCEJALES_S"), 0);
-                w->escribe(i, QStringLiteral("PVOTOS_S"),
-                           Analisis::Porcentaje(votos, Analisis::VotosValidosSimulados));
-                reparto.append(
-                    {w->Data1.Recordset.valor(i, QStringLiteral("CANDIDATURA")).toString(), votos});
-            }
-            transaccion.commit();
-        }
+        for (int i = 0; i < filas; ++i)
+            reparto.append({w->Data1.Recordset.valor(i, QStringLiteral("CANDIDATURA")).toString(),
+                            w->Data1.Recordset.valor(i, QStringLiteral("VOTOS_S")).toLongLong()});
         const QVector<int> escanos =
             Analisis::AsignaEscanos(base, reparto, Analisis::VotosValidosSimulados, n, t);
-        db::Transaccion transaccion(base);
-        for (int i = 0; i < filas; ++i)
-            if (escanos[i] != 0)
-                w->escribe(i, QStringLiteral("CONCEJALES_S"), escanos[i]);
-        transaccion.commit();
+        // Only the figures that change are written (a first allocation
+        // mostly gives the real seats back), all in one write to disk; a
+        // failure leaves SIMULACION as it was.
+        struct Cambio {
+            int fila;
+            const char *campo;
+            QVariant valor;
+        };
+        QVector<Cambio> cambios;
+        const db::Recordset &rs = w->Data1.Recordset;
+        for (int i = 0; i < filas; ++i) {
+            const QVariant concejales = rs.valor(i, QStringLiteral("CONCEJALES_S"));
+            if (concejales.isNull() || concejales.toLongLong() != escanos[i])
+                cambios.append({i, "CONCEJALES_S", escanos[i]});
+            const double porcentaje = Analisis::Porcentaje(reparto[i].votos, Analisis::VotosValidosSimulados);
+            const QVariant actual = rs.valor(i, QStringLiteral("PVOTOS_S"));
+            if (actual.isNull() || actual.toDouble() != porcentaje)
+                cambios.append({i, "PVOTOS_S", porcentaje});
+        }
+        if (!cambios.isEmpty()) {
+            db::Transaccion transaccion(base);
+            for (const Cambio &c : cambios)
+                w->escribe(c.fila, QLatin1String(c.campo), c.valor);
+            transaccion.commit();
+        }
     }
     if (actual.isValid())
         w->Grid_analisis->setCurrentIndex(actual);

@@ -11,10 +11,12 @@
 #include "ventanas/Controles.h"
 #include "ventanas/Formularios.h"
 
-#include <QCoreApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+
+#include <array>
+#include <tuple>
 
 using namespace General;
 using namespace controles;
@@ -324,7 +326,8 @@ void CargaParticipacion()
         });
         paso([&] {
             // The widths come from the rulers; the grid's own width stays.
-            QCoreApplication::processEvents();
+            // No pass of the event loop first: the rulers' widths are set
+            // already, and the pass only painted the window once more.
             ui::dimensionaRejilla(*v->Grid_participacion, v->Data1.Recordset.recordCount(), v->row->height(),
                                   anchos(v->col.data(), {0, 1, 2, 3, 4}));
         });
@@ -338,9 +341,25 @@ void CargaDatosParticipacion()
 {
     auto *v = F_Participacion::carga();
     // Nothing of the previous scope may survive: every figure and shared value
-    // starts blank.
+    // starts blank, and a figure label is hidden unless its year's block
+    // shows it. The labels take their visibility once, on the way out, so a
+    // label that stays shown is not hidden and shown again: each change
+    // costs events and a repaint request.
+    using Marcas = std::array<bool, std::tuple_size_v<decltype(v->Participacion)>>;
+    Marcas mostrar{};
+    struct Visibilidad {
+        const F_Participacion *ventana;
+        const Marcas &marcas;
+        ~Visibilidad()
+        {
+            for (std::size_t i = 0; i < marcas.size(); ++i)
+                if (ventana->Participacion[i])
+                    ventana->Participacion[i]->setVisible(marcas[i]);
+        }
+    } const visibilidad{v, mostrar};
     for (QLabel *l : v->Participacion)
-        blanquea(l);
+        if (l)
+            l->setText(QStringLiteral(" "));
     for (int i = 0; i <= 1; ++i) {
         CensoAmbito[i] = -1;
         PPresencia14Ambito[i] = PPresencia18Ambito[i] = PVotosAmbito[i] = PAbstencionAmbito[i] = -1;
@@ -435,7 +454,7 @@ void CargaDatosParticipacion()
         // The 2015 labels of the voters row are shown with their block, so
         // they do not depend on the 2011 census being present.
         for (int i : {0, 1, 2, 3, 4, 5, 6, 7, 8, 18, 22, 23, 24, 26})
-            P[i]->show();
+            mostrar[std::size_t(i)] = true;
     }
     if (CensoAmbito[1] > -1) {
         P[9]->setText(fmt::formatea(double(CensoAmbito[1]), kCuentas));
@@ -453,6 +472,6 @@ void CargaDatosParticipacion()
         pct(20, PVotosAmbito[1]);
         pct(17, PAbstencionAmbito[1]);
         for (int i = 9; i <= 27; ++i)
-            P[i]->show();
+            mostrar[std::size_t(i)] = true;
     }
 }
