@@ -87,7 +87,9 @@ void CargaColores()
     // palette is filled by that value: a row without colour shifts nothing.
     const QString candidaturas = QStringLiteral("CANDIDATURAS");
     std::array<bool, 9001> ocupado{};
-    rs = BaseElecciones->consulta(QStringLiteral("SELECT * FROM CANDIDATURAS ORDER BY COLOR, CANDIDATURA"));
+    // Only the colour columns: every candidature of the country is read at start-up.
+    rs = BaseElecciones->consulta(
+        QStringLiteral("SELECT COLOR, rojo, verde, azul FROM CANDIDATURAS ORDER BY COLOR, CANDIDATURA"));
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
         int rojo = componente(rs, "rojo", candidaturas);
         int verde = componente(rs, "verde", candidaturas);

@@ -518,15 +518,18 @@ def main():
                 fh.write(text)
             by_disk[disk] = text
 
-    # Splash background also as PNG, for loaders that want a bitmap.
+    # The two window backgrounds also as PNG, drawn by Qt's SVG renderer at
+    # their size: the windows load the bitmap, so start-up does not rasterise
+    # the SVG (tst_recursos checks that each copy matches its SVG).
     render = os.environ.get("VT_SVG_RENDER")
     png_rows = []
-    if render:
-        subprocess.run([render, os.path.join(OUT, "frmEntrada", "fondo.svg"),
-                        os.path.join(OUT, "frmEntrada", "fondo.png")], check=True)
-    if os.path.exists(os.path.join(OUT, "frmEntrada", "fondo.png")):
-        png_rows.append(("frmEntrada/fondo.png", "frmEntrada/fondo.png", 656, 411,
-                         "the splash background as a bitmap", "`frmEntrada`"))
+    for folder, w, h, what in (("frmEntrada", 656, 411, "the splash background as a bitmap"),
+                               ("frmMenu", 1024, 720, "the main window's background as a bitmap")):
+        disk = os.path.join(OUT, folder, "fondo.png")
+        if render:
+            subprocess.run([render, os.path.join(OUT, folder, "fondo.svg"), disk], check=True)
+        if os.path.exists(disk):
+            png_rows.append((f"{folder}/fondo.png", f"{folder}/fondo.png", w, h, what, f"`{folder}`"))
 
     lines = ['<!DOCTYPE RCC>', '<RCC version="1.0">', '<qresource prefix="/imagenes">']
     rows = []

@@ -7,6 +7,7 @@
 #include "platform/settings/Ajustes.h"
 #include "platform/ui/Dialogos.h"
 #include "platform/ui/Unidades.h"
+#include "shell/ImagenesArranque.h"
 #include "shell/InstanciaUnica.h"
 #include "shell/Principal.h"
 #include "shell/ServiciosPorDefecto.h"
@@ -186,9 +187,12 @@ bool Main(int *codigoSalida)
     AbreBaseAnalisis();
     TramoEscrutinio = TramoParticipacion = TramoCandidatura = QStringLiteral("0");
 
+    // Decoded while the databases open.
+    PrecargaImagenesArranque();
     try {
         arrancaVentanas();
     } catch (...) {
+        DescartaImagenesArranque();
         RegistraFallo(std::current_exception());
         ui::dialogos().mensaje(QStringLiteral("Error: ") + TextoFallo(std::current_exception()),
                                ui::IconoMensaje::Ninguno, ui::BotonesMensaje::Aceptar);

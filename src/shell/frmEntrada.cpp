@@ -4,6 +4,7 @@
 #include "platform/ui/Dialogos.h"
 #include "platform/ui/Unidades.h"
 #include "shell/Cierre.h"
+#include "shell/ImagenesArranque.h"
 #include "shell/Principal.h"
 #include "shell/frmMenu.h"
 #include "ventanas/Formularios.h"
@@ -23,7 +24,7 @@ frmEntrada::frmEntrada(QWidget *padre) : Ventana(padre)
     QPalette p = palette();
     p.setColor(QPalette::Window, Qt::white);
     setPalette(p);
-    fondo_ = FondoFijo(QPixmap(QStringLiteral(":/imagenes/frmEntrada/fondo.png")));
+    fondo_ = FondoFijo(ImagenPrecargada(QStringLiteral(":/imagenes/frmEntrada/fondo.png")));
 
     Shape1 = new QFrame(this);
     Shape1->setObjectName(QStringLiteral("Shape1"));

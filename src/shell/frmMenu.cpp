@@ -5,12 +5,12 @@
 #include "platform/db/Database.h"
 #include "platform/ui/Unidades.h"
 #include "shell/Cierre.h"
+#include "shell/ImagenesArranque.h"
 #include "shell/Principal.h"
 #include "shell/frmSeleccion.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QFile>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
@@ -29,16 +29,6 @@ QLabel *etiqueta(QWidget *padre, const QString &nombre, const QString &texto, QP
     return l;
 }
 
-QPixmap imagenRecurso(const QString &ventana, const QString &control)
-{
-    for (const char *ext : {".svg", ".png"}) {
-        const QString ruta = QStringLiteral(":/imagenes/%1/%2%3").arg(ventana, control, QLatin1String(ext));
-        if (QFile::exists(ruta))
-            return QPixmap(ruta);
-    }
-    return {};
-}
-
 } // namespace
 
 frmMenu::frmMenu(QWidget *padre) : Ventana(padre)
@@ -49,7 +39,8 @@ frmMenu::frmMenu(QWidget *padre) : Ventana(padre)
     QPalette pal = palette();
     pal.setColor(QPalette::Window, ui::colorBGR(0x404040));
     setPalette(pal);
-    fondo_ = FondoFijo(imagenRecurso(QStringLiteral("frmMenu"), QStringLiteral("fondo")));
+    // The bitmap copy of the background: the SVG already drawn at the window's size.
+    fondo_ = FondoFijo(ImagenPrecargada(QStringLiteral(":/imagenes/frmMenu/fondo.png")));
     listaIconos = ui::ListaImagenes(QStringLiteral("listaIconos"));
     ListaMenu = ui::ListaImagenes(QStringLiteral("ListaMenu"));
 
@@ -76,7 +67,7 @@ frmMenu::frmMenu(QWidget *padre) : Ventana(padre)
     btSelAmbito = new CajaImagen(QStringLiteral("btSelAmbito"), this);
     btSelAmbito->setGeometry(ui::twRect(435, 1605, 3210, 690));
     btSelAmbito->setCursor(cursorMano());
-    btSelAmbito->setImagen(imagenRecurso(QStringLiteral("frmMenu"), QStringLiteral("btSelAmbito")));
+    btSelAmbito->setImagen(ImagenPrecargada(QStringLiteral(":/imagenes/frmMenu/btSelAmbito.svg")));
     connect(btSelAmbito, &CajaImagen::clicked, this, &frmMenu::clicSelAmbito);
     connect(btSelAmbito, &CajaImagen::pulsado, this, [this] { pulsaAmbito(true); });
     connect(btSelAmbito, &CajaImagen::soltado, this, [this] { pulsaAmbito(false); });

@@ -63,6 +63,8 @@ class TstRecursos : public QObject
     void cadaImagenExisteYTieneSuTamano_data();
     void cadaImagenExisteYTieneSuTamano();
     void todoRecursoFiguraEnLaTablaDelReadme();
+    void lasCopiasEnMapaDeBitsSonSuSvg_data();
+    void lasCopiasEnMapaDeBitsSonSuSvg();
     void losEstadosDeLosIconosSeDistinguen_data();
     void losEstadosDeLosIconosSeDistinguen();
     void lasPestanasSeleccionadasSeUnenALaBarra();
@@ -100,6 +102,7 @@ void TstRecursos::cadaImagenExisteYTieneSuTamano_data()
         {"frmMenu/btSelAmbito.svg", {214, 46}},
         {"frmEntrada/fondo.svg", {656, 411}},
         {"frmEntrada/fondo.png", {656, 411}},
+        {"frmMenu/fondo.png", {1024, 720}},
         {"comun/mano.svg", {32, 32}},
         {"comun/cerrar.svg", {13, 13}},
         {"comun/icono.svg", {64, 64}},
@@ -152,6 +155,25 @@ void TstRecursos::todoRecursoFiguraEnLaTablaDelReadme()
         ++vistos;
     }
     QVERIFY(vistos > 0);
+}
+
+// The windows load these bitmaps instead of rasterising their SVG at start-up:
+// each must be its SVG as Qt's image reader draws it, pixel for pixel.
+void TstRecursos::lasCopiasEnMapaDeBitsSonSuSvg_data()
+{
+    QTest::addColumn<QString>("base");
+    QTest::newRow("splash") << ":/imagenes/frmEntrada/fondo";
+    QTest::newRow("main window") << ":/imagenes/frmMenu/fondo";
+}
+
+void TstRecursos::lasCopiasEnMapaDeBitsSonSuSvg()
+{
+    QFETCH(QString, base);
+    const QImage copia = QImage(base + ".png").convertToFormat(QImage::Format_ARGB32);
+    const QImage dibujo = QImage(base + ".svg").convertToFormat(QImage::Format_ARGB32);
+    QVERIFY(!dibujo.isNull());
+    QCOMPARE(copia.size(), dibujo.size());
+    QVERIFY2(copia == dibujo, "the bitmap is not its SVG: run generate_images.py with VT_SVG_RENDER");
 }
 
 void TstRecursos::losEstadosDeLosIconosSeDistinguen_data()

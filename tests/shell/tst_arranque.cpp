@@ -11,6 +11,7 @@
 #include "platform/settings/Ajustes.h"
 #include "platform/ui/DialogosGuionados.h"
 #include "resources/Recursos.h"
+#include "shell/ImagenesArranque.h"
 #include "shell/InstanciaUnica.h"
 #include "shell/Principal.h"
 #include "shell/frmEntrada.h"
@@ -172,6 +173,24 @@ class PruebaArranque : public QObject
         InstanciaUnica segunda(titulo);
         QVERIFY(segunda.hayOtra());
         QTRY_VERIFY(mensaje.isActiveWindow());
+    }
+
+    // The pictures decoded ahead on worker threads are the very pictures of
+    // their files; once taken, a window loaded later reads the file again.
+    void lasImagenesAdelantadasSonLasDeSusFicheros()
+    {
+        PrecargaImagenesArranque();
+        for (const char *r : {":/imagenes/frmEntrada/fondo.png", ":/imagenes/frmMenu/fondo.png",
+                              ":/imagenes/frmMenu/btSelAmbito.svg"}) {
+            const QString ruta = QLatin1String(r);
+            const QImage directa = QPixmap(ruta).toImage();
+            QVERIFY2(!directa.isNull(), r);
+            QCOMPARE(ImagenPrecargada(ruta).toImage(), directa);
+            QCOMPARE(ImagenPrecargada(ruta).toImage(), directa);
+        }
+        PrecargaImagenesArranque();
+        DescartaImagenesArranque();
+        QCOMPARE(ImagenPrecargada(QStringLiteral(":/imagenes/frmMenu/fondo.png")).size(), QSize(1024, 720));
     }
 
     void arranqueCompletoMuestraLaParticipacion()

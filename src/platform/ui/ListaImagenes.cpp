@@ -52,13 +52,13 @@ int ListaImagenes::cargaCarpeta(const QString &carpeta)
     }
     const int base = cuenta();
     for (int i = 1; i <= mayor; ++i)
-        imagenes_.append(cargaImagen(carpeta + u'/' + QString::number(i)));
+        imagenes_.append({carpeta + u'/' + QString::number(i), {}, false});
     return cuenta() - base;
 }
 
 int ListaImagenes::agrega(const QPixmap &imagen)
 {
-    imagenes_.append(imagen);
+    imagenes_.append({QString(), imagen, true});
     return int(imagenes_.size());
 }
 
@@ -66,7 +66,12 @@ QPixmap ListaImagenes::imagen(int i) const
 {
     if (i < 1 || i > imagenes_.size())
         return {};
-    return imagenes_[i - 1];
+    const Entrada &e = imagenes_[i - 1];
+    if (!e.cargada) {
+        e.imagen = cargaImagen(e.base);
+        e.cargada = true;
+    }
+    return e.imagen;
 }
 
 } // namespace ui

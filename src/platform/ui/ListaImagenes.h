@@ -6,7 +6,9 @@
 namespace ui
 {
 
-// Picture list addressed from 1, as the toolbar and tab code index it.
+// Picture list addressed from 1, as the toolbar and tab code index it. A
+// picture of a folder is drawn the first time it is asked for, then kept:
+// start-up draws only the pictures it shows.
 class ListaImagenes
 {
   public:
@@ -26,7 +28,12 @@ class ListaImagenes
     [[nodiscard]] int cuenta() const { return int(imagenes_.size()); }
 
   private:
-    QVector<QPixmap> imagenes_;
+    struct Entrada {
+        QString base; // file path without extension; empty when the picture is given
+        mutable QPixmap imagen;
+        mutable bool cargada = false;
+    };
+    QVector<Entrada> imagenes_;
 };
 
 } // namespace ui
