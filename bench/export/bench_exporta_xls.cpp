@@ -13,7 +13,6 @@
 #include "platform/ui/DialogosGuionados.h"
 #include "tables/F_Participacion.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -166,14 +165,3 @@ void ExportaXlsFrenteALibreOffice(benchmark::State &estado)
 BENCHMARK(ExportaXlsFrenteALibreOffice)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ui::instalaDialogosGuionados();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

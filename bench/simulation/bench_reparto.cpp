@@ -8,11 +8,9 @@
 #include "estado/General.h"
 #include "platform/db/Database.h"
 #include "platform/settings/Ajustes.h"
-#include "platform/ui/DialogosGuionados.h"
 #include "simulation/F_Analisis.h"
 #include "simulation/Simulacion.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSettings>
@@ -108,14 +106,3 @@ void RepartoMunicipios(benchmark::State &estado)
 BENCHMARK(RepartoMunicipios)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ui::instalaDialogosGuionados();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

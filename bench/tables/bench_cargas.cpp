@@ -5,12 +5,10 @@
 
 #include "estado/General.h"
 #include "platform/db/Database.h"
-#include "platform/ui/DialogosGuionados.h"
 #include "tables/F_Candidatura.h"
 #include "tables/F_Escrutinio.h"
 #include "tables/F_Participacion.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSettings>
@@ -202,14 +200,3 @@ BENCHMARK(Escrutinio)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(Candidatura)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ui::instalaDialogosGuionados();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
