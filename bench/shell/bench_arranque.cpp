@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -58,6 +59,31 @@ QSize tamanoPrincipal()
     return {ui::tw(15360), ui::tw(10800)};
 }
 
+// Bare window and program in turns, 'rondas' of each (ms, negative when it
+// failed); medians, their ratio and the slowest start are the counters.
+void enTurnos(benchmark::State &estado, int rondas, const std::function<double()> &desnuda,
+              const std::function<double()> &programa, const char *fallo)
+{
+    std::vector<double> tiemposPrograma, tiemposBase;
+    for (auto _ : estado) {
+        for (int r = 0; r < rondas; ++r) {
+            const double d = desnuda();
+            const double p = programa();
+            if (d < 0 || p < 0) {
+                estado.SkipWithError(fallo);
+                return;
+            }
+            tiemposBase.push_back(d);
+            tiemposPrograma.push_back(p);
+        }
+    }
+    const double mp = mediana(tiemposPrograma), mb = mediana(tiemposBase);
+    estado.counters["startup_ms"] = mp;
+    estado.counters["bare_ms"] = mb;
+    estado.counters["ratio"] = mp / std::max(1e-6, mb);
+    estado.counters["startup_max_ms"] = *std::max_element(tiemposPrograma.begin(), tiemposPrograma.end());
+}
+
 // Runs a child and reads the ms it prints; negative when it failed.
 double hijo(const QString &programa, const QStringList &argumentosTrasInicio)
 {
@@ -77,24 +103,10 @@ void ArranqueEnProcesoNuevo(benchmark::State &estado)
     const QString desnuda = QCoreApplication::applicationDirPath() + QStringLiteral("/ventana_desnuda");
     const QSize tam = tamanoPrincipal();
     const QStringList argsDesnuda = {QString::number(tam.width()), QString::number(tam.height())};
-    std::vector<double> programa, base;
-    for (auto _ : estado) {
-        for (int r = 0; r < kRondasProceso; ++r) {
-            const double d = hijo(desnuda, argsDesnuda);
-            const double p = hijo(QCoreApplication::applicationFilePath(), {QStringLiteral("--arranque")});
-            if (d < 0 || p < 0) {
-                estado.SkipWithError("a child process failed or never painted");
-                return;
-            }
-            base.push_back(d);
-            programa.push_back(p);
-        }
-    }
-    const double mp = mediana(programa), mb = mediana(base);
-    estado.counters["startup_ms"] = mp;
-    estado.counters["bare_ms"] = mb;
-    estado.counters["ratio"] = mp / std::max(1e-6, mb);
-    estado.counters["startup_max_ms"] = *std::max_element(programa.begin(), programa.end());
+    enTurnos(
+        estado, kRondasProceso, [&] { return hijo(desnuda, argsDesnuda); },
+        [] { return hijo(QCoreApplication::applicationFilePath(), {QStringLiteral("--arranque")}); },
+        "a child process failed or never painted");
 }
 BENCHMARK(ArranqueEnProcesoNuevo)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -144,24 +156,9 @@ void ArranqueRepetido(benchmark::State &estado)
         estado.SkipWithError("the program did not start or drew no grid");
         return;
     }
-    std::vector<double> programa, base;
-    for (auto _ : estado) {
-        for (int r = 0; r < kRondasRepetido; ++r) {
-            const double d = muestraDesnuda();
-            const double p = arrancaPrograma(sesion);
-            if (d < 0 || p < 0) {
-                estado.SkipWithError("a window was never painted");
-                return;
-            }
-            base.push_back(d);
-            programa.push_back(p);
-        }
-    }
-    const double mp = mediana(programa), mb = mediana(base);
-    estado.counters["startup_ms"] = mp;
-    estado.counters["bare_ms"] = mb;
-    estado.counters["ratio"] = mp / std::max(1e-6, mb);
-    estado.counters["startup_max_ms"] = *std::max_element(programa.begin(), programa.end());
+    enTurnos(
+        estado, kRondasRepetido, muestraDesnuda, [&] { return arrancaPrograma(sesion); },
+        "a window was never painted");
 }
 BENCHMARK(ArranqueRepetido)->Iterations(1)->Unit(benchmark::kMillisecond);
 
