@@ -3,6 +3,7 @@
 #include "platform/db/ArchivoJet.h"
 #include "platform/db/Jet.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -12,6 +13,7 @@
 #include <QUrl>
 
 #include <atomic>
+#include <set>
 #include <sqlite3.h>
 #include <utility>
 
@@ -353,11 +355,40 @@ Database::Preparada Database::prepara(const QString &sql, const QVariantList &pa
 
 // ---------------------------------------------------------------- Database
 
+namespace
+{
+// Every Database alive, for the routine below. Never freed: a Database may
+// still be destroyed among the static destructors.
+std::set<Database *> &abiertas()
+{
+    static auto *bases = new std::set<Database *>;
+    return *bases;
+}
+} // namespace
+
+void Database::sueltaSentenciasAlSalir()
+{
+    for (Database *base : abiertas())
+        base->sentencias_.reset();
+}
+
 Database::Database(Llave, const QString &ruta, Modo modo, const QString &destino) : ruta_(ruta), modo_(modo)
 {
     static std::atomic<int> siguiente{0};
     nombreConexion_ = QStringLiteral("vt_db_%1").arg(++siguiente);
     QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nombreConexion_);
+    // When the application object goes, Qt closes the connections still
+    // open from a routine of its own, and SQLite refuses to close one with
+    // compiled statements: it stays allocated for good. Holders of a
+    // Database may outlive that (windows never unloaded, globals), so the
+    // statements go first: routines run last registered first, and this
+    // one is registered after the SQL layer's.
+    static const bool registrada = [] {
+        qAddPostRoutine(&Database::sueltaSentenciasAlSalir);
+        return true;
+    }();
+    Q_UNUSED(registrada);
+    abiertas().insert(this);
     c.setDatabaseName(destino.isEmpty() ? ruta : destino);
     // URIs let adjunta() attach other files read-only.
     c.setConnectOptions(modo == Modo::SoloLectura ? QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI")
@@ -366,6 +397,7 @@ Database::Database(Llave, const QString &ruta, Modo modo, const QString &destino
 
 Database::~Database()
 {
+    abiertas().erase(this);
     // Compiled statements would keep the connection from closing.
     sentencias_.reset();
     {

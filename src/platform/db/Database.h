@@ -118,6 +118,8 @@ class Database : public std::enable_shared_from_this<Database>
     // and kept on first use), reset and with the values bound.
     Preparada prepara(const QString &sql, const QVariantList &params) const;
     void registraFunciones();
+    // Finalizes the compiled statements of every open database (see the constructor).
+    static void sueltaSentenciasAlSalir();
     void compruebaContrasena(const QString &esquema, const QString &rutaArchivo,
                              const QString &contrasena) const;
 

@@ -30,7 +30,7 @@ QList<Columna> leeFormato(QStringView formato)
         }
         bool ok = false;
         const double ancho = d.mid(i).trimmed().toDouble(&ok);
-        c.ancho = ok && ancho > 0 ? ancho : 0;
+        c.ancho = ok && ancho > 0 && ancho <= kAnchoMaximo ? ancho : 0;
         columnas.append(c);
     }
     return columnas;

@@ -5,7 +5,8 @@
 //            an optional alignment ("<" left, ">" right, "^" centre; left when
 //            absent), an optional "~" (the column wraps its words to its
 //            width), then the width in twips. Blanks around a width are
-//            ignored. A descriptor without a number is a column of width 0.
+//            ignored. A descriptor without a width from 0 to kAnchoMaximo
+//            (no number, "inf", "1e300"...) is a column of width 0.
 //   rows     cells separated by "|", each row ended by ";"; text after the
 //            last ";" is one more row. A cell may hold line breaks ("\r\n",
 //            "\r" or "\n"); missing cells are empty.
@@ -21,6 +22,10 @@ namespace impresion
 {
 
 enum class Alineacion { Izquierda, Derecha, Centro };
+
+// Widest column a format may ask for, in twips: far beyond any paper, and
+// small enough that a row's widths add up to a usable number.
+inline constexpr double kAnchoMaximo = 1e6;
 
 struct Columna {
     Alineacion alineacion = Alineacion::Izquierda;

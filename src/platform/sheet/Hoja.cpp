@@ -281,6 +281,11 @@ struct Propiedades {
     }
 };
 
+// A template sets out headings and formats; the rows come from the program.
+// Past this many cells (counted once per "celdas" line that names them) it
+// is no template of ours, and the sheet would take gigabytes.
+constexpr int MaxCeldasPlantilla = 65536;
+
 class Lector
 {
   public:
@@ -360,7 +365,7 @@ class Lector
             hoja_.nombre = p[1];
         } else if (que == u"fuente") {
             cuenta(p, 3);
-            hoja_.fuentePorDefecto.nombre = p[1];
+            hoja_.fuentePorDefecto.nombre = nombreFuente(p[1]);
             hoja_.fuentePorDefecto.puntos = tamano(p[2]);
         } else if (que == u"ancho") {
             cuenta(p, 3);
@@ -386,6 +391,10 @@ class Lector
                 falla(QStringLiteral("\"celdas\" lleva un rango y sus propiedades"));
             const Rango r = rango(p[1]);
             const Propiedades pr = propiedades(p, 2);
+            celdasFijadas_ += qint64(r.fila2 - r.fila1 + 1) * (r.columna2 - r.columna1 + 1);
+            if (celdasFijadas_ > MaxCeldasPlantilla)
+                falla(
+                    QStringLiteral("la plantilla da propiedades a más de %1 celdas").arg(MaxCeldasPlantilla));
             for (int f = r.fila1; f <= r.fila2; ++f)
                 for (int c = r.columna1; c <= r.columna2; ++c)
                     pr.aplicaA(hoja_.celdaEditable(f, c));
@@ -399,6 +408,14 @@ class Lector
         } else {
             falla(QStringLiteral("instrucción desconocida \"%1\"").arg(que));
         }
+    }
+
+    // The workbook holds font names of 1 to 31 characters.
+    const QString &nombreFuente(const QString &texto) const
+    {
+        if (texto.isEmpty() || texto.size() > 31)
+            falla(QStringLiteral("el nombre de la fuente ha de tener de 1 a 31 caracteres"));
+        return texto;
     }
 
     double tamano(const QString &texto) const
@@ -426,7 +443,7 @@ class Lector
                     falla(QStringLiteral("el estilo \"%1\" no está definido").arg(nombreEstilo));
                 pr.sumaEstilo(*it);
             } else if (clave == u"fuente") {
-                pr.fuente = dato();
+                pr.fuente = nombreFuente(dato());
             } else if (clave == u"tamaño") {
                 pr.puntos = tamano(dato());
             } else if (clave == u"negrita") {
@@ -442,7 +459,10 @@ class Lector
             } else if (clave == u"sinrelleno") {
                 pr.relleno = std::optional<QColor>();
             } else if (clave == u"formato") {
-                pr.formato = dato();
+                const QString &formato = dato();
+                if (formato.size() > 255)
+                    falla(QStringLiteral("un formato numérico tiene 255 caracteres a lo sumo"));
+                pr.formato = formato;
             } else if (clave == u"alinea") {
                 const QString &a = dato();
                 if (a == u"izquierda")
@@ -470,6 +490,7 @@ class Lector
     QString nombre_;
     int linea_ = 0;
     QHash<QString, Propiedades> estilos_;
+    qint64 celdasFijadas_ = 0; // cells of every "celdas" line so far
 };
 
 } // namespace
@@ -492,11 +513,16 @@ void Hoja::cargaPlantilla(const QString &ruta)
     if (fichero.error() != QFileDevice::NoError)
         throw ErrorHoja(
             QStringLiteral("No se puede leer la plantilla %1: %2").arg(ruta, fichero.errorString()));
+    cargaPlantillaDeBytes(datos, ruta);
+}
+
+void Hoja::cargaPlantillaDeBytes(const QByteArray &datos, const QString &nombrePlantilla)
+{
     QStringDecoder utf8(QStringDecoder::Utf8);
     const QString texto = utf8(datos);
     if (utf8.hasError())
-        throw ErrorHoja(QStringLiteral("La plantilla %1 no está en UTF-8.").arg(ruta));
-    cargaPlantillaDeTexto(texto, ruta);
+        throw ErrorHoja(QStringLiteral("La plantilla %1 no está en UTF-8.").arg(nombrePlantilla));
+    cargaPlantillaDeTexto(texto, nombrePlantilla);
 }
 
 } // namespace hoja

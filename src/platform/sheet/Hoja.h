@@ -28,10 +28,14 @@
 //   alinea izquierda | centro | derecha | general
 //   texto "TEXT"    the cell's content as text
 //   numero N        the cell's content as a number
+// A font name holds 1 to 31 characters and a number format 255 at most, as
+// in the .xls file. The "celdas" lines of a template name 65 536 cells at
+// most in all.
 //
 // Any error (unknown instruction, bad range, unterminated quote, a named
 // style that was not defined...) names the file and the line.
 
+#include <QByteArray>
 #include <QColor>
 #include <QList>
 #include <QString>
@@ -116,7 +120,9 @@ class Hoja
     // Replaces the whole sheet by the template's. On any error the sheet is
     // left as it was and ErrorHoja names the file and the problem.
     void cargaPlantilla(const QString &ruta);
-    // The same from template text already read (nombre names it in errors).
+    // The same from the file's bytes (UTF-8) or from its text, already read
+    // (nombre names the template in errors).
+    void cargaPlantillaDeBytes(const QByteArray &datos, const QString &nombre);
     void cargaPlantillaDeTexto(const QString &texto, const QString &nombre);
 
     // Cell content; the cell keeps its style. ErrorHoja outside the limits.

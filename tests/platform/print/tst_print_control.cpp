@@ -90,6 +90,11 @@ void TstPrintControl::formato_data()
     QTest::newRow("descriptor vacio")
         << "<100||>50;"
         << QList<Columna>{{A::Izquierda, false, 100}, {A::Izquierda, false, 0}, {A::Derecha, false, 50}};
+    QTest::newRow("anchos inservibles") << "<inf|>1e300|^nan|2000000;"
+                                        << QList<Columna>{{A::Izquierda, false, 0},
+                                                          {A::Derecha, false, 0},
+                                                          {A::Centro, false, 0},
+                                                          {A::Izquierda, false, 0}};
     QTest::newRow("vacio") << "" << QList<Columna>{};
     QTest::newRow("solo punto y coma") << ";" << QList<Columna>{};
 }

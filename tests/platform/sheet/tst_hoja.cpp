@@ -141,6 +141,15 @@ class TstHoja : public QObject
                                << "ancho";
         QTest::newRow("nombre de hoja") << "vts 1\nhoja \"0123456789012345678901234567890123\"\n"
                                         << "31";
+        // What the workbook cannot hold: a font name or a number format too long.
+        QTest::newRow("nombre de fuente") << "vts 1\nfuente \"" + QString(32, u'x') + "\" 10\n"
+                                          << "31";
+        QTest::newRow("fuente de celda") << "vts 1\nceldas A1 fuente \"\"\n"
+                                         << "31";
+        QTest::newRow("demasiadas celdas") << "vts 1\nceldas A1:IV256 negrita\nceldas A1:A2 negrita\n"
+                                           << "65536";
+        QTest::newRow("formato largo") << "vts 1\nceldas A1 formato \"" + QString(256, u'0') + "\"\n"
+                                       << "255";
     }
 
     // A bad template names itself and the line, and leaves the sheet as it was.
