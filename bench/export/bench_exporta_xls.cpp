@@ -6,6 +6,7 @@
 // file write alone; LibreOffice's conversion is timed as one process run
 // (start-up included, as a user would run it), once its profile exists.
 
+#include "Muestra.h"
 #include "estado/General.h"
 #include "export/copia.h"
 #include "platform/db/Database.h"
@@ -17,7 +18,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -31,12 +31,6 @@ constexpr int kRondas = 20;
 constexpr int kRondasConversion = 5;
 // The scope whose table has the most rows: 311 municipios.
 const QString kProvincia = QStringLiteral("09080000000");
-
-double mediana(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 // A cell as CSV: text quoted, numbers as they are stored.
 QString campoCsv(const hoja::Celda *c)
@@ -87,17 +81,10 @@ double convierteConLibreOffice(const QString &soffice, const QString &perfil, co
 void ExportaXlsFrenteALibreOffice(benchmark::State &estado)
 {
     using namespace General;
-    const QString datos = QStringLiteral(VT_BIN_DIR "/Datos/Vortane2015.mdb");
-    if (!QFile::exists(datos)) {
+    if (!bench::preparaEstadoMuestra()) {
         estado.SkipWithError("The sample data set has not been built");
         return;
     }
-    const QSettings ajustes(QStringLiteral(VT_BIN_DIR "/Vortane2015 pro.ini"), QSettings::IniFormat);
-    IniciaEstado();
-    BaseElecciones = db::Database::abre(datos, db::Modo::SoloLectura,
-                                        ajustes.value(QStringLiteral("ClaveBaseDatos")).toString());
-    TablaAmbitos = std::make_shared<db::Tabla>(
-        BaseElecciones->abreTabla(QStringLiteral("AMBITOS"), QStringLiteral("PrimaryKey")));
     copia::CarpetaPlantillas = QStringLiteral(VT_BIN_DIR);
     CodigoAmbitoSeleccionado = kProvincia;
     NivelAmbitoSeleccionado = NivelProvincia;
@@ -129,10 +116,10 @@ void ExportaXlsFrenteALibreOffice(benchmark::State &estado)
         estado.SkipWithError("The export wrote no file");
         return;
     }
-    const double programa = mediana(exporta);
+    const double programa = bench::mediana(exporta);
     estado.counters["rows"] = filas;
     estado.counters["export_ms"] = programa;
-    estado.counters["write_ms"] = mediana(escribe);
+    estado.counters["write_ms"] = bench::mediana(escribe);
     estado.counters["xls_kB"] = double(QFileInfo(xls).size()) / 1024.0;
 
     const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
@@ -151,7 +138,7 @@ void ExportaXlsFrenteALibreOffice(benchmark::State &estado)
             conversion.push_back(ms);
         }
         if (bien) {
-            const double lo = mediana(conversion);
+            const double lo = bench::mediana(conversion);
             estado.counters["soffice_ms"] = lo;
             estado.counters["ratio"] = lo / std::max(1e-6, programa);
         } else {

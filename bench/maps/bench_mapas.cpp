@@ -1,6 +1,7 @@
 // Loading and painting the largest map of the sample data set (P08.COR, the
 // municipios of Barcelona): decoding alone, and the whole load with outlines.
 
+#include "Muestra.h"
 #include "estado/General.h"
 #include "maps/LienzoMapa.h"
 #include "maps/PintaMapas.h"
@@ -11,7 +12,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPainter>
-#include <QSettings>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 
@@ -85,18 +85,11 @@ BENCHMARK(RellenaP08)->Unit(benchmark::kMillisecond);
 void TodosLosMapas(benchmark::State &estado)
 {
     const QString carpeta = QStringLiteral(VT_BIN_DIR "/Mapas/");
-    const QString ruta = QStringLiteral(VT_BIN_DIR "/Datos/Vortane2015.mdb");
-    if (!QFile::exists(ruta) || contenido().isEmpty()) {
+    if (contenido().isEmpty() || !bench::preparaEstadoMuestra()) {
         estado.SkipWithError("The sample data set has not been built");
         return;
     }
-    const QSettings ajustes(QStringLiteral(VT_BIN_DIR "/Vortane2015 pro.ini"), QSettings::IniFormat);
-    const auto base = db::Database::abre(ruta, db::Modo::SoloLectura,
-                                         ajustes.value(QStringLiteral("ClaveBaseDatos")).toString());
-    General::IniciaEstado();
-    General::BaseElecciones = base;
-    General::TablaAmbitos =
-        std::make_shared<db::Tabla>(base->abreTabla(QStringLiteral("AMBITOS"), QStringLiteral("PrimaryKey")));
+    const std::shared_ptr<db::Database> base = General::BaseElecciones;
     General::RutaMapas = carpeta;
     General::CandidaturaSeleccionada =
         base->consulta(QStringLiteral(

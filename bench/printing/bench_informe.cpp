@@ -6,6 +6,7 @@
 // file (QPrinter PdfFormat). Timed from the load of the print window to its
 // unload: the report laid out, painted on the printer and the file closed.
 
+#include "Muestra.h"
 #include "estado/General.h"
 #include "estado/Idioma.h"
 #include "platform/db/Database.h"
@@ -22,7 +23,6 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -65,21 +65,15 @@ const QString kProvincia = QStringLiteral("09080000000");
 void InformeParticipacionPdf(benchmark::State &estado)
 {
     using namespace General;
-    const QString datos = QStringLiteral(VT_BIN_DIR "/Datos/");
-    if (!QFile::exists(datos + QStringLiteral("Vortane2015.mdb"))) {
+    if (!bench::preparaEstadoMuestra()) {
         estado.SkipWithError("The sample data set has not been built");
         return;
     }
-    const QSettings ajustes(QStringLiteral(VT_BIN_DIR "/Vortane2015 pro.ini"), QSettings::IniFormat);
-    IniciaEstado();
-    BaseElecciones = db::Database::abre(datos + QStringLiteral("Vortane2015.mdb"), db::Modo::SoloLectura,
-                                        ajustes.value(QStringLiteral("ClaveBaseDatos")).toString());
+    const QString datos = QStringLiteral(VT_BIN_DIR "/Datos/");
     BaseIdiomas = db::Database::abre(datos + QStringLiteral("idiomas.mdb"), db::Modo::SoloLectura, QString(),
                                      EsquemaIdiomas());
     TablaTextos = std::make_shared<db::Tabla>(
         BaseIdiomas->abreTabla(QStringLiteral("Textos"), QStringLiteral("Primarykey")));
-    TablaAmbitos = std::make_shared<db::Tabla>(
-        BaseElecciones->abreTabla(QStringLiteral("AMBITOS"), QStringLiteral("PrimaryKey")));
     Idioma::CargaTextosIdioma();
 
     CodigoAmbitoSeleccionado = kProvincia;

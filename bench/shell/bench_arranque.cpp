@@ -17,6 +17,7 @@
 // beside a bare window shown the same way: what is left of start-up once Qt's
 // process-wide work (libraries, plugins, font database) is done.
 
+#include "Muestra.h"
 #include "VigiaPintado.h"
 #include "fixtures/shell/SesionMuestra.h"
 #include "platform/ui/Unidades.h"
@@ -40,12 +41,6 @@ namespace
 constexpr int kRondasProceso = 10;
 constexpr int kRondasRepetido = 15;
 const QString kGrid = QStringLiteral("Grid_participacion");
-
-double mediana(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
 
 void vaciaBorrados()
 {
@@ -77,7 +72,7 @@ void enTurnos(benchmark::State &estado, int rondas, const std::function<double()
             tiemposPrograma.push_back(p);
         }
     }
-    const double mp = mediana(tiemposPrograma), mb = mediana(tiemposBase);
+    const double mp = bench::mediana(tiemposPrograma), mb = bench::mediana(tiemposBase);
     estado.counters["startup_ms"] = mp;
     estado.counters["bare_ms"] = mb;
     estado.counters["ratio"] = mp / std::max(1e-6, mb);

@@ -5,6 +5,7 @@
 // analysis database and the simulation grid. The figure is the sum over all
 // municipios (median of a few passes).
 
+#include "Muestra.h"
 #include "estado/General.h"
 #include "platform/db/Database.h"
 #include "platform/settings/Ajustes.h"
@@ -13,9 +14,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QSettings>
 #include <QTemporaryDir>
-#include <algorithm>
 #include <benchmark/benchmark.h>
 
 namespace
@@ -26,17 +25,11 @@ constexpr int kPasadas = 5;
 void RepartoMunicipios(benchmark::State &estado)
 {
     using namespace General;
-    const QString ruta = QStringLiteral(VT_BIN_DIR "/Datos/Vortane2015.mdb");
-    if (!QFile::exists(ruta)) {
+    if (!bench::preparaEstadoMuestra()) {
         estado.SkipWithError("The sample data set has not been built");
         return;
     }
-    const QSettings ajustes(QStringLiteral(VT_BIN_DIR "/Vortane2015 pro.ini"), QSettings::IniFormat);
-    const QString clave = ajustes.value(QStringLiteral("ClaveBaseDatos")).toString();
-    IniciaEstado();
-    BaseElecciones = db::Database::abre(ruta, db::Modo::SoloLectura, clave);
-    TablaAmbitos = std::make_shared<db::Tabla>(
-        BaseElecciones->abreTabla(QStringLiteral("AMBITOS"), QStringLiteral("PrimaryKey")));
+    const QString clave = bench::claveMuestra();
 
     // The analysis database of its own, in a fresh folder, as a first run makes it.
     QTemporaryDir dir;
@@ -88,13 +81,11 @@ void RepartoMunicipios(benchmark::State &estado)
             totales.push_back(total);
         }
     }
-    std::sort(totales.begin(), totales.end());
-    std::sort(porMunicipio.begin(), porMunicipio.end());
-    estado.counters["total_ms"] = totales[totales.size() / 2];
-    estado.counters["total_min_ms"] = totales.front();
-    estado.counters["p50_ms"] = porMunicipio[porMunicipio.size() / 2];
-    estado.counters["p95_ms"] = porMunicipio[std::size_t(0.95 * double(porMunicipio.size() - 1) + 0.5)];
-    estado.counters["max_ms"] = porMunicipio.back();
+    estado.counters["total_ms"] = bench::mediana(totales);
+    estado.counters["total_min_ms"] = bench::percentil(totales, 0);
+    estado.counters["p50_ms"] = bench::mediana(porMunicipio);
+    estado.counters["p95_ms"] = bench::percentil(porMunicipio, 0.95);
+    estado.counters["max_ms"] = bench::percentil(porMunicipio, 1);
     estado.counters["municipios"] = double(municipios.recordCount());
     estado.counters["seats"] = double(concejales);
     F_Analisis::descarga();

@@ -3,6 +3,7 @@
 // bare through SQLite's C API on the same connection. Per scope the median of
 // a few rounds; over the scopes p50, p95 and max, and the ratio at p95.
 
+#include "Muestra.h"
 #include "estado/General.h"
 #include "platform/db/Database.h"
 #include "tables/F_Candidatura.h"
@@ -10,8 +11,6 @@
 #include "tables/F_Participacion.h"
 
 #include <QElapsedTimer>
-#include <QFile>
-#include <QSettings>
 #include <QSqlDriver>
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -30,16 +29,6 @@ sqlite3 *manejador(const db::Database &base)
     return v.isValid() && qstrcmp(v.typeName(), "sqlite3*") == 0
                ? *static_cast<sqlite3 *const *>(v.constData())
                : nullptr;
-}
-
-std::shared_ptr<db::Database> abreMuestra()
-{
-    const QString ruta = QStringLiteral(VT_BIN_DIR "/Datos/Vortane2015.mdb");
-    if (!QFile::exists(ruta))
-        return nullptr;
-    const QSettings ajustes(QStringLiteral(VT_BIN_DIR "/Vortane2015 pro.ini"), QSettings::IniFormat);
-    return db::Database::abre(ruta, db::Modo::SoloLectura,
-                              ajustes.value(QStringLiteral("ClaveBaseDatos")).toString());
 }
 
 int nivelDe(const QString &c)
@@ -109,25 +98,15 @@ double medianaMs(const std::function<void()> &f)
     return t[t.size() / 2];
 }
 
-double percentil(std::vector<double> v, double p)
-{
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, std::size_t(p * double(v.size() - 1) + 0.5))];
-}
-
 // Runs 'cargar' (as the program's view dispatcher does: in one read
 // transaction) and its bare floor over every scope.
 void recorreAmbitos(benchmark::State &estado, const std::function<void()> &cargar)
 {
-    const auto base = abreMuestra();
-    if (!base) {
+    if (!bench::preparaEstadoMuestra()) {
         estado.SkipWithError("The sample data set has not been built");
         return;
     }
-    General::IniciaEstado();
-    General::BaseElecciones = base;
-    General::TablaAmbitos =
-        std::make_shared<db::Tabla>(base->abreTabla(QStringLiteral("AMBITOS"), QStringLiteral("PrimaryKey")));
+    const std::shared_ptr<db::Database> base = General::BaseElecciones;
     const db::Recordset cs = base->consulta(
         QStringLiteral("SELECT AGR_ESTATAL FROM RESULTADOS WHERE CLAVE = 0 AND AGR_ESTATAL IS NOT NULL"
                        " GROUP BY AGR_ESTATAL ORDER BY SUM(VOTOS_ACT) DESC LIMIT 1"));
@@ -169,12 +148,13 @@ void recorreAmbitos(benchmark::State &estado, const std::function<void()> &carga
             }));
         }
     }
-    estado.counters["p50_ms"] = percentil(programa, 0.5);
-    estado.counters["p95_ms"] = percentil(programa, 0.95);
-    estado.counters["max_ms"] = percentil(programa, 1.0);
-    estado.counters["floor_p50_ms"] = percentil(suelo, 0.5);
-    estado.counters["floor_p95_ms"] = percentil(suelo, 0.95);
-    estado.counters["ratio_p95"] = percentil(programa, 0.95) / std::max(1e-6, percentil(suelo, 0.95));
+    estado.counters["p50_ms"] = bench::percentil(programa, 0.5);
+    estado.counters["p95_ms"] = bench::percentil(programa, 0.95);
+    estado.counters["max_ms"] = bench::percentil(programa, 1.0);
+    estado.counters["floor_p50_ms"] = bench::percentil(suelo, 0.5);
+    estado.counters["floor_p95_ms"] = bench::percentil(suelo, 0.95);
+    estado.counters["ratio_p95"] =
+        bench::percentil(programa, 0.95) / std::max(1e-6, bench::percentil(suelo, 0.95));
     estado.counters["scopes"] = double(programa.size());
     General::TablaAmbitos.reset();
     General::BaseElecciones.reset();
