@@ -103,7 +103,7 @@ const QList<Vista> &vistas()
          [](int f, const QString &) {
              QCOMPARE(CensoAmbito[1], -1);
              // The count bars read the grid's rows.
-             CargaDatosGrafico(F_Escrutinio::instancia()->Data1.Recordset);
+             CargaDatosGrafico(F_Escrutinio::instancia()->Data1.Recordset, VotosValidosAmbito());
              QCOMPARE(PVotosActBarras[std::size_t(f)].toDouble(), -1.0);
              QCOMPARE(PVotosActBarras[0].toDouble(), 25.21);
          }},

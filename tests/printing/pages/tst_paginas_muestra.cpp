@@ -186,6 +186,12 @@ class TstPaginasMuestra : public QObject
         for (const auto &e : p.elementos)
             barras += e.tipo == impresion::Elemento::Rectangulo && qAbs(e.caja.height() - 330) < 0.01;
         QCOMPARE(barras, 12);
+        // "Otros": the 252.057 votes of the 261 other lists over the 3.115.583
+        // valid votes, not their shares summed after rounding (8,03).
+        const QStringList t = textos(p);
+        const qsizetype otros = t.indexOf(QStringLiteral("Otros"));
+        QVERIFY(otros > 0);
+        QCOMPARE(t.at(otros - 1), QStringLiteral("8,09%"));
     }
 
     // Riumors, 2011: 179 voters on a roll of 178; the report prints the
