@@ -152,7 +152,7 @@ void F_BarrasEscrutinio::alCargar()
         marco.Lb_Ambito->setText(escrutinio->Lb_Ambito->text());
     marco.Lb_Ambito->adjustSize();
     try {
-        CargaDatosGrafico(escrutinio ? escrutinio->Data1.Recordset : db::Recordset());
+        CargaDatosGrafico(escrutinio ? escrutinio->Data1.Recordset : db::Recordset(), VotosValidosAmbito());
     } catch (const std::exception &) {
         // An empty chart, never the entries of another scope; the operator learns why.
         UltimaBarra = -1;

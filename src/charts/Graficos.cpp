@@ -6,6 +6,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/format/Formato.h"
 #include "platform/ui/CursorEspera.h"
+#include "tables/F_Escrutinio.h"
 #include "ventanas/Formularios.h"
 #include "ventanas/Ventana.h"
 
@@ -27,10 +28,16 @@ double cuota(const QVariant &v)
     return db::cuota(v).value_or(-1);
 }
 
-// A share added into "Otros": single precision, missing or damaged as 0.
-float sumando(const QVariant &v)
+// Votes added into "Otros": missing or damaged as 0.
+qint64 sumando(const QVariant &v)
 {
-    return float(db::cuota(v).value_or(0));
+    return db::cuenta(v).value_or(0);
+}
+
+// The share of votes in the whole; -1 without a whole.
+double cuotaDe(qint64 votos, const std::optional<qint64> &validos)
+{
+    return validos && *validos > 0 ? 100.0 * double(votos) / double(*validos) : -1;
 }
 
 // An entry of the arrays: -1 for Null.
@@ -70,7 +77,23 @@ void ocultaFila(QWidget *ventana, int c)
 
 } // namespace
 
-void CargaDatosGrafico(const db::Recordset &filas)
+VotosValidos VotosValidosAmbito()
+{
+    if (!BaseElecciones)
+        return {};
+    DescomponeCodigoAmbito();
+    const db::Recordset rs = FilaEscrutinio(QStringLiteral("VCAND_ACT, VBLAN_ACT, VCAND_ANT, VBLAN_ANT"));
+    if (rs.vacio())
+        return {};
+    auto suma = [&](const char *candidaturas, const char *blanco) -> std::optional<qint64> {
+        const auto c = db::cuenta(rs.valor(QLatin1String(candidaturas)));
+        const auto b = db::cuenta(rs.valor(QLatin1String(blanco)));
+        return c && b ? std::optional<qint64>(*c + *b) : std::nullopt;
+    };
+    return {suma("VCAND_ACT", "VBLAN_ACT"), suma("VCAND_ANT", "VBLAN_ANT")};
+}
+
+void CargaDatosGrafico(const db::Recordset &filas, const VotosValidos &validos)
 {
     ui::CursorEspera espera;
     UltimaBarra = -1;
@@ -87,13 +110,13 @@ void CargaDatosGrafico(const db::Recordset &filas)
         UltimaBarra = std::int16_t(k);
     }
     if (!copia.eof()) {
-        float actual = 0, anterior = 0;
+        qint64 actual = 0, anterior = 0;
         for (; !copia.eof(); copia.moveNext()) {
-            actual += sumando(copia.valor(QStringLiteral("pVotos_act")));
-            anterior += sumando(copia.valor(QStringLiteral("pVotos_ANT")));
+            actual += sumando(copia.valor(QStringLiteral("VOTOS_ACT")));
+            anterior += sumando(copia.valor(QStringLiteral("VOTOS_ANT")));
         }
-        PVotosActBarras[k] = double(actual);
-        PVotosAntBarras[k] = anterior;
+        PVotosActBarras[k] = cuotaDe(actual, validos.actual);
+        PVotosAntBarras[k] = float(cuotaDe(anterior, validos.anterior));
         DenominacionBarras[k] = NombreOtrosBarras;
         CandidaturaBarras[k] = CodigoOtrosBarras;
         AgrEstatalBarras[k] = CodigoOtrosBarras;

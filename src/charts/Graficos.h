@@ -18,15 +18,17 @@
 //
 // At the total level entries 0 to 10 are the first eleven rows, at any other
 // level entries 0 to 4 the first five; when more rows remain, one more entry
-// "Otros" with codes "9999" holds the sums of the shares of all of them (Null
-// counted as 0, each share taken as single precision). At most entries 0 to
-// 11 are filled; entries after UltimaBarra keep an earlier load and are never
-// data.
+// "Otros" with codes "9999" holds their share worked out from their votes
+// (VOTOS_ACT, VOTOS_ANT; Null counted as 0) over the scope's valid votes, the
+// whole of the other entries' shares: a sum of shares would add up their
+// roundings, and many small lists round to 0. At most entries 0 to 11 are
+// filled; entries after UltimaBarra keep an earlier load and are never data.
 
 #include <QString>
 #include <QVariant>
 #include <array>
 #include <cstdint>
+#include <optional>
 
 class QWidget;
 
@@ -51,11 +53,21 @@ inline std::int16_t UltimaBarra = -1;
 inline const QString CodigoOtrosBarras = QStringLiteral("9999");
 inline const QString NombreOtrosBarras = QStringLiteral("Otros");
 
+// Valid votes (to candidatures and blank) of 2015 and 2011: the whole that
+// the shares of the count grid are of. Missing when not known.
+struct VotosValidos {
+    std::optional<qint64> actual, anterior;
+};
+// Those of the selected scope, from its count row; missing without one.
+[[nodiscard]] VotosValidos VotosValidosAmbito();
+
 // Fills the top-candidature arrays from the rows of the count grid (read
 // through a copy, so the grid's current row stays where it was) for the
-// level NivelAmbitoSeleccionado. Columns pVotos_act, pVotos_ANT,
-// Denominacion, CANDIDATURA and AGR_ESTATAL, by name without regard to case.
-void CargaDatosGrafico(const db::Recordset &filas);
+// level NivelAmbitoSeleccionado. Columns pVotos_act, pVotos_ANT, VOTOS_ACT,
+// VOTOS_ANT, Denominacion, CANDIDATURA and AGR_ESTATAL, by name without
+// regard to case; validos is the whole of the grid's shares ("Otros" is -1
+// in a year without it).
+void CargaDatosGrafico(const db::Recordset &filas, const VotosValidos &validos);
 
 // Scale of a page of the count bar chart, chosen from its first entry alone.
 struct EscalaBarras {

@@ -17,8 +17,8 @@ namespace PintaMapas
 namespace
 {
 
-// The scope's mean turnout: the first row of a query for the mean, Null when
-// there is none.
+// The scope's mean turnout: the first row of a query for the mean (with the
+// voters and census it is read against), Null when there is none.
 std::optional<double> media(const QString &sql, const QVariantList &valores)
 {
     if (!General::BaseElecciones)
@@ -26,17 +26,17 @@ std::optional<double> media(const QString &sql, const QVariantList &valores)
     const db::Recordset rs = General::BaseElecciones->consulta(sql, valores);
     if (rs.vacio())
         return std::nullopt;
-    return db::cuota(rs.valor(QStringLiteral("PARTI_99")));
+    return db::cuota(rs.valor(QStringLiteral("PARTI_99")), db::cuenta(rs.valor(QStringLiteral("VOTOS_ACT"))),
+                     db::cuenta(rs.valor(QStringLiteral("CENSO_ACT"))));
 }
 
 // Mean of a scope above the municipio: its all-sizes band row.
 std::optional<double> mediaAmbito(const QString &autonomia, const QString &provincia, const QString &comarca)
 {
-    return media(
-        QStringLiteral("SELECT PVOTOS_ACT AS PARTI_99 FROM ESCRUTINIO WHERE AUTONOMIA = ? AND PROVINCIA = ? "
-                       "AND COMARCA = ? AND MUNICIPIO = '000' AND DISTRITO = '00' AND TRAMO = '0' "
-                       "ORDER BY CLAVE"),
-        {autonomia, provincia, comarca});
+    return media(QStringLiteral("SELECT PVOTOS_ACT AS PARTI_99, VOTOS_ACT, CENSO_ACT FROM ESCRUTINIO"
+                                " WHERE AUTONOMIA = ? AND PROVINCIA = ? AND COMARCA = ? AND MUNICIPIO = '000'"
+                                " AND DISTRITO = '00' AND TRAMO = '0' ORDER BY CLAVE"),
+                 {autonomia, provincia, comarca});
 }
 
 void muestraMedia(f_PintaMapas *w, const std::optional<double> &m)
@@ -55,7 +55,7 @@ std::int32_t colorFila(db::Tabla &escrutinio, bool encontrada, const std::option
     // A damaged figure is no data, as in the tables.
     const auto votos = db::cuenta(escrutinio.valor(QStringLiteral("VOTOS_ACT")));
     const auto censo = db::cuenta(escrutinio.valor(QStringLiteral("CENSO_ACT")));
-    const auto p = db::cuota(escrutinio.valor(QStringLiteral("PVOTOS_ACT")));
+    const auto p = db::cuota(escrutinio.valor(QStringLiteral("PVOTOS_ACT")), votos, censo);
     if (!votos || !censo || *censo == 0 || !p)
         return PaletaParticipacion[5];
     clase = FranjaPromedio(*p, *m);
@@ -142,8 +142,9 @@ void PintaMapaParticipacionDistritos(QPainter &p, f_PintaMapas *w, const QString
     // The mean is the municipio's, which has a single band row.
     const std::optional<double> m =
         media(QStringLiteral(
-                  "SELECT PVOTOS_ACT AS PARTI_99 FROM ESCRUTINIO WHERE CLAVE = 3 AND AUTONOMIA = ? "
-                  "AND PROVINCIA = ? AND COMARCA = ? AND MUNICIPIO = ? AND DISTRITO = '00' ORDER BY TRAMO"),
+                  "SELECT PVOTOS_ACT AS PARTI_99, VOTOS_ACT, CENSO_ACT FROM ESCRUTINIO WHERE CLAVE = 3"
+                  " AND AUTONOMIA = ? AND PROVINCIA = ? AND COMARCA = ? AND MUNICIPIO = ? AND DISTRITO = '00'"
+                  " ORDER BY TRAMO"),
               {a, b, c, mun});
     muestraMedia(w, m);
     db::Tabla escrutinio = TablaElecciones(QStringLiteral("ESCRUTINIO"), QStringLiteral("Primarykey"));

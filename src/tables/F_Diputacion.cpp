@@ -268,17 +268,19 @@ void F_Diputacion::CargaDiputacion(const QString &codigo)
     Grid_diputacion->hide();
 
     // A figure that cannot be a count or a share shows blank, as a missing one.
+    auto valor = [&](const char *c) { return tabla.valor(QLatin1String(c)); };
     auto cuenta = [&](int i, const char *c, const QString &patron) {
-        const std::optional<qint64> v = db::cuenta(tabla.valor(QLatin1String(c)));
+        const std::optional<qint64> v = db::cuenta(valor(c));
         Diputacion[i]->setText(v ? fmt::formatea(QVariant(*v), patron) : QString());
     };
-    auto pct = [&](int i, const char *c) {
-        const std::optional<double> v = db::cuota(tabla.valor(QLatin1String(c)));
+    auto ponCuota = [&](int i, std::optional<double> v) {
         Diputacion[i]->setText(v ? porcentaje(QVariant(*v), kPorcentaje) : QString());
     };
+    auto pct = [&](int i, const char *c) { ponCuota(i, db::cuota(valor(c))); };
     cuenta(1, "Censo", kCuentas);
     cuenta(2, "Votos", kCuentas);
-    pct(3, "pVotos");
+    // The share of voters may pass 100 when its counts say so.
+    ponCuota(3, db::cuota(valor("pVotos"), db::cuenta(valor("Votos")), db::cuenta(valor("Censo"))));
     cuenta(14, "Votos_ant", kCuentas);
     pct(18, "pVotos_ANT");
     cuenta(23, "abstencion_ant", kCuentas);

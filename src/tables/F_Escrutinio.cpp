@@ -168,7 +168,7 @@ QVector<ui::ColumnaRejilla> ColumnasEscrutinio()
 
 db::Recordset FilaEscrutinio(const QString &columnas)
 {
-    QString sql = QStringLiteral("SELECT ") + cifras(columnas) +
+    QString sql = QStringLiteral("SELECT ") + cifrasEscrutinio(columnas) +
                   QStringLiteral(" FROM ESCRUTINIO WHERE CLAVE = ? AND AUTONOMIA = ? AND PROVINCIA = ?"
                                  " AND COMARCA = ? AND MUNICIPIO = ? AND DISTRITO = ?");
     QVariantList p{ClavePorNivel(NivelAmbitoSeleccionado),

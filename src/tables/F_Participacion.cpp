@@ -193,9 +193,11 @@ SentenciaSql SqlRejillaParticipacion(int nivel)
     QString &q = s.sql;
     QVariantList &p = s.parametros;
     // Damaged figures read as not available, as in the summary.
-    q = QStringLiteral("SELECT '> ' || AMBITOS.NOMBRE AS NOMBRE, CUENTA(ESCRUTINIO.CENSO_ACT) AS C1, "
-                       "CUOTA(ESCRUTINIO.PVOTOS_ACT)/100.0 AS C2, CUENTA(ESCRUTINIO.CENSO_ANT) AS C3, "
-                       "CUOTA(ESCRUTINIO.PVOTOS_ANT)/100.0 AS C4, ");
+    q = QStringLiteral(
+            "SELECT '> ' || AMBITOS.NOMBRE AS NOMBRE, CUENTA(ESCRUTINIO.CENSO_ACT) AS C1, %1/100.0 AS C2, "
+            "CUENTA(ESCRUTINIO.CENSO_ANT) AS C3, %2/100.0 AS C4, ")
+            .arg(cifraEscrutinio(QStringLiteral("ESCRUTINIO.PVOTOS_ACT")),
+                 cifraEscrutinio(QStringLiteral("ESCRUTINIO.PVOTOS_ANT")));
     const QString tramo = QStringLiteral(" AND ESCRUTINIO.TRAMO = ?");
     switch (nivel) {
     case NivelTotal:
@@ -373,7 +375,7 @@ void CargaDatosParticipacion()
 
     QString sql =
         QStringLiteral("SELECT ") +
-        cifras(QStringLiteral(
+        cifrasEscrutinio(QStringLiteral(
             "CENSO_ACT, CENSO_ANT, MESAS_ACT, PMESAS_ACT, MESAS_ANT, VOTOS_ACT, VOTOS_ANT, PVOTOS_ACT, "
             "PVOTOS_ANT,"
             " PCENSO_ACT, PRESENCIA_14_ACT, PRESENCIA_18_ACT, PRESENCIA_14_ANT, PRESENCIA_18_ANT,"
@@ -431,6 +433,12 @@ void CargaDatosParticipacion()
         if (valor > -1)
             P[i]->setText(porcentaje(double(valor), kPorcentaje));
     };
+    // The abstention's share is below 0 when more vote than the roll holds,
+    // and may be -1 or less, the arrays' mark for a missing one: read the row.
+    auto pctAbstencion = [&](int i, const char *c) {
+        if (!nulo(c))
+            P[i]->setText(porcentaje(rs.valor(QLatin1String(c)), kPorcentaje));
+    };
 
     if (CensoAmbito[0] > -1) {
         P[0]->setText(fmt::formatea(double(CensoAmbito[0]), kCuentas));
@@ -450,7 +458,7 @@ void CargaDatosParticipacion()
         pct(5, PPresencia14Ambito[0]);
         pct(6, PPresencia18Ambito[0]);
         pct(22, PVotosAmbito[0]);
-        pct(8, PAbstencionAmbito[0]);
+        pctAbstencion(8, "PABSTENCION_ACT");
         // The 2015 labels of the voters row are shown with their block, so
         // they do not depend on the 2011 census being present.
         for (int i : {0, 1, 2, 3, 4, 5, 6, 7, 8, 18, 22, 23, 24, 26})
@@ -470,7 +478,7 @@ void CargaDatosParticipacion()
         pct(14, PPresencia14Ambito[1]);
         pct(15, PPresencia18Ambito[1]);
         pct(20, PVotosAmbito[1]);
-        pct(17, PAbstencionAmbito[1]);
+        pctAbstencion(17, "PABSTENCION_ANT");
         for (int i = 9; i <= 27; ++i)
             mostrar[std::size_t(i)] = true;
     }

@@ -164,21 +164,63 @@ ui::Rejilla *creaRejilla(QWidget *padre, const QString &nombre, int x, int y, in
     return r;
 }
 
-QString cifras(const QString &columnas)
+namespace
+{
+
+// The expression of one stored figure: a count or a share, or on a count row
+// the figures worked out from its census and voters.
+QString cifra(const QString &campo, bool filaEscrutinio)
+{
+    const QString nombre = campo.section(u'.', -1).toUpper();
+    const QString tabla = campo.left(campo.size() - nombre.size());
+    const QString sufijo = nombre.right(4); // "_ACT" or "_ANT"
+    auto columna = [&](const char *base) { return tabla + QLatin1String(base) + sufijo; };
+    if (filaEscrutinio && (sufijo == QLatin1String("_ACT") || sufijo == QLatin1String("_ANT"))) {
+        const QString censo = columna("CENSO"), votos = columna("VOTOS");
+        const QString base = nombre.chopped(4);
+        if (base == QLatin1String("ABSTENCION"))
+            return QStringLiteral("DIFERENCIA(%1, %2, %3)").arg(campo, censo, votos);
+        if (base == QLatin1String("PABSTENCION"))
+            return QStringLiteral("CUOTA(%1, CUENTA(%2) - CUENTA(%3), %2)").arg(campo, censo, votos);
+        const QString votantes = base == QLatin1String("PVOTOS")          ? votos
+                                 : base == QLatin1String("PPRESENCIA_14") ? columna("PRESENCIA_14")
+                                 : base == QLatin1String("PPRESENCIA_18") ? columna("PRESENCIA_18")
+                                                                          : QString();
+        if (!votantes.isEmpty())
+            return QStringLiteral("CUOTA(%1, CUENTA(%2), %3)").arg(campo, votantes, censo);
+    }
+    // Shares begin with P; the voters at 14:00 and 18:00 are counts.
+    const bool cuota = nombre.startsWith(u'P') && !nombre.startsWith(QLatin1String("PRESENCIA"));
+    return QStringLiteral("%1(%2)").arg(cuota ? QStringLiteral("CUOTA") : QStringLiteral("CUENTA"), campo);
+}
+
+QString listaCifras(const QString &columnas, bool filaEscrutinio)
 {
     QStringList lista;
     for (const QString &c : columnas.split(u',', Qt::SkipEmptyParts)) {
         const QStringList partes = c.split(QStringLiteral(" AS "), Qt::SkipEmptyParts, Qt::CaseInsensitive);
         const QString campo = partes.first().trimmed();
-        const QString nombre = campo.section(u'.', -1);
-        const QString alias = partes.size() > 1 ? partes.last().trimmed() : nombre;
-        // Shares begin with P; the voters at 14:00 and 18:00 are counts.
-        const bool cuota = nombre.startsWith(u'P', Qt::CaseInsensitive) &&
-                           !nombre.startsWith(QLatin1String("PRESENCIA"), Qt::CaseInsensitive);
-        lista << QStringLiteral("%1(%2) AS %3")
-                     .arg(cuota ? QStringLiteral("CUOTA") : QStringLiteral("CUENTA"), campo, alias);
+        const QString alias = partes.size() > 1 ? partes.last().trimmed() : campo.section(u'.', -1);
+        lista << cifra(campo, filaEscrutinio) + QStringLiteral(" AS ") + alias;
     }
     return lista.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+QString cifras(const QString &columnas)
+{
+    return listaCifras(columnas, false);
+}
+
+QString cifrasEscrutinio(const QString &columnas)
+{
+    return listaCifras(columnas, true);
+}
+
+QString cifraEscrutinio(const QString &campo)
+{
+    return cifra(campo, true);
 }
 
 ui::ColumnaRejilla columnaTexto(const QString &campo)

@@ -114,6 +114,13 @@ void ponEscrutado(const QString &texto);
 // or the alias given, so a figure that cannot be a count or a share comes
 // back Null, as one that is not available, to every reader of the rows.
 [[nodiscard]] QString cifras(const QString &columnas);
+// The same for the figures of a count row (ESCRUTINIO), whose share of voters
+// (PVOTOS, PPRESENCIA_14, PPRESENCIA_18 of the census), abstention and its
+// share are worked out from the row's census and voters: read against them,
+// so more voters than electors shows as the result it is.
+[[nodiscard]] QString cifrasEscrutinio(const QString &columnas);
+// One figure of a count row, as an expression without alias.
+[[nodiscard]] QString cifraEscrutinio(const QString &campo);
 // Badge text of a counted percentage: "100%" for exactly 100, else two decimals.
 [[nodiscard]] QString textoEscrutado(double pcenso);
 

@@ -24,24 +24,39 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cmath>
+
 using namespace General;
+
+Q_DECLARE_METATYPE(General::VotosValidos)
 
 namespace
 {
 
-// A count grid of n candidatures: row r has 2015 share 30 - r and 2011 share
-// 20 - r / 2 (Null for the rows listed), codes 1000 + r and 2000 + r.
+// Valid votes of both years in the grids below.
+const VotosValidos Validos{100000, 100000};
+
+// A count grid of n candidatures over Validos: row r has 2015 votes
+// 1000 * (30 - r) + 4 and 2011 votes 1000 * (20 - r / 2) + 4 (Null for the
+// rows listed), so its shares, stored to two decimals, are 30 - r and
+// 20 - r / 2; codes 1000 + r and 2000 + r.
 db::Recordset rejilla(int n, const QList<int> &nulos = {})
 {
     QList<QVariantList> filas;
     for (int r = 0; r < n; ++r) {
         const bool nulo = nulos.contains(r);
-        filas.append({QStringLiteral("%1").arg(1000 + r), QStringLiteral("> Candidatura %1").arg(r),
-                      QStringLiteral("%1").arg(2000 + r), nulo ? QVariant() : QVariant(30.0 - r),
-                      nulo ? QVariant() : QVariant(20.0 - r / 2.0)});
+        auto fila = [&](double cuota) {
+            return nulo ? QVariantList{QVariant(), QVariant()}
+                        : QVariantList{qlonglong(1000 * cuota) + 4, std::round((cuota + 0.004) * 100) / 100};
+        };
+        filas.append(QVariantList{QStringLiteral("%1").arg(1000 + r),
+                                  QStringLiteral("> Candidatura %1").arg(r),
+                                  QStringLiteral("%1").arg(2000 + r)} +
+                     fila(30.0 - r) + fila(20.0 - r / 2.0));
     }
     return db::Recordset({QStringLiteral("CANDIDATURA"), QStringLiteral("Denominacion"),
-                          QStringLiteral("AGR_ESTATAL"), QStringLiteral("pVotos_act"),
+                          QStringLiteral("AGR_ESTATAL"), QStringLiteral("VOTOS_ACT"),
+                          QStringLiteral("pVotos_act"), QStringLiteral("VOTOS_ANT"),
                           QStringLiteral("pVotos_ANT")},
                          filas);
 }
@@ -99,18 +114,29 @@ class TstGraficosBarras : public QObject
         QTest::addColumn<QList<int>>("nulos");
         QTest::addColumn<int>("ultima");
         QTest::addColumn<bool>("otros");
-        QTest::addColumn<double>("sumaActual");
-        QTest::addColumn<double>("sumaAnterior");
-        // Otros sums rows 11..19: 2015 19+...+11 = 135, 2011 14.5+...+10.5 = 112.5.
-        QTest::newRow("total, twenty rows") << 0 << 20 << QList<int>{} << 11 << true << 135.0 << 112.5;
-        QTest::newRow("total, eleven rows") << 0 << 11 << QList<int>{} << 10 << false << 0.0 << 0.0;
-        QTest::newRow("total, nine rows") << 0 << 9 << QList<int>{} << 8 << false << 0.0 << 0.0;
-        // Rows 5..7: 25+24+23 = 72 and 17.5+17+16.5 = 51.
-        QTest::newRow("provincia, eight rows") << 2 << 8 << QList<int>{} << 5 << true << 72.0 << 51.0;
-        QTest::newRow("provincia, five rows") << 2 << 5 << QList<int>{} << 4 << false << 0.0 << 0.0;
-        // A Null share is -1 in its entry and counts 0 in the sum: 25 + 23, 17.5 + 16.5.
-        QTest::newRow("municipio, Null shares") << 3 << 8 << QList<int>{1, 6} << 5 << true << 48.0 << 34.0;
-        QTest::newRow("empty grid") << 3 << 0 << QList<int>{} << -1 << false << 0.0 << 0.0;
+        QTest::addColumn<VotosValidos>("validos");
+        QTest::addColumn<double>("otrosActual");
+        QTest::addColumn<double>("otrosAnterior");
+        // "Otros" is the share of the votes of rows 11..19, 4 votes more each
+        // than their shares stored to two decimals say: 135.036, not the 135
+        // of those shares summed; in 2011 112.536, not 112.5.
+        QTest::newRow("total, twenty rows")
+            << 0 << 20 << QList<int>{} << 11 << true << Validos << 135.036 << 112.536;
+        QTest::newRow("total, eleven rows")
+            << 0 << 11 << QList<int>{} << 10 << false << Validos << 0.0 << 0.0;
+        QTest::newRow("total, nine rows") << 0 << 9 << QList<int>{} << 8 << false << Validos << 0.0 << 0.0;
+        // Rows 5..7: 25 + 24 + 23 and 17.5 + 17 + 16.5, 0.012 over.
+        QTest::newRow("provincia, eight rows")
+            << 2 << 8 << QList<int>{} << 5 << true << Validos << 72.012 << 51.012;
+        QTest::newRow("provincia, five rows")
+            << 2 << 5 << QList<int>{} << 4 << false << Validos << 0.0 << 0.0;
+        // A Null share is -1 in its entry and its Null votes count 0 in "Otros".
+        QTest::newRow("municipio, Null figures")
+            << 3 << 8 << QList<int>{1, 6} << 5 << true << Validos << 48.008 << 34.008;
+        // Without the whole of a year "Otros" has no share in it.
+        QTest::newRow("no 2011 valid votes")
+            << 2 << 8 << QList<int>{} << 5 << true << VotosValidos{100000, {}} << 72.012 << -1.0;
+        QTest::newRow("empty grid") << 3 << 0 << QList<int>{} << -1 << false << Validos << 0.0 << 0.0;
     }
     void entradasDeLaRejilla()
     {
@@ -119,18 +145,19 @@ class TstGraficosBarras : public QObject
         QFETCH(QList<int>, nulos);
         QFETCH(int, ultima);
         QFETCH(bool, otros);
-        QFETCH(double, sumaActual);
-        QFETCH(double, sumaAnterior);
+        QFETCH(VotosValidos, validos);
+        QFETCH(double, otrosActual);
+        QFETCH(double, otrosAnterior);
         // An earlier, longer load must leave nothing behind that counts.
         NivelAmbitoSeleccionado = 0;
-        CargaDatosGrafico(rejilla(20));
+        CargaDatosGrafico(rejilla(20), Validos);
 
         NivelAmbitoSeleccionado = std::int16_t(nivel);
         db::Recordset grid = rejilla(filas, nulos);
         if (filas > 2)
             grid.setBookmark(2);
         const int marca = grid.bookmark();
-        CargaDatosGrafico(grid);
+        CargaDatosGrafico(grid, validos);
         QCOMPARE(grid.bookmark(), marca); // the grid's row does not move
         QCOMPARE(int(UltimaBarra), ultima);
         const int candidaturas = otros ? ultima - 1 : ultima;
@@ -145,8 +172,8 @@ class TstGraficosBarras : public QObject
             QCOMPARE(CandidaturaBarras[ultima], QStringLiteral("9999"));
             QCOMPARE(AgrEstatalBarras[ultima], QStringLiteral("9999"));
             QCOMPARE(DenominacionBarras[ultima].toString(), QStringLiteral("Otros"));
-            QCOMPARE(PVotosActBarras[ultima].toDouble(), sumaActual);
-            QCOMPARE(double(PVotosAntBarras[ultima]), sumaAnterior);
+            QCOMPARE(PVotosActBarras[ultima].toDouble(), otrosActual);
+            QCOMPARE(PVotosAntBarras[ultima], float(otrosAnterior));
         }
     }
 

@@ -60,19 +60,23 @@ class TstGraficosMuestra : public QObject
         QCOMPARE(int(UltimaBarra), 11);
         QCOMPARE(CandidaturaBarras[11], QStringLiteral("9999"));
         QCOMPARE(DenominacionBarras[11].toString(), QStringLiteral("Otros"));
-        // The entries are the grid's first rows, and "Otros" sums all the others.
+        // The entries are the grid's first rows, and "Otros" is the share of
+        // the votes of all the others in the valid votes (3.115.583): 8,09 %,
+        // where their shares, each rounded first, add up to 8,03 %.
         const db::Recordset &grid = F_Escrutinio::instancia()->Data1.Recordset;
-        QVERIFY(grid.recordCount() > 12);
-        double resto = 0;
+        QCOMPARE(grid.recordCount(), 272);
+        qint64 resto = 0;
         for (int r = 11; r < grid.recordCount(); ++r)
-            resto += grid.valor(r, QStringLiteral("pVotos_act")).toDouble();
-        QVERIFY(std::abs(PVotosActBarras[11].toDouble() - resto) < 0.01);
+            resto += grid.valor(r, QStringLiteral("VOTOS_ACT")).toLongLong();
+        QCOMPARE(resto, qint64(252057));
+        QCOMPARE(PVotosActBarras[11].toDouble(), 100.0 * 252057 / 3115583);
         QCOMPARE(DenominacionBarras[0].toString(), grid.valor(0, QStringLiteral("Denominacion")).toString());
         QCOMPARE(w->Lb_Partido[0]->text(), DenominacionBarras[0].toString());
         QVERIFY(w->Lb_Votos_act[0]->text().endsWith(QLatin1Char('%')));
         QVERIFY(w->pMenuBotones->isVisibleTo(w));
         w->MenuIconos[4]->click();
         QCOMPARE(w->Lb_Partido[5]->text(), QStringLiteral("Otros"));
+        QCOMPARE(w->Lb_Votos_act[5]->text(), QStringLiteral("8,09%"));
         w->MenuIconos[3]->click();
         QCOMPARE(w->Lb_Partido[0]->text(), DenominacionBarras[0].toString());
     }

@@ -236,6 +236,34 @@ class TstCopiaHojaReal : public QObject
         QVERIFY(numeros > 2 * rs->recordCount());
     }
 
+    // Riumors, 2011: 179 voters on a roll of 178. The official turnout and
+    // abstention reach the sheet as the window shows them.
+    void masVotantesQueCenso()
+    {
+        fixtures::eligeAmbito(QStringLiteral("09170215100"), 3);
+        CargaParticipacion();
+        const QString ruta = salida.filePath(QStringLiteral("riumors.xls"));
+        dialogos->respuestas.enqueue(ruta);
+        std::int16_t guardar = 1;
+        copia::CopiaHojaParticipacion(guardar);
+        const fixtures::LibroFreexl fx = fixtures::leeConFreexl(ruta);
+        QVERIFY2(fx.error.isEmpty(), qPrintable(fx.error));
+        const fixtures::LibroXlrd xl = fixtures::leeConXlrd(ruta);
+        QVERIFY2(xl.error.isEmpty(), qPrintable(xl.error));
+        // 2011 figure and share of the voters' row (7) and the abstention's (8).
+        const std::tuple<int, int, double, const char *> celdas[] = {
+            {7, 4, 179, "##,##0"}, {7, 5, 1.0056, "0.00%"}, {8, 4, -1, "##,##0"}, {8, 5, -0.0056, "0.00%"}};
+        for (const auto &[fila, columna, valor, formato] : celdas) {
+            const QString donde = QStringLiteral("%1,%2").arg(fila).arg(columna);
+            QVERIFY2(qFuzzyCompare(fx.celdas.value({fila, columna}).toDouble(), valor), qPrintable(donde));
+            QVERIFY2(qFuzzyCompare(xl.celdas.value({fila, columna}).value(QStringLiteral("valor")).toDouble(),
+                                   valor),
+                     qPrintable(donde));
+            QCOMPARE(xl.celdas.value({fila, columna}).value(QStringLiteral("formato")).toString(),
+                     QString::fromLatin1(formato));
+        }
+    }
+
     void libreOfficeComparadoConLaRejilla_data() { leidoDeVuelta_data(); }
 
     // What LibreOffice opens matches the window's grid, row by row.

@@ -177,7 +177,7 @@ class TestMapasPintores : public QObject
 
     void clasesDeParticipacion()
     {
-        preparaBase(9);
+        preparaBase(11);
         // A band row first: the mean must come from the all-sizes band.
         escrutinio(1, "08", "000", "1", 1000, 500, 50.0);
         escrutinio(1, "08", "000", "0", 1000, 600, 60.0);
@@ -187,12 +187,14 @@ class TestMapasPintores : public QObject
         escrutinio(3, "08", municipio(7), "2", 0, 500, 70.0);           // electorate 0
         escrutinio(3, "08", municipio(8), "2", 1000, QVariant(), 70.0); // no voters
         // municipio 9 has no row
+        escrutinio(3, "08", municipio(10), "1", 178, 179, 100.56);  // more voters than electors
+        escrutinio(3, "08", municipio(11), "1", 1000, 500, 100.56); // a share its counts do not give
 
         f_PintaMapas *w = cargaMapa<f_PintaMapas>(0);
         QCOMPARE(w->MediaP->text(), QStringLiteral("60,00%"));
         QCOMPARE(w->marco.Lb_Ambito->text(), QStringLiteral("Barcelona"));
-        const int clases[9] = {1, 2, 2, 3, 3, 4, 5, 5, 5};
-        for (int i = 1; i <= 9; ++i) {
+        const int clases[11] = {1, 2, 2, 3, 3, 4, 5, 5, 5, 4, 5};
+        for (int i = 1; i <= 11; ++i) {
             QCOMPARE(ColorTerritorio[i], PaletaParticipacion[clases[i - 1]]);
             QCOMPARE(w->pMapa->imagen().pixelColor(centro(i)), color(PaletaParticipacion[clases[i - 1]]));
         }

@@ -2,7 +2,9 @@
 // is missing in every view of a result tab: its summary, its grid and what
 // reads the grid or the summary's shared values; what derives from it (a
 // percentage, the 2011 block of a census) goes with it, and the figures
-// beside it stay.
+// beside it stay. The turnout figures worked out from census and voters are
+// real beyond those ranges when the counts give them (more voters than
+// electors), and damaged when they do not.
 #include "Comun.h"
 #include "charts/Graficos.h"
 #include "estado/General.h"
@@ -101,7 +103,7 @@ const QList<Vista> &vistas()
          [](int f, const QString &) {
              QCOMPARE(CensoAmbito[1], -1);
              // The count bars read the grid's rows.
-             CargaDatosGrafico(F_Escrutinio::instancia()->Data1.Recordset);
+             CargaDatosGrafico(F_Escrutinio::instancia()->Data1.Recordset, VotosValidosAmbito());
              QCOMPARE(PVotosActBarras[std::size_t(f)].toDouble(), -1.0);
              QCOMPARE(PVotosActBarras[0].toDouble(), 25.21);
          }},
@@ -188,6 +190,58 @@ class TstCifrasDanadas : public fixtures::PruebaTablas
         for (const auto &[c, texto] : v.rejillaIntacta)
             QCOMPARE(modelo->texto(fila(v.filas(), c), c.columna), QString::fromUtf8(texto));
         v.otros(danada, menu.escrutado->text());
+    }
+
+    // Census, voters, turnout share, abstention and its share of one
+    // municipio's 2015 row, and the turnout tab's labels of the last four.
+    void cifrasDeVotantes_data()
+    {
+        QTest::addColumn<QVariantList>("valores");
+        QTest::addColumn<QStringList>("rotulos");
+        // Certified voters beyond the roll: the official figures.
+        QTest::newRow("more voters than electors")
+            << QVariantList{178, 179, 100.56, -1, -0.56} << QStringList{"179", "100,56%", "-1", "-0,56%"};
+        QTest::newRow("stored cut, not rounded")
+            << QVariantList{3, 4, 133.33, -1, -33.33} << QStringList{"4", "133,33%", "-1", "-33,33%"};
+        QTest::newRow("exactly the roll")
+            << QVariantList{178, 178, 100.0, 0, 0.0} << QStringList{"178", "100,00%", "0", "0,00%"};
+        // Beyond the ranges without counts that give it: damaged.
+        QTest::newRow("above 100 with fewer voters")
+            << QVariantList{178, 170, 100.56, 8, 4.49} << QStringList{"170", " ", "8", "4,49%"};
+        QTest::newRow("share far from its counts")
+            << QVariantList{178, 179, 150.0, -1, -50.0} << QStringList{"179", " ", "-1", " "};
+        QTest::newRow("negative abstention with fewer voters")
+            << QVariantList{178, 170, 95.51, -1, -0.56} << QStringList{"170", "95,51%", " ", " "};
+        QTest::newRow("abstention that is not the difference")
+            << QVariantList{178, 179, 100.56, -5, -2.81} << QStringList{"179", "100,56%", " ", " "};
+        QTest::newRow("negative voters")
+            << QVariantList{178, -179, -100.56, 357, 200.56} << QStringList{" ", " ", "357", " "};
+    }
+    void cifrasDeVotantes()
+    {
+        QFETCH(QVariantList, valores);
+        QFETCH(QStringList, rotulos);
+        MenuFalso menu;
+        base->ejecuta(QStringLiteral("UPDATE ESCRUTINIO SET CENSO_ACT = ?, VOTOS_ACT = ?, PVOTOS_ACT = ?,"
+                                     " ABSTENCION_ACT = ?, PABSTENCION_ACT = ? WHERE MUNICIPIO = '001'"),
+                      valores);
+        elige("09081100100");
+        CargaParticipacion();
+        const auto &P = F_Participacion::instancia()->Participacion;
+        QCOMPARE((QStringList{P[23]->text(), P[22]->text(), P[4]->text(), P[8]->text()}), rotulos);
+        // The turnout grid, the bars' share and the count tab read it alike.
+        const db::Recordset &rs = F_Participacion::instancia()->Data1.Recordset;
+        const QVariant c2 = rs.valor(fila(rs, {"MUNICIPIO", "001", 2}), QStringLiteral("C2"));
+        const bool cuota = rotulos[1] != QLatin1String(" ");
+        QCOMPARE(c2.isNull(), !cuota);
+        QCOMPARE(PVotosAmbito[0] > -1, cuota);
+        if (cuota) {
+            QCOMPARE(c2.toDouble(), valores[2].toDouble() / 100);
+            QCOMPARE(PVotosAmbito[0], valores[2].toFloat());
+        }
+        elige("09081100100");
+        CargaEscrutinio();
+        QCOMPARE(F_Escrutinio::instancia()->Escrutinio[5]->text(), rotulos[1]);
     }
 };
 

@@ -85,6 +85,20 @@ class TstDiputacion : public fixtures::PruebaTablas
         QCOMPARE(modelo->texto(1, 2), QString());
     }
 
+    // A share of voters above 100 shows when the counts give it, and is
+    // damaged when they do not.
+    void masVotantesQueCenso()
+    {
+        InstitucionSeleccionada = InstitucionDiputacion;
+        for (const auto &[votos, texto] : {std::pair{179, "100,56%"}, std::pair{170, ""}}) {
+            base->ejecuta(QStringLiteral("UPDATE \"PARTIDOS JUDICIALES\" SET Censo = 178, Votos = ?,"
+                                         " pVotos = 100.56 WHERE PARTIDO_JUDICIAL = '000'"),
+                          {votos});
+            F_Diputacion::descarga();
+            QCOMPARE(F_Diputacion::carga()->Diputacion[3]->text(), QString::fromLatin1(texto));
+        }
+    }
+
     void totalDeLaProvinciaYPartido()
     {
         InstitucionSeleccionada = InstitucionDiputacion;

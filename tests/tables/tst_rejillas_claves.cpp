@@ -6,6 +6,7 @@
 #include "platform/db/Database.h"
 #include "tables/F_Candidatura.h"
 #include "tables/F_Participacion.h"
+#include "ventanas/Controles.h"
 
 #include <QSet>
 #include <QtTest>
@@ -20,10 +21,10 @@ QString participacionAnterior(int nivel, bool tramo)
 {
     // The figures go through the same damaged-figure filters as the loader's;
     // what is compared is the rows the joins pick and their order.
-    QString q =
-        QStringLiteral("SELECT '> ' || AMBITOS.NOMBRE AS NOMBRE, CUENTA(ESCRUTINIO.CENSO_ACT) AS C1, "
-                       "CUOTA(ESCRUTINIO.PVOTOS_ACT)/100.0 AS C2, CUENTA(ESCRUTINIO.CENSO_ANT) AS C3, "
-                       "CUOTA(ESCRUTINIO.PVOTOS_ANT)/100.0 AS C4, ");
+    QString q = QStringLiteral("SELECT '> ' || AMBITOS.NOMBRE AS NOMBRE, CUENTA(ESCRUTINIO.CENSO_ACT) AS C1, "
+                               "%1/100.0 AS C2, CUENTA(ESCRUTINIO.CENSO_ANT) AS C3, %2/100.0 AS C4, ")
+                    .arg(controles::cifraEscrutinio(QStringLiteral("ESCRUTINIO.PVOTOS_ACT")),
+                         controles::cifraEscrutinio(QStringLiteral("ESCRUTINIO.PVOTOS_ANT")));
     const QString filtro = tramo ? QStringLiteral(" AND ESCRUTINIO.TRAMO = ?") : QString();
     if (nivel == NivelComarca)
         return q +

@@ -133,6 +133,42 @@ class TstTablasReales : public QObject
         F_Escrutinio_Anterior::descarga();
     }
 
+    // Riumors, 2011: 179 voters on a roll of 178 (voters with a certificate),
+    // so 100,56 % turnout and an abstention of -1, -0,56 %: the official
+    // figures, shown as they are by every view of them.
+    void masVotantesQueCenso()
+    {
+        const QString riumors = QStringLiteral("09170215100");
+        fixtures::eligeAmbito(riumors, 3);
+        CargaParticipacion();
+        auto *p = F_Participacion::instancia();
+        QCOMPARE(p->Lb_Ambito->text(), QStringLiteral("Girona - Riumors"));
+        const auto &P = p->Participacion;
+        QCOMPARE((QStringList{P[9]->text(), P[21]->text(), P[20]->text(), P[13]->text(), P[17]->text()}),
+                 (QStringList{"178", "179", "100,56%", "-1", "-0,56%"}));
+        for (int i : {9, 13, 17, 20, 21})
+            QVERIFY(P[i]->isVisibleTo(p));
+        QCOMPARE(PVotosAmbito[1], 100.56f);
+        const db::Recordset &rs = p->Data1.Recordset;
+        const int fila = int(columna(rs, QStringLiteral("nombre")).indexOf(QStringLiteral("> Riumors")));
+        QVERIFY(fila >= 0);
+        QCOMPARE(p->Grid_participacion->modelo()->texto(fila, 4), QStringLiteral("100,56%"));
+
+        fixtures::eligeAmbito(riumors, 3);
+        CargaEscrutinio();
+        const auto &E = F_Escrutinio::instancia()->Escrutinio;
+        QCOMPARE((QStringList{E[9]->text(), E[10]->text(), E[14]->text()}),
+                 (QStringList{"178", "179", "100,56%"}));
+
+        F_Escrutinio_Anterior::descarga();
+        auto *anterior = F_Escrutinio_Anterior::carga();
+        QCOMPARE((QStringList{anterior->Escrutinio[0]->text(), anterior->Escrutinio[1]->text(),
+                              anterior->Escrutinio[5]->text()}),
+                 (QStringList{"178", "179", "100,56%"}));
+        F_Escrutinio_Anterior::descarga();
+        QVERIFY(dialogos->llamadas.isEmpty());
+    }
+
     // A small municipio and the total go through every loader without a
     // message and with their own figures.
     void ambitosPequenos_data()

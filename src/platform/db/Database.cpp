@@ -13,6 +13,8 @@
 #include <QUrl>
 
 #include <atomic>
+#include <cmath>
+#include <optional>
 #include <set>
 #include <sqlite3.h>
 #include <utility>
@@ -167,32 +169,104 @@ void conecta(const Database &base, const QString &fallo)
         throw Error(Error::Motivo::NoEsBase, base.ruta());
 }
 
-// CUENTA(x): x when it can be a count (a whole number from 0 to 2^31 - 1),
-// else NULL. CUOTA(x): x when it can be a share in percent units (0 to 100),
-// else NULL. Readers take NULL for "not available", so a damaged figure
-// shows blank wherever it is read through them.
+// The rules of the figures (Database.h), on the number a stored value holds.
+std::optional<qint64> reglaCuenta(std::optional<double> n)
+{
+    if (!n || !(*n >= 0 && *n <= double(kCuentaMaxima)) || *n != double(qint64(*n)))
+        return std::nullopt;
+    return qint64(*n);
+}
+
+std::optional<double> reglaCuota(std::optional<double> n)
+{
+    if (!n || !(*n >= 0 && *n <= 100))
+        return std::nullopt;
+    return n;
+}
+
+// A whole number whose size a count could have, of either sign.
+std::optional<qint64> reglaEntero(std::optional<double> n)
+{
+    if (!n || !(std::abs(*n) <= double(kCuentaMaxima)) || *n != double(qint64(*n)))
+        return std::nullopt;
+    return qint64(*n);
+}
+
+std::optional<qint64> reglaDiferencia(std::optional<double> n, std::optional<double> minuendo,
+                                      std::optional<double> sustraendo)
+{
+    if (const auto c = reglaCuenta(n))
+        return c;
+    const auto d = reglaEntero(n);
+    const auto a = reglaCuenta(minuendo), b = reglaCuenta(sustraendo);
+    if (d && a && b && *d == *a - *b)
+        return d;
+    return std::nullopt;
+}
+
+std::optional<double> reglaCuotaDe(std::optional<double> n, std::optional<qint64> parte,
+                                   std::optional<qint64> todo)
+{
+    if (const auto c = reglaCuota(n))
+        return c;
+    // Stored to two decimals, rounded or cut: within a hundredth of the ratio.
+    if (n && parte && todo && *todo > 0 && std::abs(*n - 100.0 * double(*parte) / double(*todo)) < 0.01)
+        return n;
+    return std::nullopt;
+}
+
+// The number an SQL value holds; none for text, blobs and NULL.
+std::optional<double> numeroSql(sqlite3_value *v)
+{
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER:
+        return double(sqlite3_value_int64(v));
+    case SQLITE_FLOAT:
+        return sqlite3_value_double(v);
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<qint64> enteroSql(sqlite3_value *v)
+{
+    return reglaEntero(numeroSql(v));
+}
+
+// A share keeps the type it was stored with.
+void resultadoCuota(sqlite3_context *ctx, sqlite3_value *v, std::optional<double> cuota)
+{
+    if (!cuota)
+        sqlite3_result_null(ctx);
+    else if (sqlite3_value_type(v) == SQLITE_INTEGER)
+        sqlite3_result_int64(ctx, sqlite3_value_int64(v));
+    else
+        sqlite3_result_double(ctx, *cuota);
+}
+
+// The SQL functions of the rules; readers take NULL for "not available", so
+// a damaged figure shows blank wherever it is read through them.
+// CUENTA(x), CUOTA(x): x as a count or a share, else NULL.
 void funcionCifra(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
     const bool cuenta = sqlite3_user_data(ctx) != nullptr;
-    const int tipo = sqlite3_value_type(argv[0]);
-    if (tipo == SQLITE_INTEGER) {
-        const sqlite3_int64 v = sqlite3_value_int64(argv[0]);
-        if (v >= 0 && v <= (cuenta ? sqlite3_int64(kCuentaMaxima) : 100)) {
-            sqlite3_result_int64(ctx, v);
-            return;
-        }
-    } else if (tipo == SQLITE_FLOAT) {
-        const double v = sqlite3_value_double(argv[0]);
-        if (cuenta && v >= 0 && v <= double(kCuentaMaxima) && v == double(sqlite3_int64(v))) {
-            sqlite3_result_int64(ctx, sqlite3_int64(v));
-            return;
-        }
-        if (!cuenta && v >= 0 && v <= 100) {
-            sqlite3_result_double(ctx, v);
-            return;
-        }
-    }
-    sqlite3_result_null(ctx);
+    if (!cuenta)
+        return resultadoCuota(ctx, argv[0], reglaCuota(numeroSql(argv[0])));
+    const auto c = reglaCuenta(numeroSql(argv[0]));
+    c ? sqlite3_result_int64(ctx, *c) : sqlite3_result_null(ctx);
+}
+
+// CUOTA(x, parte, todo): x as a share of parte in todo.
+void funcionCuotaDe(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    resultadoCuota(ctx, argv[0], reglaCuotaDe(numeroSql(argv[0]), enteroSql(argv[1]), enteroSql(argv[2])));
+}
+
+// DIFERENCIA(x, a, b): x as a - b of counts a and b.
+void funcionDiferencia(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    const auto d = reglaDiferencia(numeroSql(argv[0]), numeroSql(argv[1]), numeroSql(argv[2]));
+    d ? sqlite3_result_int64(ctx, *d) : sqlite3_result_null(ctx);
 }
 
 sqlite3 *manejador(const QSqlDatabase &conexion)
@@ -225,18 +299,22 @@ std::optional<double> numero(const QVariant &valor)
 
 std::optional<qint64> cuenta(const QVariant &valor)
 {
-    const auto n = numero(valor);
-    if (!n || !(*n >= 0 && *n <= double(kCuentaMaxima)) || *n != double(qint64(*n)))
-        return std::nullopt;
-    return qint64(*n);
+    return reglaCuenta(numero(valor));
 }
 
 std::optional<double> cuota(const QVariant &valor)
 {
-    const auto n = numero(valor);
-    if (!n || !(*n >= 0 && *n <= 100))
-        return std::nullopt;
-    return *n;
+    return reglaCuota(numero(valor));
+}
+
+std::optional<qint64> diferencia(const QVariant &valor, const QVariant &minuendo, const QVariant &sustraendo)
+{
+    return reglaDiferencia(numero(valor), numero(minuendo), numero(sustraendo));
+}
+
+std::optional<double> cuota(const QVariant &valor, std::optional<qint64> parte, std::optional<qint64> todo)
+{
+    return reglaCuotaDe(numero(valor), parte, todo);
 }
 
 QString identificador(const QString &nombre)
@@ -451,6 +529,9 @@ void Database::registraFunciones()
     sqlite3_create_function_v2(h, "CUENTA", 1, opciones, &marcaCuenta, funcionCifra, nullptr, nullptr,
                                nullptr);
     sqlite3_create_function_v2(h, "CUOTA", 1, opciones, nullptr, funcionCifra, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(h, "CUOTA", 3, opciones, nullptr, funcionCuotaDe, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(h, "DIFERENCIA", 3, opciones, nullptr, funcionDiferencia, nullptr, nullptr,
+                               nullptr);
 }
 
 void Database::compruebaContrasena(const QString &esquema, const QString &rutaArchivo,

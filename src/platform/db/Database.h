@@ -172,6 +172,20 @@ inline constexpr qint64 kCuentaMaxima = 2147483647;
 [[nodiscard]] std::optional<qint64> cuenta(const QVariant &valor);
 [[nodiscard]] std::optional<double> cuota(const QVariant &valor);
 
+// Figures worked out from counts may be real outside those ranges: when more
+// people vote than the roll holds (certified voters), the share of voters is
+// above 100 and what is left out of the roll below 0. Such a value is taken
+// only when its own counts give it; without them it is damaged as any other.
+// A difference minuendo - sustraendo of two counts: a count, or below 0 when
+// it is exactly that difference. SQL: DIFERENCIA(x, minuendo, sustraendo).
+[[nodiscard]] std::optional<qint64> diferencia(const QVariant &valor, const QVariant &minuendo,
+                                               const QVariant &sustraendo);
+// The share of parte (a count, or a difference of counts) in the count todo:
+// a share, or beyond 0 to 100 when it is 100 * parte / todo to two decimals.
+// SQL: CUOTA(x, parte, todo).
+[[nodiscard]] std::optional<double> cuota(const QVariant &valor, std::optional<qint64> parte,
+                                          std::optional<qint64> todo);
+
 // SQL text of an identifier, quoted for SQLite.
 [[nodiscard]] QString identificador(const QString &nombre);
 // Hex SHA-256 of a password, as protected files store it.

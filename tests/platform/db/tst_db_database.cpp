@@ -106,6 +106,66 @@ class TestDatabase : public QObject
         QCOMPARE(vacios.valor(1, "ID").toInt(), 4);
     }
 
+    // A figure worked out from two counts, read by the C++ rules and by the
+    // SQL functions alike: beyond a count's or a share's range only when the
+    // counts give it.
+    void cifrasDeDosCuentas_data()
+    {
+        QTest::addColumn<bool>("cuota"); // CUOTA(x, parte, todo), else DIFERENCIA(x, a, b)
+        QTest::addColumn<QVariant>("x");
+        QTest::addColumn<QVariant>("a");
+        QTest::addColumn<QVariant>("b");
+        QTest::addColumn<QVariant>("esperado");
+        const QVariant nulo;
+        QTest::newRow("a count") << false << QVariant(5) << nulo << nulo << QVariant(5);
+        QTest::newRow("the difference below 0")
+            << false << QVariant(-1) << QVariant(178) << QVariant(179) << QVariant(-1);
+        QTest::newRow("not the difference")
+            << false << QVariant(-5) << QVariant(178) << QVariant(179) << nulo;
+        QTest::newRow("of a damaged count")
+            << false << QVariant(-1) << QVariant(178) << QVariant("x") << nulo;
+        QTest::newRow("not whole") << false << QVariant(-0.5) << QVariant(0.5) << QVariant(1) << nulo;
+        QTest::newRow("a share") << true << QVariant(50.0) << nulo << nulo << QVariant(50.0);
+        QTest::newRow("above 100, rounded")
+            << true << QVariant(100.56) << QVariant(179) << QVariant(178) << QVariant(100.56);
+        QTest::newRow("below 0, cut")
+            << true << QVariant(-33.33) << QVariant(-1) << QVariant(3) << QVariant(-33.33);
+        QTest::newRow("a hundredth off")
+            << true << QVariant(100.58) << QVariant(179) << QVariant(178) << nulo;
+        QTest::newRow("without its counts") << true << QVariant(100.56) << nulo << QVariant(178) << nulo;
+        QTest::newRow("over no whole")
+            << true << QVariant(100.0) << QVariant(0) << QVariant(0) << QVariant(100.0);
+        QTest::newRow("over 0") << true << QVariant(101.0) << QVariant(1) << QVariant(0) << nulo;
+        QTest::newRow("text") << true << QVariant("y") << QVariant(179) << QVariant(178) << nulo;
+    }
+    void cifrasDeDosCuentas()
+    {
+        QFETCH(bool, cuota);
+        QFETCH(QVariant, x);
+        QFETCH(QVariant, a);
+        QFETCH(QVariant, b);
+        QFETCH(QVariant, esperado);
+        auto base = Database::crea(ruta("cifras.db"));
+        const QVariant sql =
+            base->consulta(cuota ? "SELECT CUOTA(?, ?, ?) AS V" : "SELECT DIFERENCIA(?, ?, ?) AS V",
+                           {x, a, b})
+                .valor("V");
+        QVariant cpp;
+        if (cuota) {
+            const auto parte = a.isNull() ? std::nullopt : std::optional<qint64>(a.toLongLong());
+            if (const auto v = db::cuota(x, parte, db::cuenta(b)))
+                cpp = *v;
+        } else if (const auto v = db::diferencia(x, a, b)) {
+            cpp = *v;
+        }
+        QCOMPARE(sql.isNull(), esperado.isNull());
+        QCOMPARE(cpp.isNull(), esperado.isNull());
+        if (!esperado.isNull()) {
+            QCOMPARE(sql.toDouble(), esperado.toDouble());
+            QCOMPARE(cpp.toDouble(), esperado.toDouble());
+        }
+    }
+
     void parametroConComilla()
     {
         auto base = Database::crea(ruta("comillas.db"));

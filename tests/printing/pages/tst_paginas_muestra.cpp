@@ -1,6 +1,7 @@
 // Every chart and map page of the sample data set, printed to the preview
 // through the report dispatcher (the candidature bars by direct call) and
-// saved as PDF files; VT_PAGINAS_PDF names a folder to keep them in.
+// saved as PDF files, with the turnout report of a municipio whose voters
+// outnumber its roll; VT_PAGINAS_PDF names a folder to keep them in.
 
 #include "charts/F_BarrasCandidatura.h"
 #include "charts/F_BarrasEscrutinio.h"
@@ -49,6 +50,15 @@ class TstPaginasMuestra : public QObject
         if (!escrito)
             qWarning() << motivo;
         return paginas.value(0);
+    }
+
+    static QStringList textos(const impresion::Pagina &p)
+    {
+        QStringList r;
+        for (const auto &e : p.elementos)
+            if (e.tipo == impresion::Elemento::Texto)
+                r << e.texto;
+        return r;
     }
 
     template <class W> W *abreMapa(const QString &clave, int nivel, int ficha)
@@ -176,6 +186,24 @@ class TstPaginasMuestra : public QObject
         for (const auto &e : p.elementos)
             barras += e.tipo == impresion::Elemento::Rectangulo && qAbs(e.caja.height() - 330) < 0.01;
         QCOMPARE(barras, 12);
+        // "Otros": the 252.057 votes of the 261 other lists over the 3.115.583
+        // valid votes, not their shares summed after rounding (8,03).
+        const QStringList t = textos(p);
+        const qsizetype otros = t.indexOf(QStringLiteral("Otros"));
+        QVERIFY(otros > 0);
+        QCOMPARE(t.at(otros - 1), QStringLiteral("8,09%"));
+    }
+
+    // Riumors, 2011: 179 voters on a roll of 178; the report prints the
+    // official turnout and abstention.
+    void informeDeParticipacionDeRiumors()
+    {
+        fixtures::eligeAmbito(QStringLiteral("09170215100"), 3);
+        FichaSeleccionada = 0;
+        CargaParticipacion();
+        const QStringList t = textos(imprime(QStringLiteral("informe-participacion-riumors")));
+        for (const char *cifra : {"178", "179", "100,56%", "-1", "-0,56%"})
+            QVERIFY2(t.contains(QLatin1String(cifra)), cifra);
     }
 
     void barrasDeCandidatura()

@@ -1,7 +1,8 @@
-// Checks over the data folder the build writes beside the program: the
-// official totals, sums between levels and bands, the pairing of the two
-// elections, the odd cases of the source, and that the queries of the result
-// windows find their rows.
+// Checks over the databases the build makes, as the builder wrote them (the
+// copy beside the program is the program's to change): the official totals,
+// sums between levels and bands, the pairing of the two elections, the odd
+// cases of the source, and that the queries of the result windows find their
+// rows.
 #include "platform/db/Database.h"
 
 #include <QImage>
@@ -21,6 +22,12 @@ QString binDir()
     return qEnvironmentVariable("VT_BIN_DIR");
 }
 
+// Where the builder writes the databases.
+QString builtDir()
+{
+    return QStringLiteral(VT_SAMPLE_DB_DIR);
+}
+
 QString sourceDir()
 {
     return qEnvironmentVariable("VT_SOURCE_DIR");
@@ -35,7 +42,7 @@ class TstSampledbData : public QObject
     QSqlDatabase open(const QString &name)
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(binDir() + QStringLiteral("/Datos/") + name);
+        db.setDatabaseName(builtDir() + QLatin1Char('/') + name);
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
         if (!db.open())
             qFatal("cannot open %s", qPrintable(name));
@@ -71,8 +78,10 @@ class TstSampledbData : public QObject
   private slots:
     void initTestCase()
     {
+        // Built, and copied into the data folder beside the program.
         for (const char *f : {"Vortane2015.mdb", "idiomas.mdb", "analisis.mdb"})
-            QVERIFY2(QFile::exists(binDir() + QStringLiteral("/Datos/") + QLatin1String(f)), f);
+            for (const QString &dir : {builtDir(), binDir() + QStringLiteral("/Datos")})
+                QVERIFY2(QFile::exists(dir + QLatin1Char('/') + QLatin1String(f)), f);
         open(QStringLiteral("Vortane2015.mdb"));
         open(QStringLiteral("idiomas.mdb"));
         open(QStringLiteral("analisis.mdb"));
