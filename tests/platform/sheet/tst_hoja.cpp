@@ -211,6 +211,10 @@ class TstHoja : public QObject
         QVERIFY(html.contains(QStringLiteral("x:num=\"5433445\" sdval=\"5433445\" sdnum=\"1033;0;##,##0\"")));
         QVERIFY(html.contains(QStringLiteral("sdval=\"0.1234\" sdnum=\"1033;0;0.00%\"")));
         QVERIFY(html.contains(QStringLiteral(">Votos &quot;2015&quot;</td>")));
+        // The number formats as spreadsheets write them in HTML: the code as it
+        // is, inside the CSS string only a backslash and a quote escaped.
+        QVERIFY(html.contains(QStringLiteral("mso-number-format:&quot;##,##0&quot;")));
+        QVERIFY(html.contains(QStringLiteral("mso-number-format:&quot;0.00%&quot;")));
         QVERIFY(html.contains(QStringLiteral("background-color:#1c4577")));
         // Row 1 lies outside the range: its merge does not show.
         QVERIFY(!html.contains(QStringLiteral("colspan")));
@@ -221,6 +225,12 @@ class TstHoja : public QObject
         QVERIFY(datos);
         QCOMPARE(datos->text(), hoja::textoTabulado(h, rango));
         QCOMPARE(datos->html(), html);
+
+        // Literal text of a format keeps its own escapes and quotes.
+        h.selecciona({5, 2, 5, 2});
+        h.formatoNumero(QStringLiteral("0\\ \"votos\""));
+        QVERIFY(hoja::tablaHtml(h, rango).contains(
+            QStringLiteral("mso-number-format:&quot;0\\\\ \\&quot;votos\\&quot;&quot;")));
     }
 
     // Read back by two independent readers.
