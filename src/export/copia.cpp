@@ -91,12 +91,15 @@ class Relleno
         formatea(fila, columna, formato);
     }
 
-    // A percentage caption ("12,34%"): its last character is the sign. An
-    // empty caption leaves the template's content; a blank one gives 0.
+    // A percentage caption ("12,34%"): its last character is the sign. A
+    // caption with nothing before it (empty, or the single blank of a figure
+    // the window does not know) leaves the template's content: an unknown
+    // share is not 0 %. The cell is formatted either way.
     void porcentaje(int fila, int columna, const QString &rotulo, const QString &formato = FormatoPorcentaje)
     {
-        if (!rotulo.isEmpty())
-            h_.ponNumero(fila, columna, leePuntos(rotulo.chopped(1)) / 100.0);
+        const QString cifra = rotulo.isEmpty() ? QString() : rotulo.chopped(1);
+        if (!cifra.trimmed().isEmpty())
+            h_.ponNumero(fila, columna, leePuntos(cifra) / 100.0);
         formatea(fila, columna, formato);
     }
 

@@ -156,24 +156,35 @@ class TstCopiaHoja : public fixtures::PruebaTablas
     }
 
     // The window's captions as they come: locale groups, blanks, both marks.
+    // A blank is a figure the window does not know: its cell stays empty
+    // (formatted), on the sheet and on the clipboard; a known 0 is 0.
     void conversionesDeRotulos()
     {
         auto *v = participacion(QStringLiteral("09080000000"), 2);
         v->Participacion[0]->setText(QStringLiteral("5.376.553")); // B3
-        v->Participacion[24]->setText(QStringLiteral(" "));        // C3: blank share gives 0
+        v->Participacion[24]->setText(QStringLiteral(" "));        // C3: blank share leaves the cell
         v->Participacion[9]->setText(QStringLiteral(" "));         // D3: blank count leaves the cell
         v->Participacion[25]->setText(QStringLiteral("100,00%"));  // E3
         v->Participacion[26]->setText(QStringLiteral("100.00%"));  // C4
         v->Participacion[27]->setText(QString());                  // E4: empty share leaves the cell
+        v->Participacion[5]->setText(QStringLiteral("0,00%"));     // C5
         copia::CopiaHojaParticipacion(copiar);
         QCOMPARE(valor(3, 2), QVariant(5376553.0));
-        QCOMPARE(valor(3, 3), QVariant(0.0));
+        QCOMPARE(valor(3, 3), QVariant());
+        QCOMPARE(formato(3, 3), QStringLiteral("0.00%"));
         QCOMPARE(valor(3, 4), QVariant());
         QCOMPARE(formato(3, 4), QStringLiteral("##,##0"));
         QCOMPARE(valor(3, 5), QVariant(1.0));
         QCOMPARE(valor(4, 3), QVariant(1.0));
         QCOMPARE(valor(4, 5), QVariant());
         QCOMPARE(formato(4, 5), QStringLiteral("0.00%"));
+        QCOMPARE(valor(5, 3), QVariant(0.0));
+
+        const QMimeData *datos = QGuiApplication::clipboard()->mimeData();
+        QCOMPARE(datos->text().split(u'\n').at(2), QStringLiteral("Censo\t5.376.553\t\t\t100,00%"));
+        const QString fila3 = datos->html().split(QStringLiteral("<tr>")).at(3);
+        QCOMPARE(fila3.count(QStringLiteral("x:num=")), 2); // B3 and E3 only
+        QCOMPARE(fila3.count(QStringLiteral("mso-number-format:&quot;0.00%&quot;")), 2);
 
         // The same census under an English locale, as the window would show it.
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
