@@ -216,23 +216,33 @@ bool confirmaSobrescribir(const QString &ruta)
                                   Idioma::Texto(10070) + QStringLiteral("...")) == ui::Respuesta::Si;
 }
 
-// The save dialog until a path is settled: "" when the operator cancels. A
-// name with wildcards is a pattern, not a file, and asks again; so does an
-// existing file the operator does not want replaced.
+// The save dialog until a path is settled: "" when the operator cancels. It
+// opens in the folder last chosen, with the proposed name. A name with
+// wildcards is a pattern, not a file, and asks again; so does an existing
+// file the operator does not want replaced.
 QString eligeFichero(const QString &filtro, const QString &nombreInicial, const QString &sufijo)
 {
     for (;;) {
-        const QString ruta =
-            ui::dialogos().guardarFichero(Idioma::Texto(10080), filtro, nombreInicial, sufijo, false);
+        const QString carpeta = CarpetaGuardado.isEmpty() ? QDir::currentPath() : CarpetaGuardado;
+        const QString ruta = ui::dialogos().guardarFichero(
+            Idioma::Texto(10080), filtro, QDir(carpeta).filePath(nombreInicial), sufijo, false);
         if (ruta.isEmpty())
             return {};
-        const QString nombre = QFileInfo(ruta).fileName();
+        const QFileInfo elegido(ruta);
+        CarpetaGuardado = elegido.absolutePath();
+        const QString nombre = elegido.fileName();
         if (nombre.contains(u'*') || nombre.contains(u'?'))
             continue;
         if (ExisteFichero(ruta) && !confirmaSobrescribir(ruta))
             continue;
         return ruta;
     }
+}
+
+// One filter entry: the type's name, then both spellings of its extension.
+QString filtroDe(int texto, const QString &extension)
+{
+    return QStringLiteral("%1 (*.%2 *.%3)").arg(Idioma::Texto(texto), extension, extension.toUpper());
 }
 
 } // namespace
@@ -393,8 +403,8 @@ void CopiaHojaDiputacion(std::int16_t &modo)
 
 void GuardaHojaExcel()
 {
-    const QString ruta = eligeFichero(QStringLiteral("(%1) (*.xls *.XLS)").arg(Idioma::Texto(10100)),
-                                      QStringLiteral("*.xls"), QStringLiteral("xls"));
+    const QString ruta =
+        eligeFichero(filtroDe(10100, QStringLiteral("xls")), QStringLiteral("*.xls"), QStringLiteral("xls"));
     if (ruta.isEmpty())
         return;
     ui::CursorEspera espera;
@@ -430,8 +440,8 @@ void CopiaOGuardaImagen(QWidget *ventana, std::int16_t modo)
         QApplication::clipboard()->setPixmap(imagen);
         return;
     }
-    const QString ruta = eligeFichero(Idioma::Texto(10090) + QStringLiteral(" (*.bmp *.BMP)"),
-                                      QStringLiteral("*.bmp"), QString());
+    const QString ruta =
+        eligeFichero(filtroDe(10090, QStringLiteral("bmp")), QStringLiteral("*.bmp"), QString());
     if (ruta.isEmpty())
         return;
     ui::CursorEspera espera;

@@ -24,6 +24,10 @@ inline hoja::Hoja HojaCopia;
 // Folder of the templates; "" is the program's own folder.
 inline QString CarpetaPlantillas;
 
+// Folder the save dialogs open in: that of the last file the operator chose
+// in this session, "" before the first (the working folder).
+inline QString CarpetaGuardado;
+
 // Mode 0: copy to the clipboard; any other value: copy, then save as .xls.
 // A template that cannot be loaded stops the export with a message naming
 // it, before anything is copied or saved.

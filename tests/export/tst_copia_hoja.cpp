@@ -91,6 +91,7 @@ class TstCopiaHoja : public fixtures::PruebaTablas
         Idioma::FijaTexto(10080, QStringLiteral("Guardar hoja"));
         Idioma::FijaTexto(10100, QStringLiteral("Libro de Excel"));
         copia::HojaCopia.limpia();
+        copia::CarpetaGuardado.clear();
     }
     void cleanup()
     {
@@ -313,7 +314,7 @@ class TstCopiaHoja : public fixtures::PruebaTablas
         const auto dialogo = dialogos->llamadasDe(ui::LlamadaDialogo::GuardarFichero);
         QCOMPARE(dialogo.size(), 1);
         QCOMPARE(dialogo[0].texto, QStringLiteral("Guardar hoja"));
-        QCOMPARE(dialogo[0].filtro, QStringLiteral("(Libro de Excel) (*.xls *.XLS)"));
+        QCOMPARE(dialogo[0].filtro, QStringLiteral("Libro de Excel (*.xls *.XLS)"));
         QCOMPARE(dialogo[0].sufijo, QStringLiteral("xls"));
         QVERIFY(!dialogo[0].preguntaSiExiste); // only our own question
 
@@ -361,6 +362,36 @@ class TstCopiaHoja : public fixtures::PruebaTablas
         QCOMPARE(fallo.size(), 1);
         QVERIFY(fallo[0].texto.contains(imposible));
         QVERIFY(!QFile::exists(imposible));
+    }
+
+    // The save dialog opens where the operator last chose a file, the sheet's
+    // and the picture's alike, with the proposed name; the working folder
+    // before the first choice.
+    void dialogoAbreEnLaUltimaCarpeta()
+    {
+        participacion(QStringLiteral("09080000000"), 2);
+        QTemporaryDir otra;
+        const QString primera = salida.filePath(QStringLiteral("primera.xls"));
+        const QString existente = otra.filePath(QStringLiteral("existente.xls"));
+        escribe(existente, "viejo");
+        dialogos->respuestas << primera;
+        copia::CopiaHojaParticipacion(guardar);
+        // Second save: "no" to replacing a file of another folder, then cancel.
+        dialogos->respuestas << existente << QVariant::fromValue(ui::Respuesta::No);
+        copia::CopiaHojaParticipacion(guardar);
+        QWidget ventana;
+        auto *destino = new QLabel(&ventana);
+        destino->setObjectName(QStringLiteral("pictureDestino"));
+        copia::CopiaOGuardaImagen(&ventana, 1);
+
+        QStringList abiertos;
+        for (const auto &d : dialogos->llamadasDe(ui::LlamadaDialogo::GuardarFichero))
+            abiertos << d.nombre;
+        QCOMPARE(abiertos, (QStringList{QDir::current().filePath(QStringLiteral("*.xls")),
+                                        salida.filePath(QStringLiteral("*.xls")),
+                                        otra.filePath(QStringLiteral("*.xls")),
+                                        otra.filePath(QStringLiteral("*.bmp"))}));
+        QCOMPARE(lee(existente), QByteArray("viejo"));
     }
 
     // The council window's icons: the summary in its own layout, the list

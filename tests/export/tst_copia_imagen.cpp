@@ -24,6 +24,8 @@ class TstCopiaImagen : public QObject
     }
 
   private slots:
+    void init() { copia::CarpetaGuardado.clear(); }
+
     void guardaUnBmpLegible()
     {
         QTemporaryDir dir;
@@ -74,8 +76,10 @@ class TstCopiaImagen : public QObject
 
         const auto guardar = dialogos.llamadasDe(ui::LlamadaDialogo::GuardarFichero);
         QCOMPARE(guardar.size(), reemplaza ? 1 : 2);
-        for (const auto &g : guardar)
-            QCOMPARE(g.nombre, QStringLiteral("*.bmp"));
+        // The working folder first; after "no", the folder just chosen.
+        QCOMPARE(guardar[0].nombre, QDir::current().filePath(QStringLiteral("*.bmp")));
+        if (!reemplaza)
+            QCOMPARE(guardar[1].nombre, dir.filePath(QStringLiteral("*.bmp")));
         const auto preguntas = dialogos.llamadasDe(ui::LlamadaDialogo::Mensaje);
         QCOMPARE(preguntas.size(), 1);
         QCOMPARE(preguntas[0].texto,
@@ -111,6 +115,7 @@ class TstCopiaImagen : public QObject
     // the dialog back, whose filter takes .bmp in either case.
     void preguntaAntesDeReemplazarEnMayusculas()
     {
+        Idioma::FijaTexto(10090, QStringLiteral("Imagen"));
         QTemporaryDir dir;
         auto &dialogos = ui::instalaDialogosGuionados();
         const QString ruta = dir.filePath(QStringLiteral("MAPA.BMP"));
@@ -128,7 +133,7 @@ class TstCopiaImagen : public QObject
         QCOMPARE(QFileInfo(ruta).size(), 5);
         const auto dialogo = dialogos.llamadasDe(ui::LlamadaDialogo::GuardarFichero);
         QCOMPARE(dialogo.size(), 2);
-        QVERIFY(dialogo[0].filtro.endsWith(QStringLiteral("(*.bmp *.BMP)")));
+        QCOMPARE(dialogo[0].filtro, QStringLiteral("Imagen (*.bmp *.BMP)"));
         QVERIFY(dialogo[0].sufijo.isEmpty());
         QVERIFY(!dialogo[0].preguntaSiExiste);
         QCOMPARE(dialogos.llamadasDe(ui::LlamadaDialogo::Mensaje).size(), 1);
