@@ -2,6 +2,7 @@
 
 #include "estado/Idioma.h"
 #include "platform/db/Jet.h"
+#include "platform/ficheros/FicheroSeguro.h"
 #include "platform/format/Formato.h"
 #include "platform/sheet/EscritorXls.h"
 #include "platform/sheet/Portapapeles.h"
@@ -20,7 +21,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLocale>
-#include <QSaveFile>
 #include <QWidget>
 
 #include <functional>
@@ -245,6 +245,47 @@ QString filtroDe(int texto, const QString &extension)
     return QStringLiteral("%1 (*.%2 *.%3)").arg(Idioma::Texto(texto), extension, extension.toUpper());
 }
 
+// Text number of each cause of a failed save.
+int textoDeCausa(ficheros::Causa causa)
+{
+    switch (causa) {
+    case ficheros::Causa::DiscoLleno:
+        return 10111;
+    case ficheros::Causa::CuotaAgotada:
+        return 10112;
+    case ficheros::Causa::SoloLectura:
+        return 10113;
+    case ficheros::Causa::SinPermiso:
+        return 10114;
+    case ficheros::Causa::CarpetaInexistente:
+        return 10115;
+    case ficheros::Causa::ErrorDisco:
+        return 10116;
+    case ficheros::Causa::DemasiadoGrande:
+        return 10117;
+    case ficheros::Causa::Otra:
+        break;
+    }
+    return 10118;
+}
+
+// Writes a file the operator chose, whole or not at all, with the
+// hourglass; a failure is told in the operator's words (what, where, why)
+// and the technical detail goes to standard error.
+void guardaConAviso(const QString &ruta, const std::function<bool(QIODevice &, QString *)> &escribe)
+{
+    ui::CursorEspera espera;
+    try {
+        ficheros::guarda(ruta, escribe);
+    } catch (const ficheros::ErrorFichero &e) {
+        espera.restaura();
+        std::cerr << "copia: " << e.what() << '\n';
+        ui::dialogos().mensaje(Idioma::Texto(10110) + u'\n' + ruta + QStringLiteral("\n\n") +
+                                   Idioma::Texto(textoDeCausa(e.fallo().causa)),
+                               ui::IconoMensaje::Critico);
+    }
+}
+
 } // namespace
 
 void CopiaHojaParticipacion(std::int16_t &modo)
@@ -405,16 +446,10 @@ void GuardaHojaExcel()
 {
     const QString ruta =
         eligeFichero(filtroDe(10100, QStringLiteral("xls")), QStringLiteral("*.xls"), QStringLiteral("xls"));
-    if (ruta.isEmpty())
-        return;
-    ui::CursorEspera espera;
-    try {
-        hoja::guardaXls(HojaCopia, ruta);
-    } catch (const hoja::ErrorHoja &e) {
-        espera.restaura();
-        std::cerr << "copia: " << e.what() << '\n';
-        ui::dialogos().mensaje(e.descripcion(), ui::IconoMensaje::Critico);
-    }
+    if (!ruta.isEmpty())
+        guardaConAviso(ruta, [](QIODevice &salida, QString *motivo) {
+            return hoja::escribeXls(HojaCopia, salida, motivo);
+        });
 }
 
 bool ExisteFichero(const QString &ruta)
@@ -444,16 +479,13 @@ void CopiaOGuardaImagen(QWidget *ventana, std::int16_t modo)
         eligeFichero(filtroDe(10090, QStringLiteral("bmp")), QStringLiteral("*.bmp"), QString());
     if (ruta.isEmpty())
         return;
-    ui::CursorEspera espera;
-    QSaveFile fichero(ruta);
-    // A picture that could not be written is said so; QSaveFile leaves any
-    // earlier file of that name as it was.
-    if (!(fichero.open(QIODevice::WriteOnly) && imagen.save(&fichero, "BMP") && fichero.commit())) {
-        espera.restaura();
-        ui::dialogos().mensaje(
-            QStringLiteral("No se ha podido guardar la imagen en %1: %2").arg(ruta, fichero.errorString()),
-            ui::IconoMensaje::Critico);
-    }
+    guardaConAviso(ruta, [&imagen](QIODevice &salida, QString *motivo) {
+        if (imagen.save(&salida, "BMP"))
+            return true;
+        *motivo = imagen.isNull() ? QStringLiteral("no hay imagen")
+                                  : QStringLiteral("no se ha podido codificar la imagen");
+        return false;
+    });
 }
 
 } // namespace copia

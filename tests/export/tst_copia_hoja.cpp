@@ -4,6 +4,7 @@
 #include "estado/General.h"
 #include "estado/Idioma.h"
 #include "export/copia.h"
+#include "fixtures/common/DiscoPequeno.h"
 #include "fixtures/db/BaseElecciones.h"
 #include "fixtures/sheet/LeeXls.h"
 #include "fixtures/tables/BaseTablas.h"
@@ -90,6 +91,9 @@ class TstCopiaHoja : public fixtures::PruebaTablas
         Idioma::FijaTexto(10070, QStringLiteral("Guardar como"));
         Idioma::FijaTexto(10080, QStringLiteral("Guardar hoja"));
         Idioma::FijaTexto(10100, QStringLiteral("Libro de Excel"));
+        Idioma::FijaTexto(10110, QStringLiteral("No se ha podido guardar el fichero"));
+        Idioma::FijaTexto(10111, QStringLiteral("El disco está lleno."));
+        Idioma::FijaTexto(10115, QStringLiteral("La carpeta no existe."));
         copia::HojaCopia.limpia();
         copia::CarpetaGuardado.clear();
     }
@@ -353,14 +357,16 @@ class TstCopiaHoja : public fixtures::PruebaTablas
         QVERIFY(!QFile::exists(salida.filePath(QStringLiteral("*.xls"))));
         QCOMPARE(dialogos->llamadasDe(ui::LlamadaDialogo::GuardarFichero).size(), 2);
 
-        // A write that fails is reported with the path; nothing is left.
+        // A write that fails is reported with the path and the cause; nothing is left.
         dialogos->llamadas.clear();
         const QString imposible = salida.filePath(QStringLiteral("no-existe/libro.xls"));
         dialogos->respuestas << imposible;
         copia::CopiaHojaParticipacion(guardar);
         const auto fallo = dialogos->llamadasDe(ui::LlamadaDialogo::Mensaje);
         QCOMPARE(fallo.size(), 1);
-        QVERIFY(fallo[0].texto.contains(imposible));
+        QCOMPARE(
+            fallo[0].texto,
+            QStringLiteral("No se ha podido guardar el fichero\n%1\n\nLa carpeta no existe.").arg(imposible));
         QVERIFY(!QFile::exists(imposible));
     }
 
@@ -392,6 +398,28 @@ class TstCopiaHoja : public fixtures::PruebaTablas
                                         otra.filePath(QStringLiteral("*.xls")),
                                         otra.filePath(QStringLiteral("*.bmp"))}));
         QCOMPARE(lee(existente), QByteArray("viejo"));
+    }
+
+    // A full disk: the earlier book keeps its bytes, and after the question
+    // the operator reads one message naming the file and the cause.
+    void discoLlenoConservaElLibroAnterior()
+    {
+        fixtures::DiscoPequeno disco;
+        if (!disco.disponible())
+            QSKIP(qPrintable(disco.motivo()));
+        participacion(QStringLiteral("09080000000"), 2);
+        const QString ruta = disco.ruta(QStringLiteral("participacion.xls"));
+        escribe(ruta, "libro anterior");
+        QVERIFY2(disco.llena(), qPrintable(disco.motivo()));
+        dialogos->respuestas << ruta << QVariant::fromValue(ui::Respuesta::Si);
+        copia::CopiaHojaParticipacion(guardar);
+
+        QCOMPARE(lee(ruta), QByteArray("libro anterior"));
+        const auto mensajes = dialogos->llamadasDe(ui::LlamadaDialogo::Mensaje);
+        QCOMPARE(mensajes.size(), 2); // the question, then the failure
+        QCOMPARE(mensajes[1].texto,
+                 QStringLiteral("No se ha podido guardar el fichero\n%1\n\nEl disco está lleno.").arg(ruta));
+        QCOMPARE(mensajes[1].icono, ui::IconoMensaje::Critico);
     }
 
     // The council window's icons: the summary in its own layout, the list
