@@ -115,12 +115,11 @@ F_BarrasEscrutinio::F_BarrasEscrutinio(QWidget *padre) : Ventana(padre)
                                    arial9b, QStringLiteral("Siguiente"));
     lb_siguiente->adjustSize();
 
-    // The picture box for copy and save is a small white box inside the chart.
+    // The picture box for copy and save sits inside the chart, hidden: shown,
+    // it would paint a slice of each capture on the chart, and into the next.
     marco.pictureDestino->setParent(Picture1);
     marco.pictureDestino->setGeometry(tw(4125), tw(6195), tw(240), tw(330));
-    marco.pictureDestino->setAutoFillBackground(true);
-    mapas::ponFondo(marco.pictureDestino, 0xFFFFFF);
-    marco.pictureDestino->show();
+    marco.pictureDestino->hide();
 }
 
 void F_BarrasEscrutinio::alCargar()

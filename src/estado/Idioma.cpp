@@ -9,6 +9,7 @@
 #include <QLocale>
 #include <QTranslator>
 #include <memory>
+#include <span>
 #include <stdexcept>
 
 namespace Idioma
@@ -35,6 +36,10 @@ const int kNumerosA[] = {
     5030,  6010,  6020,  6030,  6040,  6070,  6080,  6100,  6110, 7010,  8010, 8020, 9010, 10010, 10020,
     10030, 10040, 10050, 10060, 10070, 10080, 10090, 10100, 305,  307,   155,  165,  120,  10150, 10200,
     10300, 10400, 10500, 10600, 10800, 10900, 11000, 11100, 9999, 11200, 11300};
+
+// The messages of a file that could not be saved: the first line, then one
+// text per cause.
+const int kNumerosGuardado[] = {10110, 10111, 10112, 10113, 10114, 10115, 10116, 10117, 10118};
 
 QString formularioDe(int n)
 {
@@ -123,8 +128,9 @@ void AplicaIdiomaAQt()
 void CargaTextosIdioma()
 {
     AplicaIdiomaAQt();
-    for (int n : kNumerosA)
-        textos().insert(n, BuscaTexto(n, formularioDe(n)));
+    for (const auto &numeros : {std::span<const int>(kNumerosA), std::span<const int>(kNumerosGuardado)})
+        for (int n : numeros)
+            textos().insert(n, BuscaTexto(n, formularioDe(n)));
 }
 
 } // namespace Idioma

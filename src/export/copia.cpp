@@ -2,6 +2,7 @@
 
 #include "estado/Idioma.h"
 #include "platform/db/Jet.h"
+#include "platform/ficheros/FicheroSeguro.h"
 #include "platform/format/Formato.h"
 #include "platform/sheet/EscritorXls.h"
 #include "platform/sheet/Portapapeles.h"
@@ -20,7 +21,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLocale>
-#include <QSaveFile>
 #include <QWidget>
 
 #include <functional>
@@ -91,12 +91,15 @@ class Relleno
         formatea(fila, columna, formato);
     }
 
-    // A percentage caption ("12,34%"): its last character is the sign. An
-    // empty caption leaves the template's content; a blank one gives 0.
+    // A percentage caption ("12,34%"): its last character is the sign. A
+    // caption with nothing before it (empty, or the single blank of a figure
+    // the window does not know) leaves the template's content: an unknown
+    // share is not 0 %. The cell is formatted either way.
     void porcentaje(int fila, int columna, const QString &rotulo, const QString &formato = FormatoPorcentaje)
     {
-        if (!rotulo.isEmpty())
-            h_.ponNumero(fila, columna, leePuntos(rotulo.chopped(1)) / 100.0);
+        const QString cifra = rotulo.isEmpty() ? QString() : rotulo.chopped(1);
+        if (!cifra.trimmed().isEmpty())
+            h_.ponNumero(fila, columna, leePuntos(cifra) / 100.0);
         formatea(fila, columna, formato);
     }
 
@@ -213,22 +216,73 @@ bool confirmaSobrescribir(const QString &ruta)
                                   Idioma::Texto(10070) + QStringLiteral("...")) == ui::Respuesta::Si;
 }
 
-// The save dialog until a path is settled: "" when the operator cancels. A
-// name with wildcards is a pattern, not a file, and asks again; so does an
-// existing file the operator does not want replaced.
+// The save dialog until a path is settled: "" when the operator cancels. It
+// opens in the folder last chosen, with the proposed name. A name with
+// wildcards is a pattern, not a file, and asks again; so does an existing
+// file the operator does not want replaced.
 QString eligeFichero(const QString &filtro, const QString &nombreInicial, const QString &sufijo)
 {
     for (;;) {
-        const QString ruta =
-            ui::dialogos().guardarFichero(Idioma::Texto(10080), filtro, nombreInicial, sufijo, false);
+        const QString carpeta = CarpetaGuardado.isEmpty() ? QDir::currentPath() : CarpetaGuardado;
+        const QString ruta = ui::dialogos().guardarFichero(
+            Idioma::Texto(10080), filtro, QDir(carpeta).filePath(nombreInicial), sufijo, false);
         if (ruta.isEmpty())
             return {};
-        const QString nombre = QFileInfo(ruta).fileName();
+        const QFileInfo elegido(ruta);
+        CarpetaGuardado = elegido.absolutePath();
+        const QString nombre = elegido.fileName();
         if (nombre.contains(u'*') || nombre.contains(u'?'))
             continue;
         if (ExisteFichero(ruta) && !confirmaSobrescribir(ruta))
             continue;
         return ruta;
+    }
+}
+
+// One filter entry: the type's name, then both spellings of its extension.
+QString filtroDe(int texto, const QString &extension)
+{
+    return QStringLiteral("%1 (*.%2 *.%3)").arg(Idioma::Texto(texto), extension, extension.toUpper());
+}
+
+// Text number of each cause of a failed save.
+int textoDeCausa(ficheros::Causa causa)
+{
+    switch (causa) {
+    case ficheros::Causa::DiscoLleno:
+        return 10111;
+    case ficheros::Causa::CuotaAgotada:
+        return 10112;
+    case ficheros::Causa::SoloLectura:
+        return 10113;
+    case ficheros::Causa::SinPermiso:
+        return 10114;
+    case ficheros::Causa::CarpetaInexistente:
+        return 10115;
+    case ficheros::Causa::ErrorDisco:
+        return 10116;
+    case ficheros::Causa::DemasiadoGrande:
+        return 10117;
+    case ficheros::Causa::Otra:
+        break;
+    }
+    return 10118;
+}
+
+// Writes a file the operator chose, whole or not at all, with the
+// hourglass; a failure is told in the operator's words (what, where, why)
+// and the technical detail goes to standard error.
+void guardaConAviso(const QString &ruta, const std::function<bool(QIODevice &, QString *)> &escribe)
+{
+    ui::CursorEspera espera;
+    try {
+        ficheros::guarda(ruta, escribe);
+    } catch (const ficheros::ErrorFichero &e) {
+        espera.restaura();
+        std::cerr << "copia: " << e.what() << '\n';
+        ui::dialogos().mensaje(Idioma::Texto(10110) + u'\n' + ruta + QStringLiteral("\n\n") +
+                                   Idioma::Texto(textoDeCausa(e.fallo().causa)),
+                               ui::IconoMensaje::Critico);
     }
 }
 
@@ -390,18 +444,12 @@ void CopiaHojaDiputacion(std::int16_t &modo)
 
 void GuardaHojaExcel()
 {
-    const QString ruta = eligeFichero(QStringLiteral("(%1) (*.xls *.XLS)").arg(Idioma::Texto(10100)),
-                                      QStringLiteral("*.xls"), QStringLiteral("xls"));
-    if (ruta.isEmpty())
-        return;
-    ui::CursorEspera espera;
-    try {
-        hoja::guardaXls(HojaCopia, ruta);
-    } catch (const hoja::ErrorHoja &e) {
-        espera.restaura();
-        std::cerr << "copia: " << e.what() << '\n';
-        ui::dialogos().mensaje(e.descripcion(), ui::IconoMensaje::Critico);
-    }
+    const QString ruta =
+        eligeFichero(filtroDe(10100, QStringLiteral("xls")), QStringLiteral("*.xls"), QStringLiteral("xls"));
+    if (!ruta.isEmpty())
+        guardaConAviso(ruta, [](QIODevice &salida, QString *motivo) {
+            return hoja::escribeXls(HojaCopia, salida, motivo);
+        });
 }
 
 bool ExisteFichero(const QString &ruta)
@@ -427,20 +475,17 @@ void CopiaOGuardaImagen(QWidget *ventana, std::int16_t modo)
         QApplication::clipboard()->setPixmap(imagen);
         return;
     }
-    const QString ruta = eligeFichero(Idioma::Texto(10090) + QStringLiteral(" (*.bmp *.BMP)"),
-                                      QStringLiteral("*.bmp"), QString());
+    const QString ruta =
+        eligeFichero(filtroDe(10090, QStringLiteral("bmp")), QStringLiteral("*.bmp"), QString());
     if (ruta.isEmpty())
         return;
-    ui::CursorEspera espera;
-    QSaveFile fichero(ruta);
-    // A picture that could not be written is said so; QSaveFile leaves any
-    // earlier file of that name as it was.
-    if (!(fichero.open(QIODevice::WriteOnly) && imagen.save(&fichero, "BMP") && fichero.commit())) {
-        espera.restaura();
-        ui::dialogos().mensaje(
-            QStringLiteral("No se ha podido guardar la imagen en %1: %2").arg(ruta, fichero.errorString()),
-            ui::IconoMensaje::Critico);
-    }
+    guardaConAviso(ruta, [&imagen](QIODevice &salida, QString *motivo) {
+        if (imagen.save(&salida, "BMP"))
+            return true;
+        *motivo = imagen.isNull() ? QStringLiteral("no hay imagen")
+                                  : QStringLiteral("no se ha podido codificar la imagen");
+        return false;
+    });
 }
 
 } // namespace copia

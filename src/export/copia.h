@@ -24,6 +24,10 @@ inline hoja::Hoja HojaCopia;
 // Folder of the templates; "" is the program's own folder.
 inline QString CarpetaPlantillas;
 
+// Folder the save dialogs open in: that of the last file the operator chose
+// in this session, "" before the first (the working folder).
+inline QString CarpetaGuardado;
+
 // Mode 0: copy to the clipboard; any other value: copy, then save as .xls.
 // A template that cannot be loaded stops the export with a message naming
 // it, before anything is copied or saved.
@@ -33,8 +37,8 @@ void CopiaHojaCandidatura(std::int16_t &modo);
 void CopiaHojaDiputacion(std::int16_t &modo);
 
 // Asks for an .xls file name (and before replacing an existing file) and
-// writes HojaCopia there; a failed write is reported and leaves any earlier
-// file intact.
+// writes HojaCopia there; a failed write is reported in the operator's words
+// and leaves any earlier file intact.
 void GuardaHojaExcel();
 
 // True when something exists at the path, whether or not it can be read.
@@ -46,7 +50,7 @@ QPixmap CapturaFormulario(QWidget *ventana);
 // Takes the picture held by the window's picture box pictureDestino (any
 // letter case). Mode 0: to the clipboard; otherwise saved as a .bmp file the
 // operator names, with the same question before an existing file is replaced;
-// a file that cannot be written is reported.
+// a file that cannot be written is reported as the .xls save does.
 void CopiaOGuardaImagen(QWidget *ventana, std::int16_t modo);
 
 } // namespace copia

@@ -458,6 +458,44 @@ class TstGraficosBarras : public QObject
         QCOMPARE(dialogos->llamadasDe(ui::LlamadaDialogo::Mensaje).size(), 0);
     }
 
+    // The count chart keeps its picture box hidden: a copy or a save leaves
+    // the window as it was, so the next capture is the same picture. Both
+    // roads: the toolbar's (the whole window) and the window's own icon (the
+    // chart box).
+    void capturasSeguidasIgualesYVentanaIntacta()
+    {
+        FichaSeleccionada = 1;
+        ModoVistaSeleccionado = VistaBarras;
+        F_BarrasEscrutinio *w = F_BarrasEscrutinio::carga();
+        entradas({30, 20, 10}, {25, 15, 5});
+        PintaBarrasEscrutinio(w, 0);
+        // Logos at the chart's left edge: what a visible box would show of a
+        // capture (an orange line of the logo beside it).
+        QPixmap logo(55, 55);
+        logo.fill(QColor(255, 128, 0));
+        for (QLabel *l : w->Logo) {
+            l->setPixmap(logo);
+            l->show();
+        }
+        w->show();
+        const QImage ventana = w->grab().toImage();
+        const QImage grafico = w->Picture1->grab().toImage();
+
+        QList<QImage> capturas;
+        for (int i = 0; i < 2; ++i) {
+            EjecutaOpcionMenu(IconoCopiar);
+            capturas << QApplication::clipboard()->image();
+            QCOMPARE(w->grab().toImage(), ventana);
+        }
+        QCOMPARE(capturas[1], capturas[0]);
+        for (int i = 0; i < 2; ++i) {
+            w->EjecutaIconoBarras(1); // its copy icon
+            QCOMPARE(w->Picture1->grab().toImage(), grafico);
+        }
+        QCOMPARE(QApplication::clipboard()->image().size(), grafico.size());
+        QCOMPARE(w->grab().toImage(), ventana);
+    }
+
     // The window's own print button: the chart flag is up while the report runs.
     void imprimeConSuBoton()
     {

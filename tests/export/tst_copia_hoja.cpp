@@ -4,6 +4,7 @@
 #include "estado/General.h"
 #include "estado/Idioma.h"
 #include "export/copia.h"
+#include "fixtures/common/DiscoPequeno.h"
 #include "fixtures/db/BaseElecciones.h"
 #include "fixtures/sheet/LeeXls.h"
 #include "fixtures/tables/BaseTablas.h"
@@ -90,7 +91,11 @@ class TstCopiaHoja : public fixtures::PruebaTablas
         Idioma::FijaTexto(10070, QStringLiteral("Guardar como"));
         Idioma::FijaTexto(10080, QStringLiteral("Guardar hoja"));
         Idioma::FijaTexto(10100, QStringLiteral("Libro de Excel"));
+        Idioma::FijaTexto(10110, QStringLiteral("No se ha podido guardar el fichero"));
+        Idioma::FijaTexto(10111, QStringLiteral("El disco está lleno."));
+        Idioma::FijaTexto(10115, QStringLiteral("La carpeta no existe."));
         copia::HojaCopia.limpia();
+        copia::CarpetaGuardado.clear();
     }
     void cleanup()
     {
@@ -156,24 +161,35 @@ class TstCopiaHoja : public fixtures::PruebaTablas
     }
 
     // The window's captions as they come: locale groups, blanks, both marks.
+    // A blank is a figure the window does not know: its cell stays empty
+    // (formatted), on the sheet and on the clipboard; a known 0 is 0.
     void conversionesDeRotulos()
     {
         auto *v = participacion(QStringLiteral("09080000000"), 2);
         v->Participacion[0]->setText(QStringLiteral("5.376.553")); // B3
-        v->Participacion[24]->setText(QStringLiteral(" "));        // C3: blank share gives 0
+        v->Participacion[24]->setText(QStringLiteral(" "));        // C3: blank share leaves the cell
         v->Participacion[9]->setText(QStringLiteral(" "));         // D3: blank count leaves the cell
         v->Participacion[25]->setText(QStringLiteral("100,00%"));  // E3
         v->Participacion[26]->setText(QStringLiteral("100.00%"));  // C4
         v->Participacion[27]->setText(QString());                  // E4: empty share leaves the cell
+        v->Participacion[5]->setText(QStringLiteral("0,00%"));     // C5
         copia::CopiaHojaParticipacion(copiar);
         QCOMPARE(valor(3, 2), QVariant(5376553.0));
-        QCOMPARE(valor(3, 3), QVariant(0.0));
+        QCOMPARE(valor(3, 3), QVariant());
+        QCOMPARE(formato(3, 3), QStringLiteral("0.00%"));
         QCOMPARE(valor(3, 4), QVariant());
         QCOMPARE(formato(3, 4), QStringLiteral("##,##0"));
         QCOMPARE(valor(3, 5), QVariant(1.0));
         QCOMPARE(valor(4, 3), QVariant(1.0));
         QCOMPARE(valor(4, 5), QVariant());
         QCOMPARE(formato(4, 5), QStringLiteral("0.00%"));
+        QCOMPARE(valor(5, 3), QVariant(0.0));
+
+        const QMimeData *datos = QGuiApplication::clipboard()->mimeData();
+        QCOMPARE(datos->text().split(u'\n').at(2), QStringLiteral("Censo\t5.376.553\t\t\t100,00%"));
+        const QString fila3 = datos->html().split(QStringLiteral("<tr>")).at(3);
+        QCOMPARE(fila3.count(QStringLiteral("x:num=")), 2); // B3 and E3 only
+        QCOMPARE(fila3.count(QStringLiteral("mso-number-format:&quot;0.00%&quot;")), 2);
 
         // The same census under an English locale, as the window would show it.
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
@@ -302,7 +318,7 @@ class TstCopiaHoja : public fixtures::PruebaTablas
         const auto dialogo = dialogos->llamadasDe(ui::LlamadaDialogo::GuardarFichero);
         QCOMPARE(dialogo.size(), 1);
         QCOMPARE(dialogo[0].texto, QStringLiteral("Guardar hoja"));
-        QCOMPARE(dialogo[0].filtro, QStringLiteral("(Libro de Excel) (*.xls *.XLS)"));
+        QCOMPARE(dialogo[0].filtro, QStringLiteral("Libro de Excel (*.xls *.XLS)"));
         QCOMPARE(dialogo[0].sufijo, QStringLiteral("xls"));
         QVERIFY(!dialogo[0].preguntaSiExiste); // only our own question
 
@@ -341,15 +357,69 @@ class TstCopiaHoja : public fixtures::PruebaTablas
         QVERIFY(!QFile::exists(salida.filePath(QStringLiteral("*.xls"))));
         QCOMPARE(dialogos->llamadasDe(ui::LlamadaDialogo::GuardarFichero).size(), 2);
 
-        // A write that fails is reported with the path; nothing is left.
+        // A write that fails is reported with the path and the cause; nothing is left.
         dialogos->llamadas.clear();
         const QString imposible = salida.filePath(QStringLiteral("no-existe/libro.xls"));
         dialogos->respuestas << imposible;
         copia::CopiaHojaParticipacion(guardar);
         const auto fallo = dialogos->llamadasDe(ui::LlamadaDialogo::Mensaje);
         QCOMPARE(fallo.size(), 1);
-        QVERIFY(fallo[0].texto.contains(imposible));
+        QCOMPARE(
+            fallo[0].texto,
+            QStringLiteral("No se ha podido guardar el fichero\n%1\n\nLa carpeta no existe.").arg(imposible));
         QVERIFY(!QFile::exists(imposible));
+    }
+
+    // The save dialog opens where the operator last chose a file, the sheet's
+    // and the picture's alike, with the proposed name; the working folder
+    // before the first choice.
+    void dialogoAbreEnLaUltimaCarpeta()
+    {
+        participacion(QStringLiteral("09080000000"), 2);
+        QTemporaryDir otra;
+        const QString primera = salida.filePath(QStringLiteral("primera.xls"));
+        const QString existente = otra.filePath(QStringLiteral("existente.xls"));
+        escribe(existente, "viejo");
+        dialogos->respuestas << primera;
+        copia::CopiaHojaParticipacion(guardar);
+        // Second save: "no" to replacing a file of another folder, then cancel.
+        dialogos->respuestas << existente << QVariant::fromValue(ui::Respuesta::No);
+        copia::CopiaHojaParticipacion(guardar);
+        QWidget ventana;
+        auto *destino = new QLabel(&ventana);
+        destino->setObjectName(QStringLiteral("pictureDestino"));
+        copia::CopiaOGuardaImagen(&ventana, 1);
+
+        QStringList abiertos;
+        for (const auto &d : dialogos->llamadasDe(ui::LlamadaDialogo::GuardarFichero))
+            abiertos << d.nombre;
+        QCOMPARE(abiertos, (QStringList{QDir::current().filePath(QStringLiteral("*.xls")),
+                                        salida.filePath(QStringLiteral("*.xls")),
+                                        otra.filePath(QStringLiteral("*.xls")),
+                                        otra.filePath(QStringLiteral("*.bmp"))}));
+        QCOMPARE(lee(existente), QByteArray("viejo"));
+    }
+
+    // A full disk: the earlier book keeps its bytes, and after the question
+    // the operator reads one message naming the file and the cause.
+    void discoLlenoConservaElLibroAnterior()
+    {
+        fixtures::DiscoPequeno disco;
+        if (!disco.disponible())
+            QSKIP(qPrintable(disco.motivo()));
+        participacion(QStringLiteral("09080000000"), 2);
+        const QString ruta = disco.ruta(QStringLiteral("participacion.xls"));
+        escribe(ruta, "libro anterior");
+        QVERIFY2(disco.llena(), qPrintable(disco.motivo()));
+        dialogos->respuestas << ruta << QVariant::fromValue(ui::Respuesta::Si);
+        copia::CopiaHojaParticipacion(guardar);
+
+        QCOMPARE(lee(ruta), QByteArray("libro anterior"));
+        const auto mensajes = dialogos->llamadasDe(ui::LlamadaDialogo::Mensaje);
+        QCOMPARE(mensajes.size(), 2); // the question, then the failure
+        QCOMPARE(mensajes[1].texto,
+                 QStringLiteral("No se ha podido guardar el fichero\n%1\n\nEl disco está lleno.").arg(ruta));
+        QCOMPARE(mensajes[1].icono, ui::IconoMensaje::Critico);
     }
 
     // The council window's icons: the summary in its own layout, the list

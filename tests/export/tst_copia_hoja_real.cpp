@@ -5,6 +5,7 @@
 #include "estado/General.h"
 #include "estado/Idioma.h"
 #include "export/copia.h"
+#include "fixtures/common/DiscoPequeno.h"
 #include "fixtures/sheet/LeeXls.h"
 #include "fixtures/tables/BaseTablas.h"
 #include "platform/db/Database.h"
@@ -14,6 +15,7 @@
 #include "tables/F_Escrutinio.h"
 #include "tables/F_Participacion.h"
 
+#include <QDir>
 #include <QSettings>
 #include <QtTest>
 
@@ -42,11 +44,14 @@ class TstCopiaHojaReal : public QObject
     ui::DialogosGuionados *dialogos = nullptr;
     QTemporaryDir salida;
 
-    // Loads the tab for the Barcelona provincia and saves its sheet.
-    QString exporta(int ficha, const db::Recordset **rs, const ui::Rejilla **rejilla)
+    // Loads the tab for the Barcelona provincia and saves its sheet (in
+    // 'carpeta', the test's output folder by default).
+    QString exporta(int ficha, const db::Recordset **rs, const ui::Rejilla **rejilla, QString carpeta = {})
     {
         fixtures::eligeAmbito(QStringLiteral("09080000000"), 2);
-        const QString ruta = salida.filePath(QStringLiteral("ficha%1.xls").arg(ficha));
+        if (carpeta.isEmpty())
+            carpeta = salida.path();
+        const QString ruta = QDir(carpeta).filePath(QStringLiteral("ficha%1.xls").arg(ficha));
         dialogos->respuestas.enqueue(ruta);
         std::int16_t guardar = 1;
         switch (ficha) {
@@ -288,6 +293,49 @@ class TstCopiaHojaReal : public QObject
             const double votos = rs->valor(i, ex.columnas[1].first).toDouble();
             QCOMPARE(fila.at(1).toDouble(), votos);
         }
+    }
+
+    // On a full disk every tab's save keeps the earlier file and tells the
+    // operator why in the operator's language: the sample texts, in Catalan.
+    void discoLlenoEnCadaFicha_data() { leidoDeVuelta_data(); }
+    void discoLlenoEnCadaFicha()
+    {
+        QFETCH(int, ficha);
+        fixtures::DiscoPequeno disco;
+        if (!disco.disponible())
+            QSKIP(qPrintable(disco.motivo()));
+        const QString idiomas = qEnvironmentVariable("VT_BIN_DIR") + QStringLiteral("/Datos/idiomas.mdb");
+        BaseIdiomas = db::Database::abre(idiomas, db::Modo::SoloLectura);
+        TablaTextos = std::make_shared<db::Tabla>(
+            BaseIdiomas->abreTabla(QStringLiteral("Textos"), QStringLiteral("Primarykey")));
+        Idioma::IdiomaSeleccionado = QStringLiteral("Catalán");
+        Idioma::CargaTextosIdioma();
+        const QString ruta = disco.ruta(QStringLiteral("ficha%1.xls").arg(ficha));
+        {
+            QFile anterior(ruta);
+            QVERIFY(anterior.open(QIODevice::WriteOnly));
+            anterior.write("full anterior");
+        }
+        QVERIFY2(disco.llena(), qPrintable(disco.motivo()));
+        dialogos->llamadas.clear();
+        const db::Recordset *rs = nullptr;
+        const ui::Rejilla *rejilla = nullptr;
+        exporta(ficha, &rs, &rejilla, QFileInfo(ruta).path()); // "yes" to replacing it
+
+        Idioma::IdiomaSeleccionado = QStringLiteral("Castellano");
+        Idioma::LimpiaTextos();
+        TablaTextos.reset();
+        BaseIdiomas.reset();
+        QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
+        QFile anterior(ruta);
+        QVERIFY(anterior.open(QIODevice::ReadOnly));
+        QCOMPARE(anterior.readAll(), QByteArray("full anterior"));
+        const auto mensajes = dialogos->llamadasDe(ui::LlamadaDialogo::Mensaje);
+        QCOMPARE(mensajes.size(), 2); // the question, then the failure
+        QCOMPARE(mensajes[1].texto,
+                 QStringLiteral("No s'ha pogut desar el fitxer\n%1\n\nEl disc és ple. Allibereu "
+                                "espai o deseu el fitxer en un altre disc.")
+                     .arg(ruta));
     }
 };
 

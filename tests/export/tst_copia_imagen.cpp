@@ -1,5 +1,6 @@
 #include "estado/Idioma.h"
 #include "export/copia.h"
+#include "fixtures/common/DiscoPequeno.h"
 #include "platform/ui/DialogosGuionados.h"
 
 #include <QDir>
@@ -24,6 +25,15 @@ class TstCopiaImagen : public QObject
     }
 
   private slots:
+    void init()
+    {
+        copia::CarpetaGuardado.clear();
+        Idioma::FijaTexto(10110, QStringLiteral("No se ha podido guardar el fichero"));
+        Idioma::FijaTexto(10111, QStringLiteral("El disco está lleno."));
+        Idioma::FijaTexto(10113, QStringLiteral("El disco es de solo lectura."));
+        Idioma::FijaTexto(10115, QStringLiteral("La carpeta no existe."));
+    }
+
     void guardaUnBmpLegible()
     {
         QTemporaryDir dir;
@@ -74,8 +84,10 @@ class TstCopiaImagen : public QObject
 
         const auto guardar = dialogos.llamadasDe(ui::LlamadaDialogo::GuardarFichero);
         QCOMPARE(guardar.size(), reemplaza ? 1 : 2);
-        for (const auto &g : guardar)
-            QCOMPARE(g.nombre, QStringLiteral("*.bmp"));
+        // The working folder first; after "no", the folder just chosen.
+        QCOMPARE(guardar[0].nombre, QDir::current().filePath(QStringLiteral("*.bmp")));
+        if (!reemplaza)
+            QCOMPARE(guardar[1].nombre, dir.filePath(QStringLiteral("*.bmp")));
         const auto preguntas = dialogos.llamadasDe(ui::LlamadaDialogo::Mensaje);
         QCOMPARE(preguntas.size(), 1);
         QCOMPARE(preguntas[0].texto,
@@ -89,28 +101,65 @@ class TstCopiaImagen : public QObject
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), segundoNombre.isEmpty() ? 1 : 2);
     }
 
-    // A file that cannot be written is reported, and nothing is left behind.
-    void unFalloSeDiceAlOperador()
+    // A picture that cannot be saved: one message in the operator's words,
+    // naming the file and the cause; an earlier file keeps its bytes and
+    // nothing else is left behind.
+    void unFalloSeDiceEnPalabras_data()
     {
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<QString>("causa");
+        QTest::newRow("carpeta que no existe") << "carpeta"
+                                               << "La carpeta no existe.";
+        QTest::newRow("disco lleno") << "lleno"
+                                     << "El disco está lleno.";
+        QTest::newRow("disco de solo lectura") << "lectura"
+                                               << "El disco es de solo lectura.";
+    }
+    void unFalloSeDiceEnPalabras()
+    {
+        QFETCH(QString, caso);
+        QFETCH(QString, causa);
         QTemporaryDir dir;
+        fixtures::DiscoPequeno disco;
+        QString ruta = dir.filePath(QStringLiteral("no-existe/mapa.bmp"));
+        if (caso != QLatin1String("carpeta")) {
+            if (!disco.disponible())
+                QSKIP(qPrintable(disco.motivo()));
+            ruta = disco.ruta(QStringLiteral("mapa.bmp"));
+            QFile previo(ruta);
+            QVERIFY(previo.open(QIODevice::WriteOnly) && previo.write("previo") == 6);
+            previo.close();
+            QVERIFY2(caso == QLatin1String("lleno") ? disco.llena() : disco.soloLectura(),
+                     qPrintable(disco.motivo()));
+        }
         auto &dialogos = ui::instalaDialogosGuionados();
-        const QString ruta = dir.filePath(QStringLiteral("no-existe/mapa.bmp"));
-        dialogos.respuestas.enqueue(ruta);
+        dialogos.respuestas << ruta << QVariant::fromValue(ui::Respuesta::Si);
         QWidget ventana;
         preparaVentana(ventana);
 
         copia::CopiaOGuardaImagen(&ventana, 1);
 
-        const auto mensajes = dialogos.llamadasDe(ui::LlamadaDialogo::Mensaje);
+        auto mensajes = dialogos.llamadasDe(ui::LlamadaDialogo::Mensaje);
+        if (caso != QLatin1String("carpeta"))
+            QCOMPARE(mensajes.takeFirst().botones, ui::BotonesMensaje::SiNo); // replace it?
         QCOMPARE(mensajes.size(), 1);
-        QVERIFY(mensajes[0].texto.contains(ruta));
-        QVERIFY(!QFile::exists(ruta));
+        QCOMPARE(mensajes[0].texto, QStringLiteral("No se ha podido guardar el fichero\n") + ruta +
+                                        QStringLiteral("\n\n") + causa);
+        QCOMPARE(mensajes[0].icono, ui::IconoMensaje::Critico);
+        if (caso == QLatin1String("carpeta")) {
+            QVERIFY(!QFile::exists(ruta));
+        } else {
+            QFile previo(ruta);
+            QVERIFY(previo.open(QIODevice::ReadOnly));
+            QCOMPARE(previo.readAll(), QByteArray("previo"));
+        }
     }
 
     // An existing path gets the same question as the .xls save; "no" brings
     // the dialog back, whose filter takes .bmp in either case.
     void preguntaAntesDeReemplazarEnMayusculas()
     {
+        Idioma::FijaTexto(10090, QStringLiteral("Imagen"));
         QTemporaryDir dir;
         auto &dialogos = ui::instalaDialogosGuionados();
         const QString ruta = dir.filePath(QStringLiteral("MAPA.BMP"));
@@ -128,7 +177,7 @@ class TstCopiaImagen : public QObject
         QCOMPARE(QFileInfo(ruta).size(), 5);
         const auto dialogo = dialogos.llamadasDe(ui::LlamadaDialogo::GuardarFichero);
         QCOMPARE(dialogo.size(), 2);
-        QVERIFY(dialogo[0].filtro.endsWith(QStringLiteral("(*.bmp *.BMP)")));
+        QCOMPARE(dialogo[0].filtro, QStringLiteral("Imagen (*.bmp *.BMP)"));
         QVERIFY(dialogo[0].sufijo.isEmpty());
         QVERIFY(!dialogo[0].preguntaSiExiste);
         QCOMPARE(dialogos.llamadasDe(ui::LlamadaDialogo::Mensaje).size(), 1);

@@ -7,8 +7,10 @@
 
 #include "platform/sheet/EscritorXls.h"
 
+#include "platform/ficheros/FicheroSeguro.h"
+
+#include <QFileDevice>
 #include <QIODevice>
-#include <QSaveFile>
 
 #include <array>
 #include <cmath>
@@ -573,9 +575,16 @@ bool escribeXls(const Hoja &hoja, QIODevice &destino, QString *error)
             *error = QStringLiteral("no se ha podido formar el contenedor del libro");
         return false;
     }
-    if (destino.write(fichero) != fichero.size()) {
+    // A file device may hold the bytes in its buffer: they count once flushed.
+    auto *dispositivoFichero = qobject_cast<QFileDevice *>(&destino);
+    const qint64 escritos = destino.write(fichero);
+    if (escritos != fichero.size() || (dispositivoFichero && !dispositivoFichero->flush())) {
         if (error)
-            *error = destino.errorString();
+            *error = escritos >= 0 && escritos < fichero.size()
+                         ? QStringLiteral("el destino solo ha tomado %1 de %2 bytes")
+                               .arg(escritos)
+                               .arg(fichero.size())
+                         : destino.errorString();
         return false;
     }
     return true;
@@ -583,16 +592,8 @@ bool escribeXls(const Hoja &hoja, QIODevice &destino, QString *error)
 
 void guardaXls(const Hoja &hoja, const QString &ruta)
 {
-    QSaveFile fichero(ruta);
-    QString motivo;
-    if (!fichero.open(QIODevice::WriteOnly))
-        motivo = fichero.errorString();
-    else if (!escribeXls(hoja, fichero, &motivo))
-        fichero.cancelWriting();
-    else if (!fichero.commit())
-        motivo = fichero.errorString();
-    if (!motivo.isEmpty())
-        throw ErrorHoja(QStringLiteral("No se ha podido guardar %1: %2").arg(ruta, motivo));
+    ficheros::guarda(
+        ruta, [&hoja](QIODevice &destino, QString *motivo) { return escribeXls(hoja, destino, motivo); });
 }
 
 } // namespace hoja

@@ -20,8 +20,9 @@ namespace hoja
 // Writes the whole .xls file to the device; false with the reason in *error.
 [[nodiscard]] bool escribeXls(const Hoja &hoja, QIODevice &destino, QString *error = nullptr);
 
-// Writes the file through QSaveFile, so a failure leaves any earlier file at
-// that path as it was. ErrorHoja names the path and the reason.
+// Writes the file whole or not at all (ficheros::FicheroSeguro): a failure
+// leaves any earlier file at that path as it was and throws
+// ficheros::ErrorFichero with the path and the cause.
 void guardaXls(const Hoja &hoja, const QString &ruta);
 
 } // namespace hoja

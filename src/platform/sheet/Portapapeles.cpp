@@ -51,11 +51,17 @@ QString estiloCss(const Estilo &e)
         break;
     }
     if (!e.formato.isEmpty()) {
-        // Excel's reading of a number format in HTML: every character escaped.
-        QString escapado;
-        for (const QChar c : e.formato)
-            escapado += u'\\' + c;
-        css << QStringLiteral("mso-number-format:\"%1\"").arg(escapado);
+        // The code as spreadsheets write it ("0.00%", "##,##0"): inside the CSS
+        // string only a quote and a backslash are escaped. A backslash before
+        // a digit starts a CSS hexadecimal escape (code point 0 for "\0"), and
+        // in the format itself it makes the character literal text.
+        QString codigo;
+        for (const QChar c : e.formato) {
+            if (c == u'\\' || c == u'"')
+                codigo += u'\\';
+            codigo += c;
+        }
+        css << QStringLiteral("mso-number-format:\"%1\"").arg(codigo);
     }
     return css.join(u';').toHtmlEscaped();
 }

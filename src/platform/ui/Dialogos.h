@@ -31,8 +31,10 @@ class Dialogos
     // ("Libros de Excel (*.xls)").
     virtual QString abrirFichero(const QString &titulo, const QString &filtro,
                                  const QString &carpeta = {}) = 0;
-    // "" when cancelled. sufijoPorDefecto ("xls") is added to a name typed
-    // without one. With preguntaSiExiste the dialog itself asks before an
+    // "" when cancelled. nombrePorDefecto is the proposed name ("*.xls"), or
+    // a path whose folder the dialog opens in ("/home/ana/*.xls"); with a
+    // bare name it opens in the working folder. sufijoPorDefecto ("xls") is
+    // added to a name typed without one. With preguntaSiExiste the dialog itself asks before an
     // existing file is chosen (declining opens it again); callers that ask
     // their own question pass false.
     virtual QString guardarFichero(const QString &titulo, const QString &filtro,

@@ -1,3 +1,4 @@
+#include "platform/ficheros/FicheroSeguro.h"
 #include "platform/sheet/EscritorXls.h"
 #include "platform/sheet/Hoja.h"
 #include "platform/sheet/Portapapeles.h"
@@ -11,6 +12,8 @@
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <memory>
 
 using fixtures::PosicionCelda;
 using hoja::Hoja;
@@ -60,6 +63,30 @@ Hoja hojaDePrueba()
         h.ponTexto(10 + i, 1, QStringLiteral("> Municipi número %1 de l'Hospitalet").arg(i));
     return h;
 }
+
+// A device with room for 'cabe' bytes that then refuses more, as a full
+// disk does.
+class DispositivoLleno : public QIODevice
+{
+  public:
+    explicit DispositivoLleno(qint64 cabe) : cabe_(cabe) {}
+
+  protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *, qint64 largo) override
+    {
+        if (cabe_ <= 0) {
+            setErrorString(QStringLiteral("No space left on device"));
+            return -1;
+        }
+        const qint64 n = std::min(largo, cabe_);
+        cabe_ -= n;
+        return n;
+    }
+
+  private:
+    qint64 cabe_;
+};
 
 } // namespace
 
@@ -211,6 +238,10 @@ class TstHoja : public QObject
         QVERIFY(html.contains(QStringLiteral("x:num=\"5433445\" sdval=\"5433445\" sdnum=\"1033;0;##,##0\"")));
         QVERIFY(html.contains(QStringLiteral("sdval=\"0.1234\" sdnum=\"1033;0;0.00%\"")));
         QVERIFY(html.contains(QStringLiteral(">Votos &quot;2015&quot;</td>")));
+        // The number formats as spreadsheets write them in HTML: the code as it
+        // is, inside the CSS string only a backslash and a quote escaped.
+        QVERIFY(html.contains(QStringLiteral("mso-number-format:&quot;##,##0&quot;")));
+        QVERIFY(html.contains(QStringLiteral("mso-number-format:&quot;0.00%&quot;")));
         QVERIFY(html.contains(QStringLiteral("background-color:#1c4577")));
         // Row 1 lies outside the range: its merge does not show.
         QVERIFY(!html.contains(QStringLiteral("colspan")));
@@ -221,6 +252,12 @@ class TstHoja : public QObject
         QVERIFY(datos);
         QCOMPARE(datos->text(), hoja::textoTabulado(h, rango));
         QCOMPARE(datos->html(), html);
+
+        // Literal text of a format keeps its own escapes and quotes.
+        h.selecciona({5, 2, 5, 2});
+        h.formatoNumero(QStringLiteral("0\\ \"votos\""));
+        QVERIFY(hoja::tablaHtml(h, rango).contains(
+            QStringLiteral("mso-number-format:&quot;0\\\\ \\&quot;votos\\&quot;&quot;")));
     }
 
     // Read back by two independent readers.
@@ -276,21 +313,47 @@ class TstHoja : public QObject
         QCOMPARE(xl.uniones, QStringList{QStringLiteral("A1:D1")});
     }
 
-    void unFalloDeEscrituraDiceLaRutaYElMotivo()
+    // A save that fails names the path and its cause, and leaves nothing.
+    void unFalloDeEscrituraDiceLaRutaYLaCausa()
     {
         QTemporaryDir dir;
         const QString ruta = dir.filePath(QStringLiteral("no-existe/libro.xls"));
         try {
             hoja::guardaXls(hojaDePrueba(), ruta);
             QFAIL("no error");
-        } catch (const hoja::ErrorHoja &e) {
-            QVERIFY(e.descripcion().contains(ruta));
+        } catch (const ficheros::ErrorFichero &e) {
+            QCOMPARE(e.ruta(), ruta);
+            QCOMPARE(int(e.fallo().causa), int(ficheros::Causa::CarpetaInexistente));
         }
         QVERIFY(!QFile::exists(ruta));
+    }
 
-        QBuffer cerrado;
+    // The writer counts a write done only when the device took every byte: a
+    // device that fills up at once or half way, and a buffered file whose
+    // bytes cannot reach the disk (/dev/full takes them into the buffer).
+    void unDispositivoQueFallaEsUnFallo_data()
+    {
+        QTest::addColumn<int>("cabe"); // bytes the device takes; -1: /dev/full
+        QTest::newRow("lleno") << 0;
+        QTest::newRow("a medias") << 1000;
+        QTest::newRow("fichero con búfer") << -1;
+    }
+    void unDispositivoQueFallaEsUnFallo()
+    {
+        QFETCH(int, cabe);
+        Hoja h;
+        h.ponTexto(1, 1, QStringLiteral("pequeña"));
+        std::unique_ptr<QIODevice> destino;
+        if (cabe >= 0) {
+            destino = std::make_unique<DispositivoLleno>(cabe);
+        } else {
+            if (!QFile::exists(QStringLiteral("/dev/full")))
+                QSKIP("no /dev/full here");
+            destino = std::make_unique<QFile>(QStringLiteral("/dev/full"));
+        }
+        QVERIFY(destino->open(QIODevice::WriteOnly));
         QString motivo;
-        QVERIFY(!hoja::escribeXls(hojaDePrueba(), cerrado, &motivo));
+        QVERIFY(!hoja::escribeXls(h, *destino, &motivo));
         QVERIFY(!motivo.isEmpty());
     }
 
