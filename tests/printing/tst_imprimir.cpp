@@ -103,6 +103,8 @@ class TstImprimir : public fixtures::PruebaTablas
     void procedimientosSinLlamador();
     void pdfDelInforme();
     void informesDelAnalisis();
+    void bandasSobreSusColumnas_data();
+    void bandasSobreSusColumnas();
 };
 
 namespace
@@ -226,14 +228,14 @@ void TstImprimir::informeEscrutinioEnSuSitio()
     QCOMPARE(linea->caja.top(), yRegla + 90 + 30);
     QVERIFY(!linea->fuente.negrita);
 
-    // The 2015 band over the last 3400 twips, 100 lower for a municipio.
+    // The 2015 band over the three figure columns, 100 lower for a municipio.
     const double S0 = int(yRegla + 90 + altoLinea(12, false) + 60 + altoLinea(8, true));
     const double lh8 = altoLinea(8, true);
     const auto bandas = apoyo::deTipo(p, Elemento::Rectangulo);
     const auto b15 = std::find_if(bandas.begin(), bandas.end(),
                                   [](const Elemento &e) { return e.brocha.color == QColor(28, 69, 119); });
     QVERIFY(b15 != bandas.end());
-    QCOMPARE(b15->caja, QRectF(500 + W - 3400, S0 + 100, 3400, lh8 + 120));
+    QCOMPARE(b15->caja, QRectF(500 + W - 3600, S0 + 100, 3600, lh8 + 120));
     const Elemento *anio = apoyo::busca(p, QStringLiteral("2015"));
     QCOMPARE(anio->colorTexto, QColor(Qt::white));
     QCOMPARE(anio->alineacion, int(Qt::AlignHCenter));
@@ -528,6 +530,72 @@ void TstImprimir::pdfDelInforme()
          QStringLiteral("Barcelona en Comú"), QStringLiteral("176.612"), QStringLiteral("25,21"),
          QStringLiteral("11"), QStringLiteral("Página 1")});
     QVERIFY2(falta.isEmpty(), qPrintable(falta + QStringLiteral(" missing or out of order:\n") + texto));
+}
+
+void TstImprimir::bandasSobreSusColumnas_data()
+{
+    QTest::addColumn<QString>("informe");
+    QTest::addColumn<int>("bandas");
+    QTest::newRow("participación") << "participacion" << 2;
+    QTest::newRow("escrutinio") << "escrutinio" << 1;
+    QTest::newRow("candidatura") << "candidatura" << 1;
+    QTest::newRow("simulación") << "simulacion" << 2;
+    QTest::newRow("diputación") << "diputacion" << 2;
+}
+
+void TstImprimir::bandasSobreSusColumnas()
+{
+    QFETCH(QString, informe);
+    QFETCH(int, bandas);
+    fixtures::eligeAmbito(QStringLiteral("09080000000"), NivelProvincia);
+    if (informe == QLatin1String("participacion")) {
+        FichaSeleccionada = FichaParticipacion;
+        CargaParticipacion();
+    } else if (informe == QLatin1String("escrutinio")) {
+        fixtures::eligeAmbito(QStringLiteral("09081301900"), NivelMunicipio);
+        FichaSeleccionada = FichaEscrutinio;
+        CargaEscrutinio();
+    } else if (informe == QLatin1String("candidatura")) {
+        FichaSeleccionada = FichaCandidaturas;
+        CandidaturaSeleccionada = QStringLiteral("0001");
+        CargaCandidaturaPorAmbitos();
+    } else if (informe == QLatin1String("simulacion")) {
+        FichaSeleccionada = FichaAnalisis;
+        SubvistaAnalisis = 0;
+        F_Analisis::carga();
+    } else {
+        F_Diputacion::carga();
+        ImprimiendoDiputacion = true;
+    }
+    const impresion::Pagina p = previa()->vs->paginas().value(0);
+
+    // The column headings: the row of the first column's heading, in the
+    // order of their cells, the blank gap cells left out.
+    const Elemento *primera = apoyo::busca(p, CabeceraPrimeraColumna);
+    QVERIFY(primera);
+    QList<QRectF> celdas;
+    for (const Elemento &e : apoyo::textos(p))
+        if (e.caja.top() == primera->caja.top() && !e.texto.trimmed().isEmpty() && &e != primera &&
+            e.recorte.left() > primera->recorte.left())
+            celdas.append(e.recorte);
+    std::sort(celdas.begin(), celdas.end(),
+              [](const QRectF &a, const QRectF &b) { return a.left() < b.left(); });
+    QList<Elemento> franjas;
+    for (const Elemento &e : apoyo::deTipo(p, Elemento::Rectangulo))
+        if (e.brocha.color == QColor(28, 69, 119) || e.brocha.color == QColor(224, 224, 224))
+            franjas.append(e);
+    QCOMPARE(franjas.size(), bandas);
+    QCOMPARE(celdas.size() % bandas, 0);
+    // Each band from the left edge of its group's first heading to the right
+    // edge of its last: 2015 over the first group, 2011 over the second.
+    const qsizetype porGrupo = celdas.size() / bandas;
+    for (int b = 0; b < bandas; ++b) {
+        const QRectF &franja = franjas[b].caja;
+        QCOMPARE(franja.left(), celdas[b * porGrupo].left());
+        QCOMPARE(franja.right(), celdas[(b + 1) * porGrupo - 1].right());
+        QVERIFY(franja.bottom() <= primera->caja.top());
+    }
+    QCOMPARE(franjas.first().brocha.color, QColor(28, 69, 119));
 }
 
 QTEST_MAIN(TstImprimir)
