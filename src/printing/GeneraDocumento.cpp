@@ -58,6 +58,9 @@ void F_Imprimir::GeneraDocumentoAlternativo()
 
 void F_Imprimir::TablaGenerada(bool alternativa)
 {
+    // Every run (preview, print from the preview, direct print) starts from
+    // the same settings, whatever the previous run left in the control.
+    vs->restableceAjustes();
     Cmd[0]->setEnabled(true);
     NumPaginas = 0;
     vs->setMargenInferior(1000);

@@ -105,6 +105,7 @@ class TstImprimir : public fixtures::PruebaTablas
     void informesDelAnalisis();
     void bandasSobreSusColumnas_data();
     void bandasSobreSusColumnas();
+    void mismaPaginaEnCadaSalida();
 };
 
 namespace
@@ -596,6 +597,38 @@ void TstImprimir::bandasSobreSusColumnas()
         QVERIFY(franja.bottom() <= primera->caja.top());
     }
     QCOMPARE(franjas.first().brocha.color, QColor(28, 69, 119));
+}
+
+void TstImprimir::mismaPaginaEnCadaSalida()
+{
+    // The turnout chart page leaves the pen at "none"; a later run of the
+    // same window must not draw its title rule with it.
+    fixtures::eligeAmbito(QStringLiteral("09080000000"), NivelProvincia);
+    FichaSeleccionada = FichaParticipacion;
+    CargaParticipacion();
+    QVERIFY(PVotosAmbito[0] > 0);
+    ImprimiendoGrafico = true;
+    QTemporaryDir dir;
+    F_Imprimir *f = previa();
+    const QStringList vista = apoyo::describe(f->vs->paginas());
+    dialogos->respuestas.enqueue(dir.filePath(QStringLiteral("desde-la-vista.pdf")));
+    f->Cmd[0]->click();
+    const QList<impresion::Pagina> desdeLaVista = f->vs->paginasImpresas();
+    F_Imprimir::descarga();
+    VistaPreviaActiva = false;
+    dialogos->respuestas.enqueue(dir.filePath(QStringLiteral("directa.pdf")));
+    f = F_Imprimir::carga();
+    const QList<impresion::Pagina> directa = f->vs->paginasImpresas();
+
+    QCOMPARE(apoyo::describe(desdeLaVista), vista);
+    QCOMPARE(apoyo::describe(directa), vista);
+    // The title rule: a visible black line from margin to margin.
+    const auto lineas = apoyo::deTipo(desdeLaVista.value(0), Elemento::Linea);
+    QVERIFY(!lineas.isEmpty());
+    QCOMPARE(lineas.first().linea.x1(), 500.0);
+    QCOMPARE(lineas.first().pluma.estilo, 0);
+    QCOMPARE(lineas.first().pluma.color, QColor(Qt::black));
+    QVERIFY(QFileInfo(dir.filePath(QStringLiteral("directa.pdf"))).size() > 0);
 }
 
 QTEST_MAIN(TstImprimir)
