@@ -47,6 +47,20 @@ struct Menu {
     }
 };
 
+// The turnout report of a provincia whose window lists 'filas' made-up
+// municipios: a report of several pages.
+void informeLargo(int filas)
+{
+    fixtures::eligeAmbito(QStringLiteral("09080000000"), NivelProvincia);
+    FichaSeleccionada = FichaParticipacion;
+    CargaParticipacion();
+    QList<QVariantList> r;
+    for (int i = 0; i < filas; ++i)
+        r.append({QStringLiteral("> Municipio %1").arg(i, 3, 10, QLatin1Char('0')), 1000 + i, 0.5, 900 + i,
+                  QVariant()});
+    F_Participacion::instancia()->Data1.Recordset = db::Recordset({"nombre", "c1", "c2", "c3", "c4"}, r);
+}
+
 double altoLinea(double puntos, bool negrita)
 {
     impresion::ControlImpresion c;
@@ -106,6 +120,8 @@ class TstImprimir : public fixtures::PruebaTablas
     void bandasSobreSusColumnas_data();
     void bandasSobreSusColumnas();
     void mismaPaginaEnCadaSalida();
+    void botonesDePagina_data();
+    void botonesDePagina();
 };
 
 namespace
@@ -286,16 +302,7 @@ void TstImprimir::informeEscrutinioEnSuSitio()
 
 void TstImprimir::informeLargoRepiteCabeceras()
 {
-    fixtures::eligeAmbito(QStringLiteral("09080000000"), NivelProvincia);
-    FichaSeleccionada = FichaParticipacion;
-    CargaParticipacion();
-    F_Participacion *w = F_Participacion::instancia();
-    QList<QVariantList> filas;
-    for (int i = 0; i < 150; ++i)
-        filas.append({QStringLiteral("> Municipio %1").arg(i, 3, 10, QLatin1Char('0')), 1000 + i, 0.5,
-                      900 + i, QVariant()});
-    w->Data1.Recordset = db::Recordset({"nombre", "c1", "c2", "c3", "c4"}, filas);
-
+    informeLargo(150);
     F_Imprimir *f = previa();
     const auto &paginas = f->vs->paginas();
     QVERIFY(paginas.size() >= 3);
@@ -629,6 +636,68 @@ void TstImprimir::mismaPaginaEnCadaSalida()
     QCOMPARE(lineas.first().pluma.estilo, 0);
     QCOMPARE(lineas.first().pluma.color, QColor(Qt::black));
     QVERIFY(QFileInfo(dir.filePath(QStringLiteral("directa.pdf"))).size() > 0);
+}
+
+void TstImprimir::botonesDePagina_data()
+{
+    QTest::addColumn<QString>("informe");
+    QTest::addColumn<int>("siguientes");
+    QTest::addColumn<int>("anteriores");
+    QTest::addColumn<bool>("imprime");
+    QTest::addColumn<int>("pagina"); // 0: the last
+    QTest::addColumn<bool>("anterior");
+    QTest::addColumn<bool>("siguiente");
+    QTest::newRow("tabla de una página") << "tabla" << 0 << 0 << false << 1 << false << false;
+    QTest::newRow("gráfico de una página") << "grafico" << 0 << 0 << false << 1 << false << false;
+    QTest::newRow("gráfico, siguiente pulsado") << "grafico" << 1 << 0 << false << 1 << false << false;
+    QTest::newRow("mapa sin documento") << "mapa" << 0 << 0 << false << 1 << false << false;
+    QTest::newRow("informe largo al abrirse") << "largo" << 0 << 0 << false << 1 << false << true;
+    QTest::newRow("en la cuarta página") << "largo" << 3 << 0 << false << 4 << true << true;
+    QTest::newRow("impreso desde la cuarta") << "largo" << 3 << 0 << true << 4 << true << true;
+    QTest::newRow("de vuelta a la primera") << "largo" << 3 << 3 << false << 1 << false << true;
+    QTest::newRow("más allá de la última") << "largo" << 20 << 0 << false << 0 << true << false;
+}
+
+void TstImprimir::botonesDePagina()
+{
+    QFETCH(QString, informe);
+    QFETCH(int, siguientes);
+    QFETCH(int, anteriores);
+    QFETCH(bool, imprime);
+    QFETCH(int, pagina);
+    QFETCH(bool, anterior);
+    QFETCH(bool, siguiente);
+    if (informe == QLatin1String("largo")) {
+        informeLargo(300);
+    } else if (informe == QLatin1String("tabla")) {
+        fixtures::eligeAmbito(QStringLiteral("09081301900"), NivelMunicipio);
+        FichaSeleccionada = FichaEscrutinio;
+        CargaEscrutinio();
+    } else {
+        fixtures::eligeAmbito(QStringLiteral("09080000000"), NivelProvincia);
+        const bool grafico = informe == QLatin1String("grafico");
+        FichaSeleccionada = grafico ? FichaParticipacion : FichaAnalisis;
+        (grafico ? ImprimiendoGrafico : ImprimiendoMapa) = true;
+    }
+    F_Imprimir *f = previa();
+    const int total = qMax(1, int(f->vs->paginas().size()));
+    QVERIFY(informe != QLatin1String("largo") || total >= 5);
+    for (int i = 0; i < siguientes; ++i)
+        f->Cmd[2]->click();
+    for (int i = 0; i < anteriores; ++i)
+        f->Cmd[1]->click();
+    QTemporaryDir dir;
+    if (imprime) {
+        dialogos->respuestas.enqueue(dir.filePath(QStringLiteral("impreso.pdf")));
+        f->Cmd[0]->click();
+        QCOMPARE(f->vs->paginasImpresas().size(), f->vs->paginas().size());
+    }
+    if (pagina == 0)
+        pagina = total;
+    QCOMPARE(f->vs->paginaVista(), pagina);
+    QCOMPARE(f->Lb_pagina->text(), QStringLiteral("Página %1 de %2").arg(pagina).arg(total));
+    QCOMPARE(f->Cmd[1]->isEnabled(), anterior);
+    QCOMPARE(f->Cmd[2]->isEnabled(), siguiente);
 }
 
 QTEST_MAIN(TstImprimir)
