@@ -423,7 +423,8 @@ void paginaEscrutinio(HojaImpresion &hoja, const DisenoEscrutinio &d, QWidget *v
     hoja.CedeControl();
     marco->cierra();
     espera.restaura();
-    rellena(datos, ventana, 0);
+    // The window shows again the page it showed, the one its page icons tell.
+    rellena(datos, ventana, datos.PrimeraBarraVentana);
 }
 
 } // namespace
@@ -668,7 +669,7 @@ void ImprimeBarrasEscrutinioAntiguo4(HojaImpresion &hoja, QWidget *ventana, cons
         filaTabla(vs, y + 256 * i, QStringLiteral("922|<6840;"), {QString(), QLatin1String(anios[i])});
     }
     espera.restaura();
-    rellena(datos, ventana, 0);
+    rellena(datos, ventana, datos.PrimeraBarraVentana);
     marco.cierra();
 }
 

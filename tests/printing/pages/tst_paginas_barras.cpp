@@ -183,6 +183,13 @@ class PaginasBarras : public QObject
         QCOMPARE(QColor(pixel(img, b + 3350, y)), Azul2015);
         QCOMPARE(QColor(pixel(img, b + 3390, y)), QColor(Qt::white));
         QCOMPARE(QColor(pixel(img, b + 6560, t + 1020 + 5 * 965 + 165)), Azul2015);
+
+        // Printed while the window shows its second six, it shows them again.
+        v.rellenos.clear();
+        v.datos.PrimeraBarraVentana = 6;
+        HojaPrueba otra;
+        paginas::ImprimeBarrasEscrutinio(otra, v.w.get(), v.datos);
+        QCOMPARE(v.rellenos, QList<int>({0, 6, 6}));
     }
 
     void escrutinioEscalaYSegundoGrupo_data()
