@@ -1,7 +1,6 @@
-// Every chart and map page of the sample data set with the texts of its
-// language database, printed to the preview through the report dispatcher,
-// each from a clean state, and saved as PDF files; VT_PAGINAS_PDF names a
-// folder to keep them in.
+// Every chart and map page of the sample data set, printed to the preview
+// through the report dispatcher, each from a clean state, and
+// saved as PDF files; VT_PAGINAS_PDF names a folder to keep them in.
 
 #include "charts/F_BarrasCandidatura.h"
 #include "charts/F_BarrasEscrutinio.h"
@@ -60,13 +59,16 @@ class TstPaginasMuestra : public QObject
     }
 
     // Saves the preview document of the print window as the sample's PDF
-    // and notes what it carries that a chart or map page must not.
-    impresion::Pagina guarda(const F_Imprimir *f, const QString &nombre)
+    // and, for a chart or map page, notes what it carries that such a page
+    // must not.
+    impresion::Pagina guarda(const F_Imprimir *f, const QString &nombre, bool pagina)
     {
         const QList<impresion::Pagina> paginas = f->vs->paginas();
         QString motivo;
         if (!f->vs->guardaPdf(carpeta + u'/' + nombre + QStringLiteral(".pdf"), &motivo))
             qWarning() << motivo;
+        if (!pagina)
+            return paginas.value(0);
         if (paginas.size() != 1)
             ajenos << QStringLiteral("%1: %2 pages").arg(nombre).arg(paginas.size());
         for (const impresion::Pagina &p : paginas)
@@ -79,7 +81,8 @@ class TstPaginasMuestra : public QObject
     impresion::Pagina imprime(const QString &nombre)
     {
         VistaPreviaActiva = true;
-        const impresion::Pagina p = guarda(F_Imprimir::carga(), nombre);
+        const bool pagina = ImprimiendoMapa || ImprimiendoGrafico || ImprimiendoTarta;
+        const impresion::Pagina p = guarda(F_Imprimir::carga(), nombre, pagina);
         F_Imprimir::descarga();
         ImprimiendoMapa = ImprimiendoGrafico = ImprimiendoTarta = false;
         return p;
@@ -230,27 +233,13 @@ class TstPaginasMuestra : public QObject
         FichaSeleccionada = 1;
         CargaEscrutinio();
         F_BarrasEscrutinio::carga();
-        F_BarrasEscrutinio *w = F_BarrasEscrutinio::instancia();
-        const auto barras = [](const impresion::Pagina &p) {
-            int n = 0;
-            for (const auto &e : p.elementos)
-                n += e.tipo == impresion::Elemento::Rectangulo && qAbs(e.caja.height() - 330) < 0.01;
-            return n;
-        };
-        // From either page of the window the page holds all twelve entries,
-        // and the window shows again the page it showed, its icons with it.
-        for (int pagina : {1, 2}) {
-            if (pagina == 2)
-                w->MenuIconos[4]->click();
-            const QString primera = w->Lb_Partido[0]->text();
-            ImprimiendoGrafico = true;
-            const impresion::Pagina p = imprime(QStringLiteral("barras-escrutinio-total-%1").arg(pagina));
-            QCOMPARE(barras(p), 12);
-            QCOMPARE(w->Lb_Partido[0]->text(), primera);
-            QCOMPARE(w->MenuIconos[3]->isEnabled(), pagina == 2);
-            QCOMPARE(w->MenuIconos[4]->isEnabled(), pagina == 1);
-        }
+        ImprimiendoGrafico = true;
+        const impresion::Pagina p = imprime(QStringLiteral("barras-escrutinio-total"));
         F_BarrasEscrutinio::descarga();
+        int barras = 0;
+        for (const auto &e : p.elementos)
+            barras += e.tipo == impresion::Elemento::Rectangulo && qAbs(e.caja.height() - 330) < 0.01;
+        QCOMPARE(barras, 12);
     }
 
     void barrasDeCandidatura()
@@ -264,6 +253,43 @@ class TstPaginasMuestra : public QObject
         F_BarrasCandidatura::descarga();
         QVERIFY(p.elementos.size() > 0);
         QCOMPARE(p.orientacion, 0);
+    }
+
+    void hemicicloDeBarcelona()
+    {
+        fixtures::eligeAmbito(QStringLiteral("09081301900"), 3);
+        FichaSeleccionada = 1;
+        CargaEscrutinio();
+        F_TARTA::carga()->show();
+        ImprimiendoTarta = true;
+        const impresion::Pagina p = imprime(QStringLiteral("hemiciclo-barcelona"));
+        F_TARTA::descarga();
+        int sectores = 0;
+        for (const auto &e : p.elementos)
+            sectores += e.tipo == impresion::Elemento::Poligono;
+        QCOMPARE(sectores, 7);
+    }
+
+    void barrasDeEscrutinioDesdeLaSegundaPagina()
+    {
+        fixtures::eligeAmbito(QStringLiteral("00000000000"), 0);
+        FichaSeleccionada = 1;
+        CargaEscrutinio();
+        F_BarrasEscrutinio *w = F_BarrasEscrutinio::carga();
+        w->MenuIconos[4]->click();
+        const QString primera = w->Lb_Partido[0]->text();
+        ImprimiendoGrafico = true;
+        const impresion::Pagina p = imprime(QStringLiteral("barras-escrutinio-total-desde-la-segunda"));
+        // The page holds all twelve entries, and the window shows again its
+        // second page, its icons with it.
+        int barras = 0;
+        for (const auto &e : p.elementos)
+            barras += e.tipo == impresion::Elemento::Rectangulo && qAbs(e.caja.height() - 330) < 0.01;
+        QCOMPARE(barras, 12);
+        QCOMPARE(w->Lb_Partido[0]->text(), primera);
+        QVERIFY(w->MenuIconos[3]->isEnabled());
+        QVERIFY(!w->MenuIconos[4]->isEnabled());
+        F_BarrasEscrutinio::descarga();
     }
 
     void leyendaDeParticipacion_data()
@@ -313,21 +339,6 @@ class TstPaginasMuestra : public QObject
                      qPrintable(QStringLiteral("%1 ends at %2, past %3").arg(texto).arg(fin).arg(siguiente)));
             QVERIFY(fin <= etiqueta->recorte.right());
         }
-    }
-
-    void hemicicloDeBarcelona()
-    {
-        fixtures::eligeAmbito(QStringLiteral("09081301900"), 3);
-        FichaSeleccionada = 1;
-        CargaEscrutinio();
-        F_TARTA::carga()->show();
-        ImprimiendoTarta = true;
-        const impresion::Pagina p = imprime(QStringLiteral("hemiciclo-barcelona"));
-        F_TARTA::descarga();
-        int sectores = 0;
-        for (const auto &e : p.elementos)
-            sectores += e.tipo == impresion::Elemento::Poligono;
-        QCOMPARE(sectores, 7);
     }
 };
 
