@@ -137,7 +137,6 @@ void F_BarrasEscrutinio::alCargar()
         w->setVisible(paginas);
     MenuIconos[3]->setCursor(cursorMano());
     MenuIconos[4]->setCursor(cursorMano());
-    mapas::ponColorTexto(lb_anterior, Gris);
     for (int i = 0; i < 7; ++i) {
         Votos_act[i]->ponRelleno(ColorEleccionActual);
         Votos_ant[i]->ponRelleno(ColorEleccionAnterior);
@@ -160,7 +159,18 @@ void F_BarrasEscrutinio::alCargar()
                                    .arg(General::TextoFallo(std::current_exception())),
                                ui::IconoMensaje::Exclamacion);
     }
-    PintaBarrasEscrutinio(this, 0);
+    MuestraGrupo(0);
+}
+
+void F_BarrasEscrutinio::MuestraGrupo(std::int16_t primera)
+{
+    General::PintaBarrasEscrutinio(this, primera);
+    PrimeraBarra = primera;
+    const bool anterior = primera > 0;
+    MenuIconos[3]->setEnabled(anterior);
+    MenuIconos[4]->setEnabled(!anterior);
+    mapas::ponColorTexto(lb_anterior, anterior ? Negro : Gris);
+    mapas::ponColorTexto(lb_siguiente, anterior ? Gris : Negro);
 }
 
 void F_BarrasEscrutinio::EjecutaIconoBarras(int indice)
@@ -169,15 +179,9 @@ void F_BarrasEscrutinio::EjecutaIconoBarras(int indice)
     try {
         switch (indice) {
         case 3:
-        case 4: {
-            const std::int16_t primera = indice == 3 ? 0 : 6;
-            PintaBarrasEscrutinio(this, primera);
-            MenuIconos[3]->setEnabled(indice == 4);
-            MenuIconos[4]->setEnabled(indice == 3);
-            mapas::ponColorTexto(indice == 3 ? lb_siguiente : lb_anterior, Negro);
-            mapas::ponColorTexto(indice == 3 ? lb_anterior : lb_siguiente, Gris);
+        case 4:
+            MuestraGrupo(indice == 3 ? 0 : 6);
             break;
-        }
         case 0:
         case 1:
             marco.pictureDestino->setPixmap(Picture1->grab());

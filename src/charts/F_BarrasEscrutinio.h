@@ -44,6 +44,12 @@ class F_BarrasEscrutinio : public Ventana<F_BarrasEscrutinio>
     // Buttons of the window: 3 page 1, 4 page 2; 0 save and 1 copy the chart
     // box as a picture; 2 prints.
     void EjecutaIconoBarras(int indice);
+    // Shows the page of six entries that starts at 'primera' (0 or 6) and
+    // sets the page icons and links from it: the one place that turns the
+    // chart's pages.
+    void MuestraGrupo(std::int16_t primera);
+    // First entry of the page shown: 0, or 6 on the second page.
+    std::int16_t PrimeraBarra = 0;
 
   protected:
     void alCargar() override;

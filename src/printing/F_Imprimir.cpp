@@ -93,7 +93,6 @@ F_Imprimir::F_Imprimir(QWidget *padre) : Ventana(padre), listaMapas(QStringLiter
         connect(b, &QToolButton::clicked, this, [this, i] { Cmd_Click(i); });
         Cmd[i] = b;
     }
-    Cmd[1]->setEnabled(false);
 
     Lb_pagina = new QLabel(QStringLiteral("1 de 1"), pMenu);
     Lb_pagina->setObjectName(QStringLiteral("Lb_pagina"));
@@ -120,6 +119,8 @@ F_Imprimir::F_Imprimir(QWidget *padre) : Ventana(padre), listaMapas(QStringLiter
     logoEleccionesImpresora = cajaLogo(this, QStringLiteral("logoEleccionesImpresora"), 180, 66, 6);
     logoCliente = cajaLogo(this, QStringLiteral("logoCliente"), 159, 50, 2);
     logoClienteImpresora = cajaLogo(this, QStringLiteral("logoClienteImpresora"), 159, 50, 6);
+    // No document yet: page 1 of 1, neither page button.
+    MuestraPagina(1);
 }
 
 void F_Imprimir::resizeEvent(QResizeEvent *evento)
@@ -212,10 +213,19 @@ void F_Imprimir::alDescargar()
     ImprimiendoDiputacion = false;
 }
 
-void F_Imprimir::EscribeEtiquetaPagina(int pagina)
+void F_Imprimir::MuestraPagina(int pagina)
 {
-    Lb_pagina->setText(Texto(11) + u' ' + fmt::formatea(pagina, QStringLiteral("###")) + u' ' + Texto(12) +
-                       u' ' + fmt::formatea(NumPaginas, QStringLiteral("###")));
+    // A run without a document still reads page 1 of 1.
+    const int total = qMax(1, int(vs->paginas().size()));
+    PaginaActual = std::int16_t(qBound(1, pagina, total));
+    vs->setPaginaVista(PaginaActual);
+    Lb_pagina->setText(Texto(11) + u' ' + fmt::formatea(PaginaActual, QStringLiteral("###")) + u' ' +
+                       Texto(12) + u' ' + fmt::formatea(total, QStringLiteral("###")));
+    Lb_pagina->show();
+    const bool anterior = PaginaActual > 1;
+    const bool siguiente = PaginaActual < total;
+    HabilitaBoton(1, anterior, anterior ? 2 : 1);
+    HabilitaBoton(2, siguiente, siguiente ? 4 : 3);
 }
 
 void F_Imprimir::HabilitaBoton(int index, bool habilitado, int imagen)
@@ -230,36 +240,21 @@ void F_Imprimir::Cmd_Click(int index)
     switch (index) {
     case 0: {
         ui::CursorEspera espera;
+        // The preview document does not change: its page stays in view.
+        const int pagina = PaginaActual;
         const bool previa = VistaPreviaActiva;
         VistaPreviaActiva = false;
         Trabajo(true);
         VistaPreviaActiva = previa;
         vs->setVistaPrevia(true);
+        MuestraPagina(pagina);
         break;
     }
     case 1:
-        if (PaginaActual > 1) {
-            --PaginaActual;
-            vs->setPaginaVista(PaginaActual);
-            EscribeEtiquetaPagina(PaginaActual);
-            HabilitaBoton(2, true, 4);
-        }
-        if (PaginaActual == 1)
-            HabilitaBoton(1, false, 1);
-        else
-            HabilitaBoton(1, true, 2);
+        MuestraPagina(PaginaActual - 1);
         break;
     case 2:
-        if (PaginaActual < NumPaginas) {
-            ++PaginaActual;
-            vs->setPaginaVista(PaginaActual);
-            EscribeEtiquetaPagina(PaginaActual);
-            HabilitaBoton(1, true, 2);
-        }
-        if (PaginaActual == NumPaginas)
-            HabilitaBoton(2, false, 3);
-        else
-            HabilitaBoton(2, true, 4);
+        MuestraPagina(PaginaActual + 1);
         break;
     default:
         break;
@@ -270,36 +265,20 @@ void F_Imprimir::EjecutaBotonSinDialogo(int index)
 {
     if (index == 0) {
         ui::CursorEspera espera;
+        const int pagina = PaginaActual;
         OmitirEncabezado = true;
         vs->setVistaPrevia(false);
         GeneraDocumento();
         vs->setVistaPrevia(true);
+        MuestraPagina(pagina);
         return;
     }
-    // Paging as the buttons do, without touching their pictures.
-    if (index == 1) {
-        if (PaginaActual > 1) {
-            --PaginaActual;
-            vs->setPaginaVista(PaginaActual);
-            EscribeEtiquetaPagina(PaginaActual);
-            Cmd[2]->setEnabled(true);
-        }
-        Cmd[1]->setEnabled(PaginaActual != 1);
-    } else if (index == 2) {
-        if (PaginaActual < NumPaginas) {
-            ++PaginaActual;
-            vs->setPaginaVista(PaginaActual);
-            EscribeEtiquetaPagina(PaginaActual);
-            Cmd[1]->setEnabled(true);
-        }
-        Cmd[2]->setEnabled(PaginaActual != NumPaginas);
-    }
+    Cmd_Click(index);
 }
 
 void F_Imprimir::HScroll1_Change()
 {
-    vs->setPaginaVista(HScroll1->value());
-    EscribeEtiquetaPagina(vs->paginaVista());
+    MuestraPagina(HScroll1->value());
 }
 
 void F_Imprimir::vs_NewPage()

@@ -145,8 +145,10 @@ class F_Imprimir : public Ventana<F_Imprimir, QDialog>
     // Small map pictures of PintaMapitaImpreso (none in this window).
     QList<QImage> pMapita;
 
-    // The page label: Texto11 page Texto12 pages.
-    void EscribeEtiquetaPagina(int pagina);
+    // Shows page 'pagina' of the preview document (kept within its pages)
+    // and makes the page label (Texto11 page Texto12 pages) and both page
+    // buttons tell that page: the one place that moves the preview.
+    void MuestraPagina(int pagina);
 
   protected:
     void alCargar() override;
@@ -160,6 +162,8 @@ class F_Imprimir : public Ventana<F_Imprimir, QDialog>
     // One row of a table report, shaded by the given toggle, which flips.
     void FilaAlterna(const QString &formato, const QStringList &celdas, bool &sinSombra);
     void TablaGenerada(bool alternativa);
+    // Picks the report of the run and makes it.
+    void SeleccionInforme(bool alternativa);
     // Opening of the candidature-row reports: headings, heading block, format, 8 points.
     void AbreInformeCandidaturas(const QString &cabeceras, const QString &formato);
     // Listings: a new page when current y has reached the limit; true then.

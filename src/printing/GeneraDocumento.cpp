@@ -12,7 +12,6 @@
 #include "maps/f_PintaMapas.h"
 #include "maps/f_PintaMapasCandidaturas.h"
 #include "maps/f_PintaMapasResultados.h"
-#include "platform/format/Formato.h"
 #include "platform/ui/Dialogos.h"
 #include "printing/F_Imprimir.h"
 #include "printing/Lectura.h"
@@ -58,6 +57,9 @@ void F_Imprimir::GeneraDocumentoAlternativo()
 
 void F_Imprimir::TablaGenerada(bool alternativa)
 {
+    // Every run (preview, print from the preview, direct print) starts from
+    // the same settings, whatever the previous run left in the control.
+    vs->restableceAjustes();
     Cmd[0]->setEnabled(true);
     NumPaginas = 0;
     vs->setMargenInferior(1000);
@@ -65,15 +67,17 @@ void F_Imprimir::TablaGenerada(bool alternativa)
     FilaSinSombra = false;
     // Table reports run on to further pages; chart and map pages never do.
     vs->setPaginacionAutomatica(true);
+    SeleccionInforme(alternativa);
+    MuestraPagina(1);
+}
 
+void F_Imprimir::SeleccionInforme(bool alternativa)
+{
     const auto etiquetaPrevia = [this] {
-        Lb_pagina->setText(Texto(11) + QStringLiteral(" 1 ") + Texto(12) + QStringLiteral(" 1"));
-        Lb_pagina->show();
         HScroll1->hide();
         vs->setPaginacionAutomatica(false);
     };
 
-    bool consejo = false;
     if (ImprimiendoDiputacion) {
         vs->setOrientacion(0);
         vs->iniciaDocumento();
@@ -81,7 +85,6 @@ void F_Imprimir::TablaGenerada(bool alternativa)
         TituloInforme = tituloDe<F_Diputacion>();
         CabeceraPrimeraColumna = QStringLiteral("Candidaturas");
         ImprimeTablaDiputacion();
-        consejo = true;
     } else if (ImprimiendoMapa) {
         etiquetaPrevia();
         vs->setOrientacion(1);
@@ -221,13 +224,7 @@ void F_Imprimir::TablaGenerada(bool alternativa)
         }
     }
 
-    // End steps of the table and council runs.
-    Lb_pagina->setText(Texto(11) + u' ' + fmt::formatea(HScroll1->value(), QStringLiteral("###")) + u' ' +
-                       Texto(12) + u' ' + fmt::formatea(NumPaginas, QStringLiteral("###")));
-    Lb_pagina->show();
-    if (consejo)
-        Cmd[2]->setEnabled(NumPaginas > 1);
-    else
-        HabilitaBoton(2, NumPaginas > 1, NumPaginas > 1 ? 4 : 3);
+    // The table and council runs end their document here; the chart and map
+    // pages have ended theirs.
     vs->terminaDocumento();
 }

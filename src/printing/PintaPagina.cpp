@@ -6,6 +6,7 @@
 #include "estado/Idioma.h"
 #include "platform/ui/Unidades.h"
 #include "printing/F_Imprimir.h"
+#include "printing/FormatosInforme.h"
 #include "printing/Lectura.h"
 
 #include <QLabel>
@@ -202,55 +203,54 @@ void F_Imprimir::PintaEncabezado(int)
     }
     vs->setYActual(S);
 
+    // Each band is a one-column table filling the margins set for it, which
+    // enclose exactly the column headings of its group in the report's
+    // format, so the band stands over them whatever the page width.
     struct Banda {
         bool hay = false;
-        int izquierdo = 0, derecho = 0;
-        QString formato, texto;
+        FormatosInforme::Tramo tramo;
+        QString texto;
+    };
+    const auto banda = [](const QString &formato, int primera, int ultima, const QString &texto) {
+        return Banda{true, FormatosInforme::TramoColumnas(formato, primera, ultima), texto};
     };
     Banda b15, b11;
     const QString t15 = AnalisisConAnios ? QStringLiteral("2015") : Texto(46);
     const QString t11 = AnalisisConAnios ? QStringLiteral("2011") : Texto(47);
-    switch (FichaSeleccionada) {
-    case 0:
-        b15 = {true, O + (W - 6034), P + 350 + 1642 + 1200, QStringLiteral("^2842;"), QStringLiteral("2015")};
-        b11 = {true, O + (W - 2842), P, QStringLiteral("^2842;"), QStringLiteral("2011")};
-        break;
-    case 1:
-    case 2:
-        b15 = {true, O + (W - 3400), P, QStringLiteral("^3400;"), QStringLiteral("2015")};
-        break;
-    case 3:
-        if (SubvistaAnalisis == 0) {
-            b15 = {true, O + (W - 6400) - 3150, P + 3150, QStringLiteral("^3100;"), t15};
-            b11 = {true, b15.izquierdo + 3300, P, QStringLiteral("^3100;"), t11};
-        }
-        break;
-    default:
-        break;
+    const QString a15 = QStringLiteral("2015"), a11 = QStringLiteral("2011");
+    if (ImprimiendoDiputacion) {
+        b15 = banda(FormatosInforme::Comparado(W), 1, 3, a15);
+        b11 = banda(FormatosInforme::Comparado(W), 5, 7, a11);
+    } else if (FichaSeleccionada == 0) {
+        b15 = banda(FormatosInforme::Participacion(W), 1, 2, a15);
+        b11 = banda(FormatosInforme::Participacion(W), 4, 5, a11);
+    } else if (FichaSeleccionada == 1) {
+        b15 = banda(FormatosInforme::Escrutinio(W), 1, 3, a15);
+    } else if (FichaSeleccionada == 2) {
+        b15 = banda(FormatosInforme::Candidatura(W), 1, 3, a15);
+    } else if (FichaSeleccionada == 3 && SubvistaAnalisis == 0) {
+        b15 = banda(FormatosInforme::Analisis(W), 1, 3, t15);
+        b11 = banda(FormatosInforme::Analisis(W), 5, 7, t11);
     }
+    const auto pinta = [&](const Banda &b, long sombra) {
+        vs->setMargenIzquierdo(O + b.tramo.izquierda);
+        vs->setMargenDerecho(P + W - b.tramo.derecha);
+        vs->setYActual(S);
+        espacios.fija(60);
+        vs->anadeTablaFilas(QStringLiteral("^%1;").arg(b.tramo.derecha - b.tramo.izquierda), {{b.texto}}, {},
+                            sombra, 0);
+        espacios.fija(30);
+    };
 
-    if (b15.hay) {
-        vs->setMargenIzquierdo(b15.izquierdo);
-        vs->setMargenDerecho(b15.derecho);
-    }
-    vs->setYActual(S);
-    if (b15.hay) {
-        espacios.fija(60);
-        vs->anadeTablaFilas(b15.formato, {{b15.texto}}, {}, ColorEleccionActual, 0);
-        espacios.fija(30);
-    }
+    if (b15.hay)
+        pinta(b15, ColorEleccionActual);
     vs->setColorTexto(ui::RGB(0, 0, 0));
-    vs->setMargenDerecho(P);
-    if (b11.hay)
-        vs->setMargenIzquierdo(b11.izquierdo);
-    vs->setYActual(S);
     if (b11.hay) {
-        espacios.fija(60);
-        vs->anadeTablaFilas(b11.formato, {{b11.texto}}, {}, ColorEleccionAnterior, 0);
-        espacios.fija(30);
+        pinta(b11, ColorEleccionAnterior);
     } else {
-        vs->setYActual(vs->yActual() + 180);
+        vs->setYActual(S + 180);
     }
+    vs->setMargenDerecho(P);
     vs->setMargenIzquierdo(O);
     espacios.restaura();
     vs->setYActual(vs->yActual() + 180);

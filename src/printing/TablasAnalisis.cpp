@@ -5,6 +5,7 @@
 #include "estado/Idioma.h"
 #include "platform/format/Formato.h"
 #include "printing/F_Imprimir.h"
+#include "printing/FormatosInforme.h"
 #include "printing/Lectura.h"
 #include "simulation/F_Analisis.h"
 #include "simulation/F_Distancia.h"
@@ -65,7 +66,7 @@ void F_Imprimir::ImprimeTablaAnalisis()
                {Texto(35), L("Lb_vvotos_r"), L("Lb_pvotos_r"), n, n, L("Lb_vvotos_s"), L("Lb_pvotos_s"), n},
                {L("Label3(2)"), L("Lb_concejales_r"), n, n, n, valorCampo(w, "esca_a_elegir"), n, n},
                {L("Label3(3)"), L("lb_exclusion"), n, n, n, valorCampo(w, "exclusion"), n, n}});
-    FormatoTablaInforme = QStringLiteral("<%1|>900|^765|>1100|20|>900|^765|>1100;").arg(W - 5650);
+    FormatoTablaInforme = FormatosInforme::Analisis(W);
     PintaCabeceraTabla(0);
     const QString R = QStringLiteral("<200|<%1|>1000|>665|>1100|20|>1000|>665|>1100;").arg(W - 5850);
     vs->setBordeTabla(0);

@@ -8,6 +8,7 @@
 #include "platform/format/Formato.h"
 #include "platform/ui/Dialogos.h"
 #include "printing/F_Imprimir.h"
+#include "printing/FormatosInforme.h"
 #include "printing/Lectura.h"
 #include "tables/F_Candidatura.h"
 #include "tables/F_Diputacion.h"
@@ -74,7 +75,7 @@ void F_Imprimir::ImprimeTablaParticipacion()
     const int W = AnchoUtil;
     AmbitoInforme = w ? leyenda(w->Lb_Ambito) : QString();
     TituloInforme = Texto(13);
-    FormatoTablaInforme = QStringLiteral("<%1|>1642|>1200|350|>1642|>1200;").arg(W - 6034);
+    FormatoTablaInforme = FormatosInforme::Participacion(W);
     CabeceraPrimeraColumna = Texto(40);
     CabeceraColumnas = Texto(17) + QStringLiteral("|% ") + Texto(35) + QStringLiteral("||") + Texto(17) +
                        QStringLiteral("|% ") + Texto(35) + u';';
@@ -103,8 +104,7 @@ void F_Imprimir::ImprimeTablaEscrutinio()
     F_Escrutinio *w = F_Escrutinio::instancia();
     const auto E = [w](int i) { return w ? leyenda(w->Escrutinio[i]) : QString(); };
     const int W = AnchoUtil;
-    AbreInformeCandidaturas(QStringLiteral("Votos|  % |Concejales;"),
-                            QStringLiteral("<~%1|>1300|>1100|>1200;").arg(W - 3600));
+    AbreInformeCandidaturas(QStringLiteral("Votos|  % |Concejales;"), FormatosInforme::Escrutinio(W));
     const QString S = QStringLiteral("<%1|>1300|>1100|1200;").arg(W - 3600);
     vs->setBordeTabla(0);
     vs->tabla(S, {{Texto(32), E(0), E(20)}});
@@ -149,7 +149,7 @@ void F_Imprimir::ImprimeTablaCandidatura()
     vs->setMargenIzquierdo(15 * anchoLogo + L0 + 90);
     const auto formato = [this] {
         const int P = int(vs->anchoPagina() - vs->margenIzquierdo() - vs->margenDerecho());
-        FormatoTablaInforme = QStringLiteral("<%1|>1500|^1100|>1100;").arg(P - 3700);
+        FormatoTablaInforme = FormatosInforme::Candidatura(P);
     };
     formato();
     vs->tabla(FormatoTablaInforme + FilaCabeceraCandidatura);
@@ -175,7 +175,7 @@ void F_Imprimir::ImprimeTablaDiputacion()
     const auto D = [w](int i) { return w ? leyenda(w->Diputacion[i]) : QString(); };
     const int W = AnchoUtil;
     AbreInformeCandidaturas(QStringLiteral("Votos|  %|Diputados| |Votos|  %|Diputados;"),
-                            QStringLiteral("<~%1|>1000|^665|>1100|20|>1000|^665|>1100;").arg(W - 5650));
+                            FormatosInforme::Comparado(W));
     vs->setBordeTabla(0);
     const QString S = QStringLiteral("<%1|>1100|>900|750|>1100|>900|600;").arg(W - 5350);
     const QString n;
@@ -210,7 +210,7 @@ void F_Imprimir::ImprimeTablaEscrutinioComparado()
     const auto E = [w](int i) { return w ? leyenda(w->Escrutinio[i]) : QString(); };
     const int W = AnchoUtil;
     AbreInformeCandidaturas(QStringLiteral("Votos|  %|Concejales| |Votos|  %|Concejales;"),
-                            QStringLiteral("<~%1|>1000|^665|>1100|20|>1000|^665|>1100;").arg(W - 5650));
+                            FormatosInforme::Comparado(W));
     const QString S = QStringLiteral("<%1|>1100|>900|750|>1100|>900|600;").arg(W - 5350);
     const QString n;
     vs->setBordeTabla(0);

@@ -232,6 +232,9 @@ class TstGraficosBarras : public QObject
         NivelAmbitoSeleccionado = 0;
         F_BarrasEscrutinio *w = F_BarrasEscrutinio::carga();
         w->show();
+        // Opened on page 1: only the way forward.
+        QVERIFY(!w->MenuIconos[3]->isEnabled());
+        QVERIFY(w->MenuIconos[4]->isEnabled());
         // Twelve entries: page 1 leads with 55 % (4-pixel scale), page 2 with 9 %.
         entradas({55, 20, 8, 5, 4, 3, 9, 2, 1.5, 1, 0.5, 60});
         PintaBarrasEscrutinio(w, 0);

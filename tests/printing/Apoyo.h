@@ -74,6 +74,55 @@ inline QList<impresion::Elemento> deTipo(const impresion::Pagina &p, impresion::
     return r;
 }
 
+// The pages as lines of text, one per drawn element, to compare two
+// documents and read where they differ. Pictures by their box only: the
+// preview and the printer draw the same logos from pictures of their own.
+inline QStringList describe(const QList<impresion::Pagina> &paginas)
+{
+    QStringList r;
+    const auto caja = [](const QRectF &c) {
+        return QStringLiteral("%1,%2 %3x%4").arg(c.x()).arg(c.y()).arg(c.width()).arg(c.height());
+    };
+    for (const impresion::Pagina &p : paginas) {
+        r << QStringLiteral("página %1x%2 %3")
+                 .arg(p.tamano.width())
+                 .arg(p.tamano.height())
+                 .arg(p.orientacion);
+        for (const impresion::Elemento &e : p.elementos) {
+            QString l = QStringLiteral("%1 %2").arg(int(e.tipo)).arg(caja(e.caja));
+            switch (e.tipo) {
+            case impresion::Elemento::Texto:
+                l += QStringLiteral(" \"%1\" %2 %3pt %4%5 %6 %7")
+                         .arg(e.texto, e.fuente.familia)
+                         .arg(e.fuente.puntos)
+                         .arg(e.fuente.negrita ? u'N' : u'-')
+                         .arg(e.fuente.cursiva ? u'C' : u'-')
+                         .arg(e.colorTexto.name())
+                         .arg(e.alineacion);
+                break;
+            case impresion::Elemento::Imagen:
+            case impresion::Elemento::Dispositivo:
+                break;
+            default:
+                l += QStringLiteral(" línea %1,%2-%3,%4 pluma %5/%6/%7 brocha %8/%9 puntos %10")
+                         .arg(e.linea.x1())
+                         .arg(e.linea.y1())
+                         .arg(e.linea.x2())
+                         .arg(e.linea.y2())
+                         .arg(e.pluma.color.name())
+                         .arg(e.pluma.ancho)
+                         .arg(e.pluma.estilo)
+                         .arg(e.brocha.color.name())
+                         .arg(e.brocha.estilo)
+                         .arg(e.poligono.size());
+                break;
+            }
+            r << l;
+        }
+    }
+    return r;
+}
+
 // Output of a poppler tool ("" when it is missing or fails).
 inline QString poppler(const QString &programa, const QStringList &argumentos)
 {

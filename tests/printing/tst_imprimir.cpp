@@ -47,6 +47,20 @@ struct Menu {
     }
 };
 
+// The turnout report of a provincia whose window lists 'filas' made-up
+// municipios: a report of several pages.
+void informeLargo(int filas)
+{
+    fixtures::eligeAmbito(QStringLiteral("09080000000"), NivelProvincia);
+    FichaSeleccionada = FichaParticipacion;
+    CargaParticipacion();
+    QList<QVariantList> r;
+    for (int i = 0; i < filas; ++i)
+        r.append({QStringLiteral("> Municipio %1").arg(i, 3, 10, QLatin1Char('0')), 1000 + i, 0.5, 900 + i,
+                  QVariant()});
+    F_Participacion::instancia()->Data1.Recordset = db::Recordset({"nombre", "c1", "c2", "c3", "c4"}, r);
+}
+
 double altoLinea(double puntos, bool negrita)
 {
     impresion::ControlImpresion c;
@@ -103,6 +117,11 @@ class TstImprimir : public fixtures::PruebaTablas
     void procedimientosSinLlamador();
     void pdfDelInforme();
     void informesDelAnalisis();
+    void bandasSobreSusColumnas_data();
+    void bandasSobreSusColumnas();
+    void mismaPaginaEnCadaSalida();
+    void botonesDePagina_data();
+    void botonesDePagina();
 };
 
 namespace
@@ -226,14 +245,14 @@ void TstImprimir::informeEscrutinioEnSuSitio()
     QCOMPARE(linea->caja.top(), yRegla + 90 + 30);
     QVERIFY(!linea->fuente.negrita);
 
-    // The 2015 band over the last 3400 twips, 100 lower for a municipio.
+    // The 2015 band over the three figure columns, 100 lower for a municipio.
     const double S0 = int(yRegla + 90 + altoLinea(12, false) + 60 + altoLinea(8, true));
     const double lh8 = altoLinea(8, true);
     const auto bandas = apoyo::deTipo(p, Elemento::Rectangulo);
     const auto b15 = std::find_if(bandas.begin(), bandas.end(),
                                   [](const Elemento &e) { return e.brocha.color == QColor(28, 69, 119); });
     QVERIFY(b15 != bandas.end());
-    QCOMPARE(b15->caja, QRectF(500 + W - 3400, S0 + 100, 3400, lh8 + 120));
+    QCOMPARE(b15->caja, QRectF(500 + W - 3600, S0 + 100, 3600, lh8 + 120));
     const Elemento *anio = apoyo::busca(p, QStringLiteral("2015"));
     QCOMPARE(anio->colorTexto, QColor(Qt::white));
     QCOMPARE(anio->alineacion, int(Qt::AlignHCenter));
@@ -283,16 +302,7 @@ void TstImprimir::informeEscrutinioEnSuSitio()
 
 void TstImprimir::informeLargoRepiteCabeceras()
 {
-    fixtures::eligeAmbito(QStringLiteral("09080000000"), NivelProvincia);
-    FichaSeleccionada = FichaParticipacion;
-    CargaParticipacion();
-    F_Participacion *w = F_Participacion::instancia();
-    QList<QVariantList> filas;
-    for (int i = 0; i < 150; ++i)
-        filas.append({QStringLiteral("> Municipio %1").arg(i, 3, 10, QLatin1Char('0')), 1000 + i, 0.5,
-                      900 + i, QVariant()});
-    w->Data1.Recordset = db::Recordset({"nombre", "c1", "c2", "c3", "c4"}, filas);
-
+    informeLargo(150);
     F_Imprimir *f = previa();
     const auto &paginas = f->vs->paginas();
     QVERIFY(paginas.size() >= 3);
@@ -528,6 +538,166 @@ void TstImprimir::pdfDelInforme()
          QStringLiteral("Barcelona en Comú"), QStringLiteral("176.612"), QStringLiteral("25,21"),
          QStringLiteral("11"), QStringLiteral("Página 1")});
     QVERIFY2(falta.isEmpty(), qPrintable(falta + QStringLiteral(" missing or out of order:\n") + texto));
+}
+
+void TstImprimir::bandasSobreSusColumnas_data()
+{
+    QTest::addColumn<QString>("informe");
+    QTest::addColumn<int>("bandas");
+    QTest::newRow("participación") << "participacion" << 2;
+    QTest::newRow("escrutinio") << "escrutinio" << 1;
+    QTest::newRow("candidatura") << "candidatura" << 1;
+    QTest::newRow("simulación") << "simulacion" << 2;
+    QTest::newRow("diputación") << "diputacion" << 2;
+}
+
+void TstImprimir::bandasSobreSusColumnas()
+{
+    QFETCH(QString, informe);
+    QFETCH(int, bandas);
+    fixtures::eligeAmbito(QStringLiteral("09080000000"), NivelProvincia);
+    if (informe == QLatin1String("participacion")) {
+        FichaSeleccionada = FichaParticipacion;
+        CargaParticipacion();
+    } else if (informe == QLatin1String("escrutinio")) {
+        fixtures::eligeAmbito(QStringLiteral("09081301900"), NivelMunicipio);
+        FichaSeleccionada = FichaEscrutinio;
+        CargaEscrutinio();
+    } else if (informe == QLatin1String("candidatura")) {
+        FichaSeleccionada = FichaCandidaturas;
+        CandidaturaSeleccionada = QStringLiteral("0001");
+        CargaCandidaturaPorAmbitos();
+    } else if (informe == QLatin1String("simulacion")) {
+        FichaSeleccionada = FichaAnalisis;
+        SubvistaAnalisis = 0;
+        F_Analisis::carga();
+    } else {
+        F_Diputacion::carga();
+        ImprimiendoDiputacion = true;
+    }
+    const impresion::Pagina p = previa()->vs->paginas().value(0);
+
+    // The column headings: the row of the first column's heading, in the
+    // order of their cells, the blank gap cells left out.
+    const Elemento *primera = apoyo::busca(p, CabeceraPrimeraColumna);
+    QVERIFY(primera);
+    QList<QRectF> celdas;
+    for (const Elemento &e : apoyo::textos(p))
+        if (e.caja.top() == primera->caja.top() && !e.texto.trimmed().isEmpty() && &e != primera &&
+            e.recorte.left() > primera->recorte.left())
+            celdas.append(e.recorte);
+    std::sort(celdas.begin(), celdas.end(),
+              [](const QRectF &a, const QRectF &b) { return a.left() < b.left(); });
+    QList<Elemento> franjas;
+    for (const Elemento &e : apoyo::deTipo(p, Elemento::Rectangulo))
+        if (e.brocha.color == QColor(28, 69, 119) || e.brocha.color == QColor(224, 224, 224))
+            franjas.append(e);
+    QCOMPARE(franjas.size(), bandas);
+    QCOMPARE(celdas.size() % bandas, 0);
+    // Each band from the left edge of its group's first heading to the right
+    // edge of its last: 2015 over the first group, 2011 over the second.
+    const qsizetype porGrupo = celdas.size() / bandas;
+    for (int b = 0; b < bandas; ++b) {
+        const QRectF &franja = franjas[b].caja;
+        QCOMPARE(franja.left(), celdas[b * porGrupo].left());
+        QCOMPARE(franja.right(), celdas[(b + 1) * porGrupo - 1].right());
+        QVERIFY(franja.bottom() <= primera->caja.top());
+    }
+    QCOMPARE(franjas.first().brocha.color, QColor(28, 69, 119));
+}
+
+void TstImprimir::mismaPaginaEnCadaSalida()
+{
+    // The turnout chart page leaves the pen at "none"; a later run of the
+    // same window must not draw its title rule with it.
+    fixtures::eligeAmbito(QStringLiteral("09080000000"), NivelProvincia);
+    FichaSeleccionada = FichaParticipacion;
+    CargaParticipacion();
+    QVERIFY(PVotosAmbito[0] > 0);
+    ImprimiendoGrafico = true;
+    QTemporaryDir dir;
+    F_Imprimir *f = previa();
+    const QStringList vista = apoyo::describe(f->vs->paginas());
+    dialogos->respuestas.enqueue(dir.filePath(QStringLiteral("desde-la-vista.pdf")));
+    f->Cmd[0]->click();
+    const QList<impresion::Pagina> desdeLaVista = f->vs->paginasImpresas();
+    F_Imprimir::descarga();
+    VistaPreviaActiva = false;
+    dialogos->respuestas.enqueue(dir.filePath(QStringLiteral("directa.pdf")));
+    f = F_Imprimir::carga();
+    const QList<impresion::Pagina> directa = f->vs->paginasImpresas();
+
+    QCOMPARE(apoyo::describe(desdeLaVista), vista);
+    QCOMPARE(apoyo::describe(directa), vista);
+    // The title rule: a visible black line from margin to margin.
+    const auto lineas = apoyo::deTipo(desdeLaVista.value(0), Elemento::Linea);
+    QVERIFY(!lineas.isEmpty());
+    QCOMPARE(lineas.first().linea.x1(), 500.0);
+    QCOMPARE(lineas.first().pluma.estilo, 0);
+    QCOMPARE(lineas.first().pluma.color, QColor(Qt::black));
+    QVERIFY(QFileInfo(dir.filePath(QStringLiteral("directa.pdf"))).size() > 0);
+}
+
+void TstImprimir::botonesDePagina_data()
+{
+    QTest::addColumn<QString>("informe");
+    QTest::addColumn<int>("siguientes");
+    QTest::addColumn<int>("anteriores");
+    QTest::addColumn<bool>("imprime");
+    QTest::addColumn<int>("pagina"); // 0: the last
+    QTest::addColumn<bool>("anterior");
+    QTest::addColumn<bool>("siguiente");
+    QTest::newRow("tabla de una página") << "tabla" << 0 << 0 << false << 1 << false << false;
+    QTest::newRow("gráfico de una página") << "grafico" << 0 << 0 << false << 1 << false << false;
+    QTest::newRow("gráfico, siguiente pulsado") << "grafico" << 1 << 0 << false << 1 << false << false;
+    QTest::newRow("mapa sin documento") << "mapa" << 0 << 0 << false << 1 << false << false;
+    QTest::newRow("informe largo al abrirse") << "largo" << 0 << 0 << false << 1 << false << true;
+    QTest::newRow("en la cuarta página") << "largo" << 3 << 0 << false << 4 << true << true;
+    QTest::newRow("impreso desde la cuarta") << "largo" << 3 << 0 << true << 4 << true << true;
+    QTest::newRow("de vuelta a la primera") << "largo" << 3 << 3 << false << 1 << false << true;
+    QTest::newRow("más allá de la última") << "largo" << 20 << 0 << false << 0 << true << false;
+}
+
+void TstImprimir::botonesDePagina()
+{
+    QFETCH(QString, informe);
+    QFETCH(int, siguientes);
+    QFETCH(int, anteriores);
+    QFETCH(bool, imprime);
+    QFETCH(int, pagina);
+    QFETCH(bool, anterior);
+    QFETCH(bool, siguiente);
+    if (informe == QLatin1String("largo")) {
+        informeLargo(300);
+    } else if (informe == QLatin1String("tabla")) {
+        fixtures::eligeAmbito(QStringLiteral("09081301900"), NivelMunicipio);
+        FichaSeleccionada = FichaEscrutinio;
+        CargaEscrutinio();
+    } else {
+        fixtures::eligeAmbito(QStringLiteral("09080000000"), NivelProvincia);
+        const bool grafico = informe == QLatin1String("grafico");
+        FichaSeleccionada = grafico ? FichaParticipacion : FichaAnalisis;
+        (grafico ? ImprimiendoGrafico : ImprimiendoMapa) = true;
+    }
+    F_Imprimir *f = previa();
+    const int total = qMax(1, int(f->vs->paginas().size()));
+    QVERIFY(informe != QLatin1String("largo") || total >= 5);
+    for (int i = 0; i < siguientes; ++i)
+        f->Cmd[2]->click();
+    for (int i = 0; i < anteriores; ++i)
+        f->Cmd[1]->click();
+    QTemporaryDir dir;
+    if (imprime) {
+        dialogos->respuestas.enqueue(dir.filePath(QStringLiteral("impreso.pdf")));
+        f->Cmd[0]->click();
+        QCOMPARE(f->vs->paginasImpresas().size(), f->vs->paginas().size());
+    }
+    if (pagina == 0)
+        pagina = total;
+    QCOMPARE(f->vs->paginaVista(), pagina);
+    QCOMPARE(f->Lb_pagina->text(), QStringLiteral("Página %1 de %2").arg(pagina).arg(total));
+    QCOMPARE(f->Cmd[1]->isEnabled(), anterior);
+    QCOMPARE(f->Cmd[2]->isEnabled(), siguiente);
 }
 
 QTEST_MAIN(TstImprimir)

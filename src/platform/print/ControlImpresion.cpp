@@ -83,6 +83,25 @@ double ControlImpresion::altoPagina() const
     return twipsDe(m_orientacion == 1 ? mm.width() : mm.height());
 }
 
+void ControlImpresion::restableceAjustes()
+{
+    m_fuente = Fuente{};
+    m_colorTexto = 0;
+    m_alineacion = 0;
+    m_x = m_margenIzq;
+    m_y = 0;
+    m_bordeTabla = 0;
+    m_espacioX = m_espacioY = 30;
+    m_colorBrocha = 0;
+    m_estiloBrocha = 0;
+    m_colorPluma = 0;
+    m_estiloPluma = 0;
+    m_anchoPluma = 0;
+    X1 = Y1 = X2 = Y2 = 0;
+    m_paginacion = true;
+    textoPagina.clear();
+}
+
 void ControlImpresion::setPaginaVista(int n)
 {
     m_paginaVista = qBound(1, n, qMax(1, int(m_paginasVista.size())));

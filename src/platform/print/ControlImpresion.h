@@ -160,6 +160,13 @@ class ControlImpresion : public QWidget
     // Cancel window while printing: kept for the callers that set it.
     QString tituloCancelacion, botonCancelacion, lineaCancelacion1, lineaCancelacion2;
     QString textoPagina;
+    // Puts the drawing settings (font, text colour and alignment, table
+    // border and spacing, brush, pen, shape corners, automatic page breaks,
+    // page text) back to those of a new control and current x and y to the
+    // left margin and 0, so a document does not inherit what the previous
+    // one left. Paper, orientation, margins, preview mode and the documents
+    // are kept.
+    void restableceAjustes();
 
     // Operations.
     void imprime(const QString &texto);

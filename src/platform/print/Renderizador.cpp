@@ -7,6 +7,7 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QSaveFile>
+#include <cmath>
 
 namespace impresion
 {
@@ -14,7 +15,15 @@ namespace impresion
 namespace
 {
 
-QPen penDe(const Pluma &p)
+// Width of a dotted or dashed line given as 0 (the thinnest), in twips:
+// about half a point. Its pattern is measured in line widths, so a cosmetic
+// line of one device dot would repeat every few dots and print solid at a
+// printer's resolution.
+constexpr double kAnchoTrazos = 10;
+
+// twipsPorPunto: the size of one dot of the target, so a patterned line
+// stays at least one dot wide (and its dots visible) in a small preview.
+QPen penDe(const Pluma &p, double twipsPorPunto)
 {
     Qt::PenStyle estilo = Qt::SolidLine;
     switch (p.estilo) {
@@ -36,10 +45,15 @@ QPen penDe(const Pluma &p)
     default:
         break;
     }
-    QPen pen(p.color, p.ancho, estilo);
-    // Width 0 is the thinnest line of the target; a dotted one still needs
-    // dots of its own size.
-    pen.setCosmetic(p.ancho <= 0);
+    if (estilo == Qt::SolidLine || estilo == Qt::NoPen) {
+        // Width 0 is the thinnest line of the target.
+        QPen pen(p.color, p.ancho, estilo);
+        pen.setCosmetic(p.ancho <= 0);
+        return pen;
+    }
+    QPen pen(p.color, p.ancho > 0 ? p.ancho : qMax(kAnchoTrazos, twipsPorPunto), estilo);
+    // Square ends would lengthen each dot by a width and close the gaps.
+    pen.setCapStyle(Qt::FlatCap);
     return pen;
 }
 
@@ -79,6 +93,9 @@ QFont fuenteEnTwips(const Fuente &f)
 void dibujaPagina(QPainter &pintor, const Pagina &pagina)
 {
     pintor.save();
+    const double puntosPorTwip = std::sqrt(std::abs(pintor.deviceTransform().determinant()));
+    const double twipsPorPunto = puntosPorTwip > 0 ? 1 / puntosPorTwip : 0;
+    const auto pluma = [twipsPorPunto](const Pluma &p) { return penDe(p, twipsPorPunto); };
     pintor.setRenderHint(QPainter::Antialiasing);
     pintor.setRenderHint(QPainter::TextAntialiasing);
     pintor.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -99,16 +116,16 @@ void dibujaPagina(QPainter &pintor, const Pagina &pagina)
             break;
         }
         case Elemento::Linea:
-            pintor.setPen(penDe(e.pluma));
+            pintor.setPen(pluma(e.pluma));
             pintor.drawLine(e.linea);
             break;
         case Elemento::Rectangulo:
-            pintor.setPen(penDe(e.pluma));
+            pintor.setPen(pluma(e.pluma));
             pintor.setBrush(brushDe(e.brocha));
             pintor.drawRect(e.caja);
             break;
         case Elemento::Elipse:
-            pintor.setPen(penDe(e.pluma));
+            pintor.setPen(pluma(e.pluma));
             pintor.setBrush(brushDe(e.brocha));
             pintor.drawEllipse(e.caja);
             break;
@@ -117,7 +134,7 @@ void dibujaPagina(QPainter &pintor, const Pagina &pagina)
             camino.setFillRule(Qt::WindingFill);
             camino.addPolygon(e.poligono);
             camino.closeSubpath();
-            pintor.setPen(penDe(e.pluma));
+            pintor.setPen(pluma(e.pluma));
             pintor.setBrush(brushDe(e.brocha));
             pintor.drawPath(camino);
             break;

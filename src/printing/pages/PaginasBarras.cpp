@@ -130,6 +130,49 @@ void barrasEleccion(impresion::ControlImpresion &vs, const DisenoParticipacion &
     }
 }
 
+// Legend of the four series, from x 1750 under the chart, its first row at
+// y, in the font in force. The swatches stand 2250 apart in one row when
+// every label ends before the next swatch; the language's texts are often
+// longer, and then the entries go in two columns (at 1750 and 6250) or one,
+// in rows 600 apart. A label's cell ends where the next swatch begins (the
+// last of a row at the right margin), so no label can run into a swatch.
+void leyendaParticipacion(impresion::ControlImpresion &vs, double y)
+{
+    static const int textos[4] = {10150, 10200, 13, 15};
+    constexpr double izquierda = 1750, tramo = 9000, lado = 500, separacion = 100, paso = 600;
+    const double borde = vs.anchoPagina() - vs.margenDerecho();
+    QStringList etiquetas;
+    for (int t : textos)
+        etiquetas << u' ' + Texto(t);
+    const auto x = [&](int columna, int columnas) { return izquierda + columna * tramo / columnas; };
+    const auto fin = [&](int columna, int columnas) {
+        return columna + 1 < columnas ? x(columna + 1, columnas) - separacion : borde;
+    };
+    const auto caben = [&](int columnas) {
+        for (int i = 0; i < 4; ++i) {
+            const int c = i % columnas;
+            if (x(c, columnas) + lado + vs.espacioTablaX() + vs.anchoTexto(etiquetas[i]) > fin(c, columnas))
+                return false;
+        }
+        return true;
+    };
+    int columnas = 4;
+    while (columnas > 1 && !caben(columnas))
+        columnas /= 2;
+    for (int i = 0; i < 4; ++i) {
+        const int c = i % columnas;
+        const double xi = x(c, columnas);
+        const double yi = y + (i / columnas) * paso;
+        vs.setColorBrocha(ColoresSerie[i]);
+        rectangulo(vs, xi, yi, xi + lado, yi + lado);
+        filaTabla(vs, yi + 150,
+                  QStringLiteral("%1|<%2;")
+                      .arg(ancho(xi + lado - vs.margenIzquierdo()))
+                      .arg(ancho(fin(c, columnas) - xi - lado)),
+                  {QString(), etiquetas[i]});
+    }
+}
+
 void paginaParticipacion(HojaImpresion &hoja, const DisenoParticipacion &d)
 {
     MarcoPagina marco(hoja, ClasePagina::Barras);
@@ -197,17 +240,9 @@ void paginaParticipacion(HojaImpresion &hoja, const DisenoParticipacion &d)
     if (General::CensoAmbito[1] > 0)
         barrasEleccion(vs, d, 1);
 
-    // Legend of the four series.
     vs.setTamanoFuente(10);
     vs.setNegrita(true);
-    static const int textos[4] = {10150, 10200, 13, 15};
-    static const double xs[4] = {1750, 4000, 6250, 8500};
-    for (int i = 0; i < 4; ++i) {
-        vs.setColorBrocha(ColoresSerie[i]);
-        rectangulo(vs, xs[i], d.yLeyenda, xs[i] + 500, d.yLeyenda + 500);
-        filaTabla(vs, d.yLeyenda + 150, QStringLiteral("%1|<%2;").arg(ancho(xs[i])).arg(i == 3 ? 7000 : 5000),
-                  {QString(), u' ' + Texto(textos[i])});
-    }
+    leyendaParticipacion(vs, d.yLeyenda);
     espera.restaura();
     marco.cierra();
 }
@@ -423,7 +458,8 @@ void paginaEscrutinio(HojaImpresion &hoja, const DisenoEscrutinio &d, QWidget *v
     hoja.CedeControl();
     marco->cierra();
     espera.restaura();
-    rellena(datos, ventana, 0);
+    // The window shows again the page it showed, the one its page icons tell.
+    rellena(datos, ventana, datos.PrimeraBarraVentana);
 }
 
 } // namespace
@@ -668,7 +704,7 @@ void ImprimeBarrasEscrutinioAntiguo4(HojaImpresion &hoja, QWidget *ventana, cons
         filaTabla(vs, y + 256 * i, QStringLiteral("922|<6840;"), {QString(), QLatin1String(anios[i])});
     }
     espera.restaura();
-    rellena(datos, ventana, 0);
+    rellena(datos, ventana, datos.PrimeraBarraVentana);
     marco.cierra();
 }
 

@@ -20,7 +20,8 @@ struct DatosGrafico {
     std::array<double, 13> PVotosActBarras{};
     std::array<double, 13> PVotosAntBarras{};
     std::int16_t UltimaBarra = -1;
-    // The entry the window shows first (0, or 6 on its second six).
+    // The entry the window shows first (0, or 6 on its second six); the
+    // pages leave it showing that page again.
     std::int16_t PrimeraBarraVentana = 0;
     // The window's row filler: row slot r then shows entry inicio + r.
     std::function<void(QWidget *ventana, std::int16_t inicio)> PintaBarrasEscrutinio;

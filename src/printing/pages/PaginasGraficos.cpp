@@ -10,7 +10,6 @@
 #include "maps/f_PintaMapas.h"
 #include "maps/f_PintaMapasCandidaturas.h"
 #include "maps/f_PintaMapasResultados.h"
-#include "platform/ui/Boton3D.h"
 #include "platform/ui/Dialogos.h"
 #include "printing/F_Imprimir.h"
 #include "printing/pages/PaginasBarras.h"
@@ -54,9 +53,8 @@ paginas::DatosGrafico datosGrafico(QWidget *ventana)
         d.PVotosAntBarras[k] = General::PVotosAntBarras[k];
     }
     d.UltimaBarra = General::UltimaBarra;
-    // The window's "previous six" button is on while it shows entries 6 onwards.
-    if (auto *w = qobject_cast<F_BarrasEscrutinio *>(ventana); w && w->MenuIconos[3])
-        d.PrimeraBarraVentana = w->MenuIconos[3]->isEnabled() ? 6 : 0;
+    if (auto *w = qobject_cast<F_BarrasEscrutinio *>(ventana))
+        d.PrimeraBarraVentana = w->PrimeraBarra;
     d.PintaBarrasEscrutinio = [](QWidget *v, std::int16_t inicio) {
         General::PintaBarrasEscrutinio(v, inicio);
     };

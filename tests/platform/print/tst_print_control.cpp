@@ -36,6 +36,49 @@ const Elemento *buscaTexto(const Pagina &p, const QString &texto)
     return nullptr;
 }
 
+// A rectangle of a PDF's first page as an image, rasterised by poppler.
+QImage rasterPdf(const QString &ruta, int ppp, const QRect &zona)
+{
+    QTemporaryDir dir;
+    const QString base = dir.filePath(QStringLiteral("r"));
+    QProcess p;
+    p.start(QStringLiteral("pdftoppm"),
+            {QStringLiteral("-png"), QStringLiteral("-singlefile"), QStringLiteral("-r"),
+             QString::number(ppp), QStringLiteral("-x"), QString::number(zona.x()), QStringLiteral("-y"),
+             QString::number(zona.y()), QStringLiteral("-W"), QString::number(zona.width()),
+             QStringLiteral("-H"), QString::number(zona.height()), ruta, base});
+    if (!p.waitForFinished(60000))
+        return {};
+    return QImage(base + QStringLiteral(".png"));
+}
+
+// Dots along a horizontal line: how many times the ink of the band of rows
+// around it stops for a gap that shows on paper (a tenth of a millimetre at
+// least, and at least one dot of the image).
+int cortesDeLinea(const QImage &img, int ppp, int y, int desde, int hasta)
+{
+    const int minimoHueco = qMax(1, qRound(ppp * 0.1 / 25.4));
+    int cortes = 0;
+    int hueco = 0;
+    bool tinta = false;
+    for (int x = desde; x < hasta; ++x) {
+        int minimo = 255;
+        for (int dy = -4; dy <= 4; ++dy)
+            if (y + dy >= 0 && y + dy < img.height())
+                minimo = qMin(minimo, qGray(img.pixel(x, y + dy)));
+        if (minimo < 160) {
+            if (!tinta && hueco >= minimoHueco)
+                ++cortes;
+            tinta = true;
+            hueco = 0;
+        } else if (minimo > 230) {
+            tinta = false;
+            ++hueco;
+        }
+    }
+    return cortes;
+}
+
 QString pdfATexto(const QString &ruta)
 {
     QProcess p;
@@ -67,6 +110,8 @@ class TstPrintControl : public QObject
     void formasPoligonoYDispositivo();
     void errores();
     void pdfEImagen();
+    void lineaPunteadaEnCadaDestino_data();
+    void lineaPunteadaEnCadaDestino();
 };
 
 void TstPrintControl::formato_data()
@@ -420,6 +465,66 @@ void TstPrintControl::pdfEImagen()
     const QPointF dentro = banda.center() / 15.0;
     QCOMPARE(img.pixelColor(qRound(banda.right() / 15.0) - 3, qRound(dentro.y())), QColor(52, 84, 123));
     QCOMPARE(img.pixelColor(5, 5), QColor(Qt::white));
+}
+
+void TstPrintControl::lineaPunteadaEnCadaDestino_data()
+{
+    QTest::addColumn<QString>("destino");
+    QTest::addColumn<int>("ppp");
+    QTest::newRow("vista previa") << "imagen" << 60;
+    QTest::newRow("imagen a 300") << "imagen" << 300;
+    QTest::newRow("imagen a 1200") << "imagen" << 1200;
+    QTest::newRow("pdf a 300") << "pdf" << 300;
+    QTest::newRow("pdf a 1200") << "pdf" << 1200;
+    QTest::newRow("impresora a 1200") << "impresora" << 1200;
+}
+
+void TstPrintControl::lineaPunteadaEnCadaDestino()
+{
+    QFETCH(QString, destino);
+    QFETCH(int, ppp);
+    // Two lines two inches long of the thinnest pen: dotted at y 1 inch,
+    // solid at y 2 inches.
+    ControlImpresion vs;
+    QVERIFY(vs.iniciaDocumento());
+    vs.setAnchoPluma(0);
+    vs.setEstiloPluma(2);
+    vs.X1 = 1440;
+    vs.X2 = 4320;
+    vs.Y1 = vs.Y2 = 1440;
+    vs.dibuja(1);
+    vs.setEstiloPluma(0);
+    vs.Y1 = vs.Y2 = 2880;
+    vs.dibuja(1);
+    vs.terminaDocumento();
+
+    QImage img;
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath(QStringLiteral("p.pdf"));
+    const QRect zona(ppp / 2, ppp / 2, 3 * ppp, 2 * ppp);
+    if (destino == QLatin1String("imagen")) {
+        img = imagenPagina(vs.paginas().first(), ppp).copy(zona);
+    } else {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+            QFAIL("pdftoppm (poppler-utils) is needed to look at the PDF");
+        if (destino == QLatin1String("pdf")) {
+            QVERIFY(guardaPdf(ruta, vs.paginas()));
+        } else {
+            QPrinter impresora(QPrinter::HighResolution);
+            impresora.setOutputFormat(QPrinter::PdfFormat);
+            impresora.setOutputFileName(ruta);
+            QCOMPARE(impresora.resolution(), ppp);
+            QVERIFY(imprimePaginas(impresora, vs.paginas()));
+        }
+        img = rasterPdf(ruta, ppp, zona);
+    }
+    QVERIFY(!img.isNull());
+    // A dot every three line widths, whatever the resolution: well over 30
+    // gaps in two inches.
+    const int desde = ppp / 2 + 2, hasta = ppp * 5 / 2 - 2;
+    const int cortes = cortesDeLinea(img, ppp, ppp / 2, desde, hasta);
+    QVERIFY2(cortes > 30, qPrintable(QString::number(cortes)));
+    QCOMPARE(cortesDeLinea(img, ppp, ppp * 3 / 2, desde, hasta), 0);
 }
 
 QTEST_MAIN(TstPrintControl)

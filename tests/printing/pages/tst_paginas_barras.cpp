@@ -122,12 +122,37 @@ class PaginasBarras : public QObject
         QCOMPARE(etiqueta->caja.right() + 30, 5300.0);
         QVERIFY(hoja.texto(QStringLiteral("-100")));
         QVERIFY(hoja.texto(QStringLiteral("2011")));
+        // Short legend texts keep the swatches in one row, 2250 apart.
+        QList<double> muestras;
+        for (const Elemento &e : hoja.cajas(500, 500)) {
+            QCOMPARE(e.caja.top(), 11700.0);
+            muestras << e.caja.left();
+        }
+        QCOMPARE(muestras, QList<double>({1750, 4000, 6250, 8500}));
 
         const QImage img = hoja.imagen();
         QCOMPARE(QColor(pixel(img, 4520, 6355)), final);
         QCOMPARE(QColor(pixel(img, 4520, 6315)), QColor(Qt::white));
         QCOMPARE(QColor(pixel(img, 4520, 9315)), abstencion);
         QCOMPARE(QColor(pixel(img, 4520, 9355)), QColor(Qt::white));
+    }
+
+    void leyendaLargaEnDosColumnas()
+    {
+        // Texts too long for one row: two columns at the first and third
+        // swatch's places, rows 600 apart, each label before the next swatch.
+        Idioma::FijaTexto(10150, QStringLiteral("Participación a las 14:00"));
+        Idioma::FijaTexto(10200, QStringLiteral("Participación a las 18:00"));
+        HojaPrueba hoja;
+        paginas::ImprimeBarrasParticipacion(hoja);
+        QList<QPointF> muestras;
+        for (const Elemento &e : hoja.cajas(500, 500))
+            muestras << e.caja.topLeft();
+        QCOMPARE(muestras, QList<QPointF>({{1750, 11700}, {6250, 11700}, {1750, 12300}, {6250, 12300}}));
+        const Elemento *a14 = hoja.texto(QStringLiteral(" Participación a las 14:00"));
+        QVERIFY(a14);
+        QCOMPARE(a14->caja.top() - 30, 11850.0);
+        QCOMPARE(a14->recorte.right(), 6150.0);
     }
 
     void participacionCompacta()
@@ -183,6 +208,13 @@ class PaginasBarras : public QObject
         QCOMPARE(QColor(pixel(img, b + 3350, y)), Azul2015);
         QCOMPARE(QColor(pixel(img, b + 3390, y)), QColor(Qt::white));
         QCOMPARE(QColor(pixel(img, b + 6560, t + 1020 + 5 * 965 + 165)), Azul2015);
+
+        // Printed while the window shows its second six, it shows them again.
+        v.rellenos.clear();
+        v.datos.PrimeraBarraVentana = 6;
+        HojaPrueba otra;
+        paginas::ImprimeBarrasEscrutinio(otra, v.w.get(), v.datos);
+        QCOMPARE(v.rellenos, QList<int>({0, 6, 6}));
     }
 
     void escrutinioEscalaYSegundoGrupo_data()

@@ -1,13 +1,14 @@
 // Every chart and map page of the sample data set, printed to the preview
-// through the report dispatcher (the candidature bars by direct call) and
-// saved as PDF files, with the turnout report of a municipio whose voters
-// outnumber its roll; VT_PAGINAS_PDF names a folder to keep them in.
+// through the report dispatcher, each from a clean state, and saved as PDF
+// files, with the turnout report of a municipio whose voters outnumber its
+// roll; VT_PAGINAS_PDF names a folder to keep them in.
 
 #include "charts/F_BarrasCandidatura.h"
 #include "charts/F_BarrasEscrutinio.h"
 #include "charts/F_BarrasParticipacion.h"
 #include "charts/F_TARTA.h"
 #include "estado/General.h"
+#include "estado/Idioma.h"
 #include "fixtures/tables/BaseTablas.h"
 #include "maps/LienzoMapa.h"
 #include "maps/PintaMapas.h"
@@ -16,6 +17,7 @@
 #include "maps/f_PintaMapasResultados.h"
 #include "platform/db/Database.h"
 #include "platform/print/Renderizador.h"
+#include "platform/ui/Boton3D.h"
 #include "platform/ui/DialogosGuionados.h"
 #include "platform/ui/Unidades.h"
 #include "printing/F_Imprimir.h"
@@ -25,6 +27,8 @@
 #include "tables/F_Escrutinio.h"
 #include "tables/F_Participacion.h"
 
+#include <QFontMetricsF>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -36,20 +40,59 @@ class TstPaginasMuestra : public QObject
     std::shared_ptr<db::Database> base;
     QTemporaryDir temporal;
     QString carpeta;
+    // What the pages of the current test carry that a chart or map page must not.
+    QStringList ajenos;
+
+    // A chart or map page is a document of its own: one banner, and none of
+    // the heading, bands, column headings and footer that a table report's
+    // later pages get.
+    static QString mobiliarioDeTabla(const impresion::Pagina &p)
+    {
+        int bandas = 0;
+        for (const impresion::Elemento &e : p.elementos) {
+            if (e.tipo == impresion::Elemento::Rectangulo && e.caja.topLeft() == QPointF(0, 0) &&
+                e.caja.height() == 2000)
+                ++bandas;
+            if (e.tipo == impresion::Elemento::Texto && e.texto.startsWith(Idioma::Texto(11) + u' '))
+                return QStringLiteral("a table report's footer \"%1\"").arg(e.texto);
+        }
+        return bandas == 1 ? QString() : QStringLiteral("%1 banners").arg(bandas);
+    }
+
+    // Saves the preview document of the print window as the sample's PDF
+    // and, for a chart or map page, notes what it carries that such a page
+    // must not.
+    impresion::Pagina guarda(const F_Imprimir *f, const QString &nombre, bool pagina)
+    {
+        const QList<impresion::Pagina> paginas = f->vs->paginas();
+        QString motivo;
+        if (!f->vs->guardaPdf(carpeta + u'/' + nombre + QStringLiteral(".pdf"), &motivo))
+            qWarning() << motivo;
+        if (!pagina)
+            return paginas.value(0);
+        if (paginas.size() != 1)
+            ajenos << QStringLiteral("%1: %2 pages").arg(nombre).arg(paginas.size());
+        for (const impresion::Pagina &p : paginas)
+            if (const QString a = mobiliarioDeTabla(p); !a.isEmpty())
+                ajenos << nombre + QStringLiteral(": ") + a;
+        return paginas.value(0);
+    }
 
     // Runs the job of the print window in preview mode and keeps its page.
     impresion::Pagina imprime(const QString &nombre)
     {
         VistaPreviaActiva = true;
-        F_Imprimir *f = F_Imprimir::carga();
-        const QList<impresion::Pagina> paginas = f->vs->paginas();
-        QString motivo;
-        const bool escrito = f->vs->guardaPdf(carpeta + u'/' + nombre + QStringLiteral(".pdf"), &motivo);
+        const bool pagina = ImprimiendoMapa || ImprimiendoGrafico || ImprimiendoTarta;
+        const impresion::Pagina p = guarda(F_Imprimir::carga(), nombre, pagina);
         F_Imprimir::descarga();
         ImprimiendoMapa = ImprimiendoGrafico = ImprimiendoTarta = false;
-        if (!escrito)
-            qWarning() << motivo;
-        return paginas.value(0);
+        return p;
+    }
+
+    static void cargaIdioma(const QString &idioma)
+    {
+        Idioma::IdiomaSeleccionado = idioma;
+        Idioma::CargaTextosIdioma();
     }
 
     static QStringList textos(const impresion::Pagina &p)
@@ -97,6 +140,12 @@ class TstPaginasMuestra : public QObject
         carpeta = qEnvironmentVariable("VT_PAGINAS_PDF", temporal.path());
         iniciaRecursos();
         fixtures::preparaPrograma(base);
+        BaseIdiomas =
+            db::Database::abre(qEnvironmentVariable("VT_BIN_DIR") + QStringLiteral("/Datos/idiomas.mdb"),
+                               db::Modo::SoloLectura, QString(), EsquemaIdiomas());
+        TablaTextos = std::make_shared<db::Tabla>(
+            BaseIdiomas->abreTabla(QStringLiteral("Textos"), QStringLiteral("Primarykey")));
+        cargaIdioma(QStringLiteral("Castellano"));
         CargaColores();
         PintaMapas::InicializaTablasMapa();
         RutaMapas = qEnvironmentVariable("VT_BIN_DIR") + QStringLiteral("/Mapas/");
@@ -107,8 +156,23 @@ class TstPaginasMuestra : public QObject
             "ORDER BY VOTOS_ACT DESC LIMIT 1"));
         CandidaturaSeleccionada = ganador.texto(QStringLiteral("AGR_ESTATAL"));
     }
+    // Each page starts from a clean state: no report flag left set, no print
+    // window left loaded.
+    void init()
+    {
+        F_Imprimir::descarga();
+        ImprimiendoMapa = ImprimiendoGrafico = ImprimiendoTarta = ImprimiendoDiputacion = false;
+        ajenos.clear();
+    }
+    void cleanup()
+    {
+        QVERIFY2(ajenos.isEmpty(), qPrintable(ajenos.join(u'\n')));
+        cargaIdioma(QStringLiteral("Castellano"));
+    }
     void cleanupTestCase()
     {
+        TablaTextos.reset();
+        BaseIdiomas.reset();
         f_PintaMapas::descarga();
         f_PintaMapasResultados::descarga();
         f_PintaMapasCandidaturas::descarga();
@@ -211,15 +275,12 @@ class TstPaginasMuestra : public QObject
         fixtures::eligeAmbito(QStringLiteral("09080000000"), 2);
         FichaSeleccionada = 2;
         CargaCandidaturaPorAmbitos();
-        QWidget *w = F_BarrasCandidatura::carga();
-        w->show();
-        VistaPreviaActiva = true;
-        F_Imprimir *f = F_Imprimir::carga();
-        f->ImprimeBarrasCandidatura(w);
-        QVERIFY(f->vs->guardaPdf(carpeta + QStringLiteral("/barras-candidatura.pdf")));
-        QCOMPARE(f->vs->paginas().size(), 1);
-        F_Imprimir::descarga();
+        F_BarrasCandidatura::carga()->show();
+        ImprimiendoGrafico = true;
+        const impresion::Pagina p = imprime(QStringLiteral("barras-candidatura"));
         F_BarrasCandidatura::descarga();
+        QVERIFY(p.elementos.size() > 0);
+        QCOMPARE(p.orientacion, 0);
     }
 
     void hemicicloDeBarcelona()
@@ -235,6 +296,77 @@ class TstPaginasMuestra : public QObject
         for (const auto &e : p.elementos)
             sectores += e.tipo == impresion::Elemento::Poligono;
         QCOMPARE(sectores, 7);
+    }
+
+    void barrasDeEscrutinioDesdeLaSegundaPagina()
+    {
+        fixtures::eligeAmbito(QStringLiteral("00000000000"), 0);
+        FichaSeleccionada = 1;
+        CargaEscrutinio();
+        F_BarrasEscrutinio *w = F_BarrasEscrutinio::carga();
+        w->MenuIconos[4]->click();
+        const QString primera = w->Lb_Partido[0]->text();
+        ImprimiendoGrafico = true;
+        const impresion::Pagina p = imprime(QStringLiteral("barras-escrutinio-total-desde-la-segunda"));
+        // The page holds all twelve entries, and the window shows again its
+        // second page, its icons with it.
+        int barras = 0;
+        for (const auto &e : p.elementos)
+            barras += e.tipo == impresion::Elemento::Rectangulo && qAbs(e.caja.height() - 330) < 0.01;
+        QCOMPARE(barras, 12);
+        QCOMPARE(w->Lb_Partido[0]->text(), primera);
+        QVERIFY(w->MenuIconos[3]->isEnabled());
+        QVERIFY(!w->MenuIconos[4]->isEnabled());
+        F_BarrasEscrutinio::descarga();
+    }
+
+    void leyendaDeParticipacion_data()
+    {
+        QTest::addColumn<QString>("idioma");
+        QTest::newRow("castellano") << QStringLiteral("Castellano");
+        QTest::newRow("catalán") << QStringLiteral("Catalán");
+    }
+    void leyendaDeParticipacion()
+    {
+        QFETCH(QString, idioma);
+        cargaIdioma(idioma);
+        fixtures::eligeAmbito(QStringLiteral("00000000000"), 0);
+        FichaSeleccionada = 0;
+        CargaParticipacion();
+        F_BarrasParticipacion::carga();
+        ImprimiendoGrafico = true;
+        const impresion::Pagina p = imprime(QStringLiteral("barras-participacion-") + idioma);
+        F_BarrasParticipacion::descarga();
+
+        // The four swatches (500 square) and their labels, each ending
+        // before the next swatch of its row and within the right margin.
+        QList<QRectF> muestras;
+        for (const auto &e : p.elementos)
+            if (e.tipo == impresion::Elemento::Rectangulo && e.caja.size() == QSizeF(500, 500))
+                muestras.append(e.caja);
+        QCOMPARE(muestras.size(), 4);
+        const int textos[4] = {10150, 10200, 13, 15};
+        for (int i = 0; i < 4; ++i) {
+            const QString texto = Idioma::Texto(textos[i]);
+            QVERIFY(!texto.isEmpty());
+            const impresion::Elemento *etiqueta = nullptr;
+            for (const auto &e : p.elementos)
+                if (e.tipo == impresion::Elemento::Texto && e.texto.trimmed() == texto &&
+                    e.caja.center().y() > muestras[i].top() && e.caja.center().y() < muestras[i].bottom())
+                    etiqueta = &e;
+            QVERIFY2(etiqueta, qPrintable(texto));
+            const double fin =
+                etiqueta->caja.left() +
+                QFontMetricsF(impresion::fuenteEnTwips(etiqueta->fuente)).horizontalAdvance(etiqueta->texto);
+            QVERIFY(etiqueta->caja.left() >= muestras[i].right());
+            double siguiente = p.tamano.width() - 500;
+            for (const QRectF &m : muestras)
+                if (m.top() == muestras[i].top() && m.left() > muestras[i].left())
+                    siguiente = qMin(siguiente, m.left());
+            QVERIFY2(fin <= siguiente,
+                     qPrintable(QStringLiteral("%1 ends at %2, past %3").arg(texto).arg(fin).arg(siguiente)));
+            QVERIFY(fin <= etiqueta->recorte.right());
+        }
     }
 };
 
