@@ -316,6 +316,11 @@ void RepartoConcejales()
     F_Analisis *w = F_Analisis::instancia();
     if (!w || !w->Data1.Database || w->Data1.Recordset.recordCount() == 0)
         return;
+    // A click on a button has run the check of the field it took the focus
+    // from; any other road gets it here.
+    for (ui::CajaNumerica *campo : {w->esca_a_elegir, w->exclusion})
+        if (!campo->enRango())
+            campo->acota();
     const int n = int(w->esca_a_elegir->valor());
     const int t = int(w->exclusion->valor());
     ui::CursorEspera espera;

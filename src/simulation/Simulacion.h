@@ -33,7 +33,8 @@ inline QString MotivoSinBaseAnalisis;
 // Loads the simulation view of the current scope into F_Analisis and shows it.
 void PreparaSimulacion();
 // Allocates the seats of the simulation grid by D'Hondt with the seats to
-// elect and the threshold of F_Analisis. Throws db::Error.
+// elect and the threshold of F_Analisis; a value typed in either field and
+// not yet checked gets the field's own check first. Throws db::Error.
 void RepartoConcejales();
 // Loads the distance to the last seat of the current municipio into
 // F_Distancia and shows it.

@@ -215,6 +215,60 @@ class TstAnalisis : public QObject
         QCOMPARE(w->exclusion->text(), QStringLiteral("5"));
     }
 
+    // A value typed into a field that keeps the focus, then a real click on
+    // "Concejales": the button takes the focus, so the field's own leave check
+    // runs first; the field shows the checked value, keeps the focus, and the
+    // allocation uses that value. Lists of 48, 28.8, 14.4 and 7.2 % of 6,250
+    // valid votes, real seats unlike any allocation below.
+    void camposComprobadosAntesDeRepartir_data()
+    {
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("tecleado");
+        QTest::addColumn<QString>("comprobado");
+        QTest::addColumn<QStringList>("escanos");
+        QTest::newRow("seats emptied") << "esca_a_elegir"
+                                       << ""
+                                       << "1" << QStringList{"1", "0", "0", "0"};
+        QTest::newRow("400 seats at a municipio") << "esca_a_elegir"
+                                                  << "400"
+                                                  << "350" << QStringList{"171", "103", "51", "25"};
+        // Read as 9, the fourth list would lose its seat.
+        QTest::newRow("threshold 9") << "exclusion"
+                                     << "9"
+                                     << "5" << QStringList{"9", "5", "2", "1"};
+        QTest::newRow("step 5") << "incremento"
+                                << "5"
+                                << "1,00" << QStringList{"9", "5", "2", "1"};
+    }
+    void camposComprobadosAntesDeRepartir()
+    {
+        QFETCH(QString, campo);
+        QFETCH(QString, tecleado);
+        QFETCH(QString, comprobado);
+        QFETCH(QStringList, escanos);
+        EscrutinioPrueba e;
+        e.vcand = 6150;
+        F_Analisis *w = carga({{3000, 8}, {1800, 5}, {900, 3}, {450, 1}}, e);
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        auto *caja = w->findChild<ui::CajaNumerica *>(campo);
+        QVERIFY(caja);
+        caja->setFocus(Qt::MouseFocusReason);
+        QVERIFY(caja->hasFocus());
+        caja->selectAll();
+        if (tecleado.isEmpty())
+            QTest::keyClick(caja, Qt::Key_Delete);
+        else
+            QTest::keyClicks(caja, tecleado);
+        QCOMPARE(caja->text(), tecleado);
+
+        QTest::mouseClick(w->Bt_Concejales, Qt::LeftButton);
+        QCOMPARE(caja->text(), comprobado);
+        QVERIFY(caja->hasFocus());
+        QCOMPARE(columna(w->Data1.Recordset, QStringLiteral("CONCEJALES_S")), escanos);
+        QCOMPARE(dialogos->llamadasDe(ui::LlamadaDialogo::Mensaje).size(), 0);
+    }
+
     // Vote moves on the first row (3,000 votes) of 6,100 valid votes.
     void movimientos_data()
     {
