@@ -73,9 +73,18 @@ bool SuperaUmbral(qint64 votos, qint64 validos, int umbral)
     return votos > 0 && votos * 100 >= qint64(umbral) * validos;
 }
 
-QVector<int> AsignaEscanos(db::Database &base, const QVector<FilaReparto> &filas, qint64 validos, int escanos,
-                           int umbral)
+EscanosFueraDeRango::EscanosFueraDeRango(qint64 pedidos)
+    : std::out_of_range("seats to allocate out of range"), pedidos_(pedidos)
 {
+}
+
+QVector<int> AsignaEscanos(db::Database &base, const QVector<FilaReparto> &filas, qint64 validos,
+                           qint64 escanos, int umbral)
+{
+    // Every seat asked for is a quotient to store: an unchecked count must
+    // not turn into an endless stream of them.
+    if (escanos > kEscanosMaximos)
+        throw EscanosFueraDeRango(escanos);
     QVector<int> resultado(filas.size(), 0);
     qint64 votosQuePasan = 0;
     qint64 listasQuePasan = 0;

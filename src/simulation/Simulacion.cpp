@@ -249,9 +249,12 @@ void PreparaSimulacion()
         w->Lb_vvotos_s->setText(w->Lb_vvotos_r->text());
         w->Lb_pvotos_s->setText(w->Lb_pvotos_r->text());
         w->Lb_concejales_r->setText(fmt::formatea(double(Analisis::ConcejalesAnalisis), kCuentas));
-        // A provincia or the total elects thousands: the field shows them as they are.
-        w->esca_a_elegir->setRango(1, std::max(350, int(Analisis::ConcejalesAnalisis)));
-        w->esca_a_elegir->setValor(std::max(1, int(Analisis::ConcejalesAnalisis)));
+        // A provincia or the total elects thousands: the field shows them as
+        // they are, up to what an allocation takes.
+        w->esca_a_elegir->setRango(
+            1, std::max(350, std::min(int(Analisis::ConcejalesAnalisis), Analisis::kEscanosMaximos)));
+        w->esca_a_elegir->setValor(
+            std::clamp(int(Analisis::ConcejalesAnalisis), 1, Analisis::kEscanosMaximos));
 
         w->Data1.Database = BaseAnalisis;
         w->Data1.Parametros.clear();
@@ -321,7 +324,7 @@ void RepartoConcejales()
     for (ui::CajaNumerica *campo : {w->esca_a_elegir, w->exclusion})
         if (!campo->enRango())
             campo->acota();
-    const int n = int(w->esca_a_elegir->valor());
+    const qint64 n = qint64(w->esca_a_elegir->valor());
     const int t = int(w->exclusion->valor());
     ui::CursorEspera espera;
     const QModelIndex actual = w->Grid_analisis->currentIndex();

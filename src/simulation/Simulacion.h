@@ -34,7 +34,8 @@ inline QString MotivoSinBaseAnalisis;
 void PreparaSimulacion();
 // Allocates the seats of the simulation grid by D'Hondt with the seats to
 // elect and the threshold of F_Analisis; a value typed in either field and
-// not yet checked gets the field's own check first. Throws db::Error.
+// not yet checked gets the field's own check first. Throws db::Error, and
+// Analisis::EscanosFueraDeRango for a seat count it cannot allocate.
 void RepartoConcejales();
 // Loads the distance to the last seat of the current municipio into
 // F_Distancia and shows it.

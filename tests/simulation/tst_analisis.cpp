@@ -2,6 +2,7 @@
 // simulation load, vote moves, the allocation and the distance view.
 
 #include "estado/General.h"
+#include "estado/Idioma.h"
 #include "fixtures/simulation/BaseSimulacion.h"
 #include "fixtures/tables/BaseTablas.h"
 #include "platform/db/Database.h"
@@ -267,6 +268,23 @@ class TstAnalisis : public QObject
         QVERIFY(caja->hasFocus());
         QCOMPARE(columna(w->Data1.Recordset, QStringLiteral("CONCEJALES_S")), escanos);
         QCOMPARE(dialogos->llamadasDe(ui::LlamadaDialogo::Mensaje).size(), 0);
+    }
+
+    // A seat count past what the allocation takes reaches it only through
+    // a field given a wider range: refused with a message, nothing changed.
+    void repartoRechazaDemasiadosEscanos()
+    {
+        F_Analisis *w = carga(kCuatroListas);
+        Idioma::FijaTexto(10610, QStringLiteral("No se pueden repartir más de %1 concejales."));
+        w->esca_a_elegir->setRango(1, 999999999);
+        w->esca_a_elegir->setText(QStringLiteral("999999999"));
+        w->Bt_Concejales->click();
+        const auto mensajes = dialogos->llamadasDe(ui::LlamadaDialogo::Mensaje);
+        QCOMPARE(mensajes.size(), 1);
+        QCOMPARE(mensajes.first().texto, QStringLiteral("No se pueden repartir más de 100.000 concejales."));
+        QCOMPARE(columna(w->Data1.Recordset, QStringLiteral("CONCEJALES_S")),
+                 QStringList({"9", "5", "3", "0"}));
+        QVERIFY(w->Bt_Porcentaje->isEnabled());
     }
 
     // Vote moves on the first row (3,000 votes) of 6,100 valid votes.
