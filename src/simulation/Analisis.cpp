@@ -104,10 +104,9 @@ QVector<int> AsignaEscanos(db::Database &base, const QVector<FilaReparto> &filas
         int grupo; // index into votosGrupo: one per candidature code
     };
     std::vector<Cociente> cocientes;
+    QVariantList filasCocientes; // (candidature, quotient) of each, for the table
     QHash<QString, int> grupoDe;
     std::vector<double> votosGrupo; // the highest quotient of each code
-    db::Transaccion transaccion(base);
-    base.ejecuta(QStringLiteral("DELETE FROM COCIENTES"));
     if (escanos > 0) {
         for (const FilaReparto &f : filas) {
             if (!SuperaUmbral(f.votos, validos, umbral))
@@ -125,13 +124,16 @@ QVector<int> AsignaEscanos(db::Database &base, const QVector<FilaReparto> &filas
                 std::min<qint64>(escanos, f.votos * (escanos + listasQuePasan) / votosQuePasan + 1);
             for (qint64 divisor = 1; divisor <= tope; ++divisor) {
                 const double cociente = double(f.votos) / double(divisor);
-                base.ejecuta(QStringLiteral("INSERT INTO COCIENTES (CANDIDATURA, COCIENTE) VALUES (?, ?)"),
-                             {f.candidatura, cociente});
+                filasCocientes << f.candidatura << cociente;
                 cocientes.push_back({cociente, grupo});
                 votosGrupo[grupo] = std::max(votosGrupo[grupo], cociente);
             }
         }
     }
+    db::Transaccion transaccion(base);
+    base.ejecuta(QStringLiteral("DELETE FROM COCIENTES"));
+    base.ejecutaFilas(QStringLiteral("INSERT INTO COCIENTES (CANDIDATURA, COCIENTE) VALUES (?, ?)"),
+                      filasCocientes);
     transaccion.commit();
     if (escanos <= 0)
         return resultado;

@@ -393,7 +393,7 @@ void F_Analisis::RecalculaPorcentajesSimulacion()
 {
     ui::CursorEspera espera;
     {
-        const RejillaOculta oculta(Grid_analisis);
+        const RejillaCongelada congelada(Grid_analisis);
         if (Data1.Recordset.recordCount() == 0 || !Data1.Database)
             return;
         db::Transaccion transaccion(*Data1.Database);

@@ -32,6 +32,11 @@ using namespace controles;
 namespace
 {
 
+// Seats up to which an allocation is over before an hourglass could be
+// seen: a municipio's takes a few hundredths of a millisecond, the 3,749 of
+// the provincia of Barcelona some 4 ms, the 9,077 of the total some 20 ms.
+constexpr qint64 kEscanosSinEspera = 5000;
+
 QString rutaBaseAnalisis()
 {
     return uneRuta(RutaAnalisis, QStringLiteral("analisis.mdb"));
@@ -149,14 +154,15 @@ void DimensionaAnalisis(ui::Rejilla *rejilla, int filas, const QPushButton *fila
 
 } // namespace
 
-RejillaOculta::RejillaOculta(QWidget *rejilla) : rejilla_(rejilla)
+RejillaCongelada::RejillaCongelada(QWidget *rejilla) : rejilla_(rejilla), pintaba_(rejilla->updatesEnabled())
 {
-    rejilla_->hide();
+    rejilla_->setUpdatesEnabled(false);
 }
 
-RejillaOculta::~RejillaOculta()
+RejillaCongelada::~RejillaCongelada()
 {
-    rejilla_->show();
+    if (pintaba_)
+        rejilla_->setUpdatesEnabled(true);
 }
 
 QString ClaveEnlaceElecciones()
@@ -326,10 +332,10 @@ void RepartoConcejales()
             campo->acota();
     const qint64 n = qint64(w->esca_a_elegir->valor());
     const int t = int(w->exclusion->valor());
-    ui::CursorEspera espera;
+    ui::CursorEspera espera(n > kEscanosSinEspera);
     const QModelIndex actual = w->Grid_analisis->currentIndex();
     {
-        const RejillaOculta oculta(w->Grid_analisis);
+        const RejillaCongelada congelada(w->Grid_analisis);
         const int filas = w->Data1.Recordset.recordCount();
         db::Database &base = *w->Data1.Database;
         QVector<Analisis::FilaReparto> reparto;
@@ -375,7 +381,7 @@ void CalculaDistancia()
     F_Distancia *w = F_Distancia::carga();
     ui::CursorEspera espera;
     {
-        const RejillaOculta oculta(w->Grid_votos);
+        const RejillaCongelada congelada(w->Grid_votos);
         ClavesCargadasFichas[3] = CodigoAmbitoSeleccionado;
         ClavesCargadasAnalisis[1] = CodigoAmbitoSeleccionado;
         AmbitoCambiado = true;
