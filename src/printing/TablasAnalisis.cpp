@@ -4,6 +4,7 @@
 #include "estado/General.h"
 #include "estado/Idioma.h"
 #include "platform/format/Formato.h"
+#include "platform/ui/CajaNumerica.h"
 #include "printing/F_Imprimir.h"
 #include "printing/FormatosInforme.h"
 #include "printing/Lectura.h"
@@ -31,7 +32,9 @@ template <class W> db::Recordset *registrosDe(W *w)
         return nullptr;
 }
 
-// Current value of a whole-number field of the window, formatted.
+// Current value of a whole-number field of the window, formatted. A value
+// typed but not yet checked (the field still has the focus: the toolbar's
+// pictures do not take it) prints as the field's own check will leave it.
 QString valorCampo(const QWidget *ventana, const char *nombre)
 {
     if (!ventana)
@@ -44,6 +47,8 @@ QString valorCampo(const QWidget *ventana, const char *nombre)
             return fmt::formatea(s->value(), QStringLiteral("##,##0"));
         if (auto *s = qobject_cast<QDoubleSpinBox *>(w))
             return fmt::formatea(s->value(), QStringLiteral("##,##0"));
+        if (auto *c = qobject_cast<ui::CajaNumerica *>(w))
+            return fmt::formatea(c->valorAcotado(), QStringLiteral("##,##0"));
         if (auto *e = qobject_cast<QLineEdit *>(w))
             return fmt::formatea(fmt::leeNumero(e->text()), QStringLiteral("##,##0"));
     }

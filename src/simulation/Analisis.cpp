@@ -73,9 +73,18 @@ bool SuperaUmbral(qint64 votos, qint64 validos, int umbral)
     return votos > 0 && votos * 100 >= qint64(umbral) * validos;
 }
 
-QVector<int> AsignaEscanos(db::Database &base, const QVector<FilaReparto> &filas, qint64 validos, int escanos,
-                           int umbral)
+EscanosFueraDeRango::EscanosFueraDeRango(qint64 pedidos)
+    : std::out_of_range("seats to allocate out of range"), pedidos_(pedidos)
 {
+}
+
+QVector<int> AsignaEscanos(db::Database &base, const QVector<FilaReparto> &filas, qint64 validos,
+                           qint64 escanos, int umbral)
+{
+    // Every seat asked for is a quotient to store: an unchecked count must
+    // not turn into an endless stream of them.
+    if (escanos > kEscanosMaximos)
+        throw EscanosFueraDeRango(escanos);
     QVector<int> resultado(filas.size(), 0);
     qint64 votosQuePasan = 0;
     qint64 listasQuePasan = 0;
@@ -95,10 +104,9 @@ QVector<int> AsignaEscanos(db::Database &base, const QVector<FilaReparto> &filas
         int grupo; // index into votosGrupo: one per candidature code
     };
     std::vector<Cociente> cocientes;
+    QVariantList filasCocientes; // (candidature, quotient) of each, for the table
     QHash<QString, int> grupoDe;
     std::vector<double> votosGrupo; // the highest quotient of each code
-    db::Transaccion transaccion(base);
-    base.ejecuta(QStringLiteral("DELETE FROM COCIENTES"));
     if (escanos > 0) {
         for (const FilaReparto &f : filas) {
             if (!SuperaUmbral(f.votos, validos, umbral))
@@ -116,13 +124,16 @@ QVector<int> AsignaEscanos(db::Database &base, const QVector<FilaReparto> &filas
                 std::min<qint64>(escanos, f.votos * (escanos + listasQuePasan) / votosQuePasan + 1);
             for (qint64 divisor = 1; divisor <= tope; ++divisor) {
                 const double cociente = double(f.votos) / double(divisor);
-                base.ejecuta(QStringLiteral("INSERT INTO COCIENTES (CANDIDATURA, COCIENTE) VALUES (?, ?)"),
-                             {f.candidatura, cociente});
+                filasCocientes << f.candidatura << cociente;
                 cocientes.push_back({cociente, grupo});
                 votosGrupo[grupo] = std::max(votosGrupo[grupo], cociente);
             }
         }
     }
+    db::Transaccion transaccion(base);
+    base.ejecuta(QStringLiteral("DELETE FROM COCIENTES"));
+    base.ejecutaFilas(QStringLiteral("INSERT INTO COCIENTES (CANDIDATURA, COCIENTE) VALUES (?, ?)"),
+                      filasCocientes);
     transaccion.commit();
     if (escanos <= 0)
         return resultado;

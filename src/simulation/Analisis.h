@@ -9,6 +9,7 @@
 #include <QVector>
 
 #include <cstdint>
+#include <stdexcept>
 
 namespace db
 {
@@ -62,6 +63,22 @@ struct Movimiento {
 // least 'umbral' percent of the valid votes.
 [[nodiscard]] bool SuperaUmbral(qint64 votos, qint64 validos, int umbral);
 
+// The most seats one allocation gives: far above any scope's (the whole of
+// Catalonia elects about 9,000), and few enough that its quotients stay a
+// small table written in an instant.
+inline constexpr int kEscanosMaximos = 100000;
+
+// A seat count the allocation refuses, with the count asked for.
+class EscanosFueraDeRango : public std::out_of_range
+{
+  public:
+    explicit EscanosFueraDeRango(qint64 pedidos);
+    [[nodiscard]] qint64 pedidos() const { return pedidos_; }
+
+  private:
+    qint64 pedidos_;
+};
+
 // One candidature row of the allocation, in grid order.
 struct FilaReparto {
     QString candidatura;
@@ -71,9 +88,10 @@ struct FilaReparto {
 // table COCIENTES of 'base' (emptied and refilled with the quotients of the
 // rows that pass the threshold). Returns the seats of each row. A tie for the
 // last seats goes to the candidature with more votes, then to the one first
-// in the rows. Throws db::Error when the table cannot be written or read.
+// in the rows. Throws EscanosFueraDeRango, touching nothing, for more than
+// kEscanosMaximos seats, and db::Error when the table cannot be written.
 [[nodiscard]] QVector<int> AsignaEscanos(db::Database &base, const QVector<FilaReparto> &filas,
-                                         qint64 validos, int escanos, int umbral);
+                                         qint64 validos, qint64 escanos, int umbral);
 
 // Votes per seat of a candidature that holds seats (Null without seats) and
 // votes per seat with one seat more, both rounded halves to even.

@@ -22,6 +22,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <cstdio>
+
 using namespace General;
 using namespace controles;
 
@@ -365,6 +367,11 @@ void F_Analisis::Bt_Concejales_Click()
     Bt_Porcentaje->setEnabled(false);
     try {
         RepartoConcejales();
+    } catch (const Analisis::EscanosFueraDeRango &e) {
+        std::fprintf(stderr, "%s: %lld\n", e.what(), static_cast<long long>(e.pedidos()));
+        ui::dialogos().mensaje(
+            Idioma::Texto(10610).arg(fmt::formatea(double(Analisis::kEscanosMaximos), kCuentas)),
+            ui::IconoMensaje::Exclamacion);
     } catch (const db::Error &e) {
         AvisaFalloSimulacion(e);
         releeFilas();
@@ -386,7 +393,7 @@ void F_Analisis::RecalculaPorcentajesSimulacion()
 {
     ui::CursorEspera espera;
     {
-        const RejillaOculta oculta(Grid_analisis);
+        const RejillaCongelada congelada(Grid_analisis);
         if (Data1.Recordset.recordCount() == 0 || !Data1.Database)
             return;
         db::Transaccion transaccion(*Data1.Database);

@@ -32,6 +32,11 @@ using namespace controles;
 namespace
 {
 
+// Seats up to which an allocation is over before an hourglass could be
+// seen: a municipio's takes a few hundredths of a millisecond, the 3,749 of
+// the provincia of Barcelona some 4 ms, the 9,077 of the total some 20 ms.
+constexpr qint64 kEscanosSinEspera = 5000;
+
 QString rutaBaseAnalisis()
 {
     return uneRuta(RutaAnalisis, QStringLiteral("analisis.mdb"));
@@ -149,14 +154,15 @@ void DimensionaAnalisis(ui::Rejilla *rejilla, int filas, const QPushButton *fila
 
 } // namespace
 
-RejillaOculta::RejillaOculta(QWidget *rejilla) : rejilla_(rejilla)
+RejillaCongelada::RejillaCongelada(QWidget *rejilla) : rejilla_(rejilla), pintaba_(rejilla->updatesEnabled())
 {
-    rejilla_->hide();
+    rejilla_->setUpdatesEnabled(false);
 }
 
-RejillaOculta::~RejillaOculta()
+RejillaCongelada::~RejillaCongelada()
 {
-    rejilla_->show();
+    if (pintaba_)
+        rejilla_->setUpdatesEnabled(true);
 }
 
 QString ClaveEnlaceElecciones()
@@ -249,9 +255,12 @@ void PreparaSimulacion()
         w->Lb_vvotos_s->setText(w->Lb_vvotos_r->text());
         w->Lb_pvotos_s->setText(w->Lb_pvotos_r->text());
         w->Lb_concejales_r->setText(fmt::formatea(double(Analisis::ConcejalesAnalisis), kCuentas));
-        // A provincia or the total elects thousands: the field shows them as they are.
-        w->esca_a_elegir->setRango(1, std::max(350, int(Analisis::ConcejalesAnalisis)));
-        w->esca_a_elegir->setValor(std::max(1, int(Analisis::ConcejalesAnalisis)));
+        // A provincia or the total elects thousands: the field shows them as
+        // they are, up to what an allocation takes.
+        w->esca_a_elegir->setRango(
+            1, std::max(350, std::min(int(Analisis::ConcejalesAnalisis), Analisis::kEscanosMaximos)));
+        w->esca_a_elegir->setValor(
+            std::clamp(int(Analisis::ConcejalesAnalisis), 1, Analisis::kEscanosMaximos));
 
         w->Data1.Database = BaseAnalisis;
         w->Data1.Parametros.clear();
@@ -316,12 +325,17 @@ void RepartoConcejales()
     F_Analisis *w = F_Analisis::instancia();
     if (!w || !w->Data1.Database || w->Data1.Recordset.recordCount() == 0)
         return;
-    const int n = int(w->esca_a_elegir->valor());
+    // A click on a button has run the check of the field it took the focus
+    // from; any other road gets it here.
+    for (ui::CajaNumerica *campo : {w->esca_a_elegir, w->exclusion})
+        if (!campo->enRango())
+            campo->acota();
+    const qint64 n = qint64(w->esca_a_elegir->valor());
     const int t = int(w->exclusion->valor());
-    ui::CursorEspera espera;
+    ui::CursorEspera espera(n > kEscanosSinEspera);
     const QModelIndex actual = w->Grid_analisis->currentIndex();
     {
-        const RejillaOculta oculta(w->Grid_analisis);
+        const RejillaCongelada congelada(w->Grid_analisis);
         const int filas = w->Data1.Recordset.recordCount();
         db::Database &base = *w->Data1.Database;
         QVector<Analisis::FilaReparto> reparto;
@@ -367,7 +381,7 @@ void CalculaDistancia()
     F_Distancia *w = F_Distancia::carga();
     ui::CursorEspera espera;
     {
-        const RejillaOculta oculta(w->Grid_votos);
+        const RejillaCongelada congelada(w->Grid_votos);
         ClavesCargadasFichas[3] = CodigoAmbitoSeleccionado;
         ClavesCargadasAnalisis[1] = CodigoAmbitoSeleccionado;
         AmbitoCambiado = true;

@@ -33,7 +33,9 @@ inline QString MotivoSinBaseAnalisis;
 // Loads the simulation view of the current scope into F_Analisis and shows it.
 void PreparaSimulacion();
 // Allocates the seats of the simulation grid by D'Hondt with the seats to
-// elect and the threshold of F_Analisis. Throws db::Error.
+// elect and the threshold of F_Analisis; a value typed in either field and
+// not yet checked gets the field's own check first. Throws db::Error, and
+// Analisis::EscanosFueraDeRango for a seat count it cannot allocate.
 void RepartoConcejales();
 // Loads the distance to the last seat of the current municipio into
 // F_Distancia and shows it.
@@ -49,17 +51,21 @@ ui::Boton3D *creaBotonSubvistaAnalisis(QWidget *ventana, const QString &nombre, 
 // (the detail goes to standard error).
 void AvisaFalloSimulacion(const db::Error &error);
 
-// Keeps a grid hidden while it is rewritten row by row.
-class RejillaOculta
+// Keeps a grid from painting while it is rewritten row by row; it paints
+// once afterwards. Frozen rather than hidden: hiding and showing it again
+// repaints what lies behind it and moves the focus and the pointer's
+// hover, which costs more than a small allocation under a display server.
+class RejillaCongelada
 {
   public:
-    explicit RejillaOculta(QWidget *rejilla);
-    ~RejillaOculta();
-    RejillaOculta(const RejillaOculta &) = delete;
-    RejillaOculta &operator=(const RejillaOculta &) = delete;
+    explicit RejillaCongelada(QWidget *rejilla);
+    ~RejillaCongelada();
+    RejillaCongelada(const RejillaCongelada &) = delete;
+    RejillaCongelada &operator=(const RejillaCongelada &) = delete;
 
   private:
     QWidget *rejilla_;
+    bool pintaba_;
 };
 
 } // namespace General

@@ -164,6 +164,13 @@ void TstImprimir::informesDelAnalisis()
     QVERIFY(apoyo::busca(p, QStringLiteral("1.234")));
     QCOMPARE(CabeceraColumnas, QStringLiteral("Votos|% |Concejales||Votos|% |Concejales;"));
     F_Imprimir::descarga();
+    // Typed and not yet checked (the toolbar does not take the focus): the
+    // value the field's check leaves, not the raw text.
+    a->esca_a_elegir->setText(QStringLiteral("9999"));
+    const impresion::Pagina &sinComprobar = previa()->vs->paginas().first();
+    QVERIFY(apoyo::busca(sinComprobar, QStringLiteral("5.000")));
+    QVERIFY(!apoyo::busca(sinComprobar, QStringLiteral("9.999")));
+    F_Imprimir::descarga();
 
     // Distance: no bands, a four-line column-header row 367 lower, its texts
     // on the bottom line.

@@ -2,6 +2,7 @@
 // simulation load, vote moves, the allocation and the distance view.
 
 #include "estado/General.h"
+#include "estado/Idioma.h"
 #include "fixtures/simulation/BaseSimulacion.h"
 #include "fixtures/tables/BaseTablas.h"
 #include "platform/db/Database.h"
@@ -213,6 +214,77 @@ class TstAnalisis : public QObject
         w->exclusion->setText(QStringLiteral("9"));
         w->exclusion_OutOfRange();
         QCOMPARE(w->exclusion->text(), QStringLiteral("5"));
+    }
+
+    // A value typed into a field that keeps the focus, then a real click on
+    // "Concejales": the button takes the focus, so the field's own leave check
+    // runs first; the field shows the checked value, keeps the focus, and the
+    // allocation uses that value. Lists of 48, 28.8, 14.4 and 7.2 % of 6,250
+    // valid votes, real seats unlike any allocation below.
+    void camposComprobadosAntesDeRepartir_data()
+    {
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("tecleado");
+        QTest::addColumn<QString>("comprobado");
+        QTest::addColumn<QStringList>("escanos");
+        QTest::newRow("seats emptied") << "esca_a_elegir"
+                                       << ""
+                                       << "1" << QStringList{"1", "0", "0", "0"};
+        QTest::newRow("400 seats at a municipio") << "esca_a_elegir"
+                                                  << "400"
+                                                  << "350" << QStringList{"171", "103", "51", "25"};
+        // Read as 9, the fourth list would lose its seat.
+        QTest::newRow("threshold 9") << "exclusion"
+                                     << "9"
+                                     << "5" << QStringList{"9", "5", "2", "1"};
+        QTest::newRow("step 5") << "incremento"
+                                << "5"
+                                << "1,00" << QStringList{"9", "5", "2", "1"};
+    }
+    void camposComprobadosAntesDeRepartir()
+    {
+        QFETCH(QString, campo);
+        QFETCH(QString, tecleado);
+        QFETCH(QString, comprobado);
+        QFETCH(QStringList, escanos);
+        EscrutinioPrueba e;
+        e.vcand = 6150;
+        F_Analisis *w = carga({{3000, 8}, {1800, 5}, {900, 3}, {450, 1}}, e);
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        auto *caja = w->findChild<ui::CajaNumerica *>(campo);
+        QVERIFY(caja);
+        caja->setFocus(Qt::MouseFocusReason);
+        QVERIFY(caja->hasFocus());
+        caja->selectAll();
+        if (tecleado.isEmpty())
+            QTest::keyClick(caja, Qt::Key_Delete);
+        else
+            QTest::keyClicks(caja, tecleado);
+        QCOMPARE(caja->text(), tecleado);
+
+        QTest::mouseClick(w->Bt_Concejales, Qt::LeftButton);
+        QCOMPARE(caja->text(), comprobado);
+        QVERIFY(caja->hasFocus());
+        QCOMPARE(columna(w->Data1.Recordset, QStringLiteral("CONCEJALES_S")), escanos);
+        QCOMPARE(dialogos->llamadasDe(ui::LlamadaDialogo::Mensaje).size(), 0);
+    }
+
+    // A seat count past what the allocation takes reaches it only through
+    // a field given a wider range: refused with a message, nothing changed.
+    void repartoRechazaDemasiadosEscanos()
+    {
+        F_Analisis *w = carga(kCuatroListas);
+        Idioma::FijaTexto(10610, QStringLiteral("No se pueden repartir más de %1 concejales."));
+        w->esca_a_elegir->setRango(1, 999999999);
+        w->esca_a_elegir->setText(QStringLiteral("999999999"));
+        w->Bt_Concejales->click();
+        const auto mensajes = dialogos->llamadasDe(ui::LlamadaDialogo::Mensaje);
+        QCOMPARE(mensajes.size(), 1);
+        QCOMPARE(mensajes.first().texto, QStringLiteral("No se pueden repartir más de 100.000 concejales."));
+        QCOMPARE(columna(w->Data1.Recordset, QStringLiteral("CONCEJALES_S")),
+                 QStringList({"9", "5", "3", "0"}));
+        QVERIFY(w->Bt_Porcentaje->isEnabled());
     }
 
     // Vote moves on the first row (3,000 votes) of 6,100 valid votes.

@@ -94,6 +94,27 @@ class TstReparto : public QObject
         QCOMPARE(base->consulta(QStringLiteral("SELECT COUNT(*) FROM COCIENTES")).valor(0, 0).toInt(), 0);
     }
 
+    // A seat count past the bound is refused before anything is written,
+    // whoever asks: no stream of quotients for a count typed unchecked.
+    void rechazaEscanosFueraDeRango_data()
+    {
+        QTest::addColumn<qint64>("escanos");
+        QTest::newRow("one past the bound") << qint64(Analisis::kEscanosMaximos) + 1;
+        QTest::newRow("nine digits") << qint64(999999999);
+    }
+    void rechazaEscanosFueraDeRango()
+    {
+        QFETCH(qint64, escanos);
+        (void)Analisis::AsignaEscanos(*base, {{QStringLiteral("0001"), 10}}, 10, 3, 5);
+        try {
+            (void)Analisis::AsignaEscanos(*base, {{QStringLiteral("0001"), 10}}, 10, escanos, 5);
+            QFAIL("the allocation took the seat count");
+        } catch (const Analisis::EscanosFueraDeRango &e) {
+            QCOMPARE(e.pedidos(), escanos);
+        }
+        QCOMPARE(base->consulta(QStringLiteral("SELECT COUNT(*) FROM COCIENTES")).valor(0, 0).toInt(), 3);
+    }
+
     // Thousands of seats (a provincia or the total) among many lists with
     // no threshold: still exactly n seats, quickly.
     void muchosEscanos()

@@ -382,7 +382,7 @@ struct Database::Preparada {
     }
 };
 
-Database::Preparada Database::prepara(const QString &sql, const QVariantList &params) const
+Database::Preparada Database::compila(const QString &sql) const
 {
     sqlite3 *h = manejador(conexion());
     if (!h)
@@ -419,6 +419,12 @@ Database::Preparada Database::prepara(const QString &sql, const QVariantList &pa
     p.h = h;
     p.sentencia = it->sentencia;
     p.campos = it->campos;
+    return p;
+}
+
+Database::Preparada Database::prepara(const QString &sql, const QVariantList &params) const
+{
+    Preparada p = compila(sql);
     if (params.size() != sqlite3_bind_parameter_count(p.sentencia))
         throw Error(Error::Motivo::Consulta, ruta_,
                     mensajeSql(QStringLiteral("%1 valores para %2 parámetros")
@@ -427,7 +433,7 @@ Database::Preparada Database::prepara(const QString &sql, const QVariantList &pa
                                sql));
     for (int i = 0; i < params.size(); ++i)
         if (enlaza(p.sentencia, i + 1, params.at(i)) != SQLITE_OK)
-            throw errorSql(h, sql, ruta_);
+            throw errorSql(p.h, sql, ruta_);
     return p;
 }
 
@@ -583,6 +589,30 @@ int Database::ejecuta(const QString &sql, const QVariantList &params)
     if (r != SQLITE_DONE)
         throw errorSql(p.h, sql, ruta_);
     return sqlite3_changes(p.h);
+}
+
+int Database::ejecutaFilas(const QString &sql, const QVariantList &valores)
+{
+    const Preparada p = compila(sql);
+    const int porFila = sqlite3_bind_parameter_count(p.sentencia);
+    if (porFila == 0 || valores.size() % porFila != 0)
+        throw Error(
+            Error::Motivo::Consulta, ruta_,
+            mensajeSql(QStringLiteral("%1 valores en filas de %2").arg(valores.size()).arg(porFila), sql));
+    int cambios = 0;
+    for (qsizetype fila = 0; fila < valores.size(); fila += porFila) {
+        sqlite3_reset(p.sentencia);
+        for (int i = 0; i < porFila; ++i)
+            if (enlaza(p.sentencia, i + 1, valores.at(fila + i)) != SQLITE_OK)
+                throw errorSql(p.h, sql, ruta_);
+        int r;
+        while ((r = sqlite3_step(p.sentencia)) == SQLITE_ROW) {
+        }
+        if (r != SQLITE_DONE)
+            throw errorSql(p.h, sql, ruta_);
+        cambios += sqlite3_changes(p.h);
+    }
+    return cambios;
 }
 
 void Database::ejecutaScript(const QString &sql)

@@ -89,6 +89,12 @@ class Database : public std::enable_shared_from_this<Database>
     [[nodiscard]] Recordset consulta(const QString &sql, const QVariantList &params = {}) const;
     // Any other statement; returns the rows affected.
     int ejecuta(const QString &sql, const QVariantList &params = {});
+    // One statement run once per row: 'valores' holds the values of every
+    // row one after the other, as many per row as the statement has '?'.
+    // Compiled and looked up once, so a table filled with many rows (inside
+    // the caller's transaction) pays only the binding and the step of each.
+    // Returns the rows affected; throws at the first row that fails.
+    int ejecutaFilas(const QString &sql, const QVariantList &valores);
     // Several statements without values (schema scripts).
     void ejecutaScript(const QString &sql);
 
@@ -117,6 +123,8 @@ class Database : public std::enable_shared_from_this<Database>
     // The compiled statement of 'sql', from the connection's cache (compiled
     // and kept on first use), reset and with the values bound.
     Preparada prepara(const QString &sql, const QVariantList &params) const;
+    // The same without values.
+    Preparada compila(const QString &sql) const;
     void registraFunciones();
     // Finalizes the compiled statements of every open database (see the constructor).
     static void sueltaSentenciasAlSalir();

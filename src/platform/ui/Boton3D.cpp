@@ -10,7 +10,9 @@ namespace ui
 Boton3D::Boton3D(const QString &nombre, QWidget *parent) : QAbstractButton(parent)
 {
     setObjectName(nombre);
-    setFocusPolicy(Qt::TabFocus);
+    // A click takes the focus, as command buttons do: the field being left
+    // runs its own leave check (range, empty) before the click acts on it.
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 void Boton3D::setImagen(const QPixmap &imagen)

@@ -4,6 +4,8 @@
 #include <QKeyEvent>
 #include <QRegularExpressionValidator>
 
+#include <algorithm>
+
 namespace ui
 {
 
@@ -44,15 +46,19 @@ void CajaNumerica::setRango(double minimo, double maximo)
 bool CajaNumerica::enRango() const
 {
     const double v = valor();
-    return v >= minimo_ && v <= maximo_;
+    return !text().trimmed().isEmpty() && v >= minimo_ && v <= maximo_;
+}
+
+double CajaNumerica::valorAcotado() const
+{
+    return std::clamp(valor(), minimo_, std::max(minimo_, maximo_));
 }
 
 bool CajaNumerica::acota()
 {
-    const double v = valor();
-    if (v >= minimo_ && v <= maximo_)
+    if (enRango())
         return false;
-    setValor(v > maximo_ ? maximo_ : minimo_);
+    setValor(valorAcotado());
     setFocus(Qt::OtherFocusReason);
     return true;
 }

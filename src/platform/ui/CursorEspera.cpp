@@ -6,8 +6,12 @@
 namespace ui
 {
 
-CursorEspera::CursorEspera()
+CursorEspera::CursorEspera() : CursorEspera(true) {}
+
+CursorEspera::CursorEspera(bool mostrar)
 {
+    if (!mostrar)
+        return;
     QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
     activo_ = true;
 }

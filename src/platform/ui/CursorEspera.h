@@ -9,6 +9,9 @@ class CursorEspera
 {
   public:
     CursorEspera();
+    // Only when 'mostrar': work too short to notice leaves the pointer alone
+    // (changing it twice costs more than such work under a display server).
+    explicit CursorEspera(bool mostrar);
     ~CursorEspera();
     CursorEspera(const CursorEspera &) = delete;
     CursorEspera &operator=(const CursorEspera &) = delete;

@@ -198,6 +198,26 @@ class TestDatabase : public QObject
         }
     }
 
+    // One statement, one row of values after another: every row in order,
+    // each with its own values (no value left over from the row before);
+    // values that do not fill whole rows, and a failing row, throw.
+    void ejecutaFilas()
+    {
+        auto base = Database::crea(ruta("filas.db"));
+        base->ejecuta("CREATE TABLE T (A TEXT, B REAL UNIQUE)");
+        const QString sql = QStringLiteral("INSERT INTO T (A, B) VALUES (?, ?)");
+        QCOMPARE(base->ejecutaFilas(sql, {"x", 1.5, QVariant(), 2.0, "z", 0.25}), 3);
+        const db::Recordset r = base->consulta("SELECT A, B FROM T ORDER BY rowid");
+        QCOMPARE(r.recordCount(), 3);
+        QCOMPARE(r.valor(0, 0).toString(), QStringLiteral("x"));
+        QVERIFY(r.valor(1, 0).isNull());
+        QCOMPARE(r.valor(2, 1).toDouble(), 0.25);
+        QCOMPARE(base->ejecutaFilas(sql, {}), 0);
+        QVERIFY_THROWS_EXCEPTION(db::Error, base->ejecutaFilas(sql, {"y", 3.0, "w"}));
+        QVERIFY_THROWS_EXCEPTION(db::Error, base->ejecutaFilas(sql, {"y", 3.0, "w", 1.5}));
+        QCOMPARE(base->consulta("SELECT count(*) FROM T").valor(0, 0).toInt(), 4);
+    }
+
     void transaccion()
     {
         auto base = Database::crea(ruta("transaccion.db"));

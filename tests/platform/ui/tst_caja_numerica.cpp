@@ -58,26 +58,30 @@ class TstCajaNumerica : public QObject
         QCOMPARE(paso.text(), QStringLiteral("0,01"));
     }
 
-    // Leaving the box with a value out of range raises fueraDeRango, and
-    // acota() puts the nearest bound back with the focus in the box.
+    // Leaving the box with a value out of range, or empty, raises
+    // fueraDeRango, and acota() puts the nearest bound back (an empty box
+    // reads 0) with the focus in the box.
     void fueraDeRangoAlSalir_data()
     {
+        QTest::addColumn<double>("minimo");
         QTest::addColumn<QString>("tecleado");
         QTest::addColumn<bool>("fuera");
         QTest::addColumn<QString>("acotado");
-        QTest::newRow("above") << "1,5" << true << "1,00";
-        QTest::newRow("below") << "0" << true << "0,01";
-        QTest::newRow("empty") << "" << true << "0,01";
-        QTest::newRow("inside") << "0,30" << false << "0,30";
-        QTest::newRow("at the bound") << "1" << false << "1";
+        QTest::newRow("above") << 0.01 << "1,5" << true << "1,00";
+        QTest::newRow("below") << 0.01 << "0" << true << "0,01";
+        QTest::newRow("empty") << 0.01 << "" << true << "0,01";
+        QTest::newRow("empty, 0 in the range") << 0.0 << "" << true << "0,00";
+        QTest::newRow("inside") << 0.01 << "0,30" << false << "0,30";
+        QTest::newRow("at the bound") << 0.01 << "1" << false << "1";
     }
     void fueraDeRangoAlSalir()
     {
+        QFETCH(double, minimo);
         QFETCH(QString, tecleado);
         QFETCH(bool, fuera);
         QFETCH(QString, acotado);
         QWidget ventana;
-        auto *caja = new ui::CajaNumerica(QStringLiteral("incremento"), 0.01, 1, 2, &ventana);
+        auto *caja = new ui::CajaNumerica(QStringLiteral("incremento"), minimo, 1, 2, &ventana);
         auto *otro = new QLineEdit(&ventana);
         otro->move(0, 40);
         ventana.show();
@@ -88,9 +92,11 @@ class TstCajaNumerica : public QObject
         caja->setFocus();
         caja->clear();
         QTest::keyClicks(caja, tecleado);
+        const double previsto = caja->valorAcotado();
         otro->setFocus();
         QCOMPARE(senal.size(), fuera ? 1 : 0);
         QCOMPARE(caja->text(), acotado);
+        QCOMPARE(caja->valor(), previsto);
         QCOMPARE(caja->hasFocus(), fuera);
     }
 
