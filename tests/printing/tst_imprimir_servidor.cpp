@@ -17,7 +17,6 @@
 
 #include <QToolButton>
 #include <QtTest>
-#include <unistd.h>
 
 using namespace General;
 
@@ -37,11 +36,7 @@ class TstImprimirServidor : public fixtures::PruebaTablas
     {
         iniciaRecursos();
         QString error;
-        if (!servidor.arranca(&error)) {
-            if (geteuid() != 0)
-                QSKIP(qPrintable(QStringLiteral("a private cupsd cannot run for this user: ") + error));
-            QFAIL(qPrintable(error));
-        }
+        QVERIFY2(servidor.arranca(&error), qPrintable(error));
         servidor.usaEnEsteProceso();
     }
     void init()

@@ -11,7 +11,6 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QtTest>
-#include <unistd.h>
 
 using namespace impresion;
 
@@ -49,11 +48,7 @@ class TstColaImpresion : public QObject
     void initTestCase()
     {
         QString error;
-        if (!servidor.arranca(&error)) {
-            if (geteuid() != 0)
-                QSKIP(qPrintable(QStringLiteral("a private cupsd cannot run for this user: ") + error));
-            QFAIL(qPrintable(error));
-        }
+        QVERIFY2(servidor.arranca(&error), qPrintable(error));
         servidor.usaEnEsteProceso();
         for (const char *p : {"pdftotext", "pdfinfo"})
             if (QStandardPaths::findExecutable(QLatin1String(p)).isEmpty())
