@@ -56,6 +56,27 @@ QFrame *regla(QWidget *padre, const QString &nombre, int y, const QColor &color,
     return f;
 }
 
+// A job the print server did not take names the printer and why; any other
+// printer failure keeps the plain text.
+QString textoEnvioFallido(const impresion::ControlImpresion &vs)
+{
+    int motivo = 0;
+    switch (vs.envioFallido()) {
+    case impresion::Envio::Aceptado:
+        return Texto(49);
+    case impresion::Envio::SinConexion:
+        motivo = 11410;
+        break;
+    case impresion::Envio::SinRespuesta:
+        motivo = 11420;
+        break;
+    case impresion::Envio::Rechazado:
+        motivo = 11430;
+        break;
+    }
+    return Texto(11400) + QStringLiteral(": ") + vs.colaFallida() + u'\n' + Texto(motivo);
+}
+
 } // namespace
 
 QWidget *VentanaPrincipal()
@@ -323,8 +344,8 @@ void F_Imprimir::vs_Error()
         break;
     }
     QWidget *menu = VentanaPrincipal();
-    ui::dialogos().mensaje(Texto(texto), ui::IconoMensaje::Critico, ui::BotonesMensaje::Aceptar,
-                           menu ? menu->windowTitle() : TituloAplicacion);
+    ui::dialogos().mensaje(texto == 49 ? textoEnvioFallido(*vs) : Texto(texto), ui::IconoMensaje::Critico,
+                           ui::BotonesMensaje::Aceptar, menu ? menu->windowTitle() : TituloAplicacion);
 }
 
 void F_Imprimir::NoHaceNada(std::int16_t &) {}

@@ -5,6 +5,7 @@
 #include "platform/ui/DialogosGuionados.h"
 
 #include <QPrinter>
+#include <functional>
 
 namespace apoyo
 {
@@ -13,6 +14,8 @@ class DialogosConColas : public ui::DialogosGuionados
 {
   public:
     QString cola; // queue chosen in the print dialog ("" leaves the default)
+    // What happens on the machine while the dialog is open.
+    std::function<void()> mientrasDialogo;
     bool hayImpresora() override
     {
         ui::LlamadaDialogo llamada;
@@ -24,6 +27,8 @@ class DialogosConColas : public ui::DialogosGuionados
     {
         if (!cola.isEmpty())
             impresora.setPrinterName(cola);
+        if (mientrasDialogo)
+            mientrasDialogo();
         return ui::DialogosGuionados::dialogoImprimir(impresora, titulo);
     }
 };

@@ -4,7 +4,9 @@
 #include "platform/ui/Dialogos.h"
 #include "platform/ui/Unidades.h"
 
+#include <QBuffer>
 #include <QFontMetricsF>
+#include <QPageRanges>
 #include <QPainter>
 #include <QPrinter>
 #include <QRegularExpression>
@@ -221,11 +223,50 @@ void ControlImpresion::terminaDocumento()
         update();
         return;
     }
+    m_envioFallido = Envio::Aceptado;
+    m_colaFallida.clear();
+    // The pages of the range chosen in the print dialog; QPrinter leaves
+    // picking them to the program.
+    QPrinter &p = impresora();
+    const QPageRanges rango = p.printRange() == QPrinter::PageRange ? p.pageRanges() : QPageRanges();
+    QList<Pagina> paginas;
+    for (qsizetype i = 0; i < m_paginasImpresas.size(); ++i)
+        if (rango.isEmpty() || rango.contains(int(i) + 1))
+            paginas.append(m_paginasImpresas[i]);
+    if (p.outputFormat() == QPrinter::NativeFormat) {
+        enviaACola(paginas);
+        return;
+    }
     QString motivo;
-    if (!imprimePaginas(impresora(), m_paginasImpresas, &motivo)) {
+    if (!imprimePaginas(p, paginas, &motivo)) {
         qWarning().noquote() << "print:" << motivo;
         fallo(kErrorImpresora);
     }
+}
+
+void ControlImpresion::enviaACola(const QList<Pagina> &paginas)
+{
+    if (paginas.isEmpty())
+        return;
+    QPrinter &p = impresora();
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
+    QString motivo;
+    if (!escribePdf(pdf, paginas, &motivo)) {
+        qWarning().noquote() << "print:" << motivo;
+        fallo(kErrorDibujo);
+        return;
+    }
+    const ResultadoEnvio r =
+        enviaPdf(p.printerName(), pdf.data(), p.docName(), opcionesDe(p, paginas.first().orientacion == 1));
+    if (r.estado == Envio::Aceptado)
+        return;
+    qWarning().noquote() << QStringLiteral(
+                                "print: the print server did not take the job for queue \"%1\": %2")
+                                .arg(p.printerName(), r.detalle);
+    m_envioFallido = r.estado;
+    m_colaFallida = p.printerName();
+    fallo(kErrorImpresora);
 }
 
 void ControlImpresion::abandonaDocumento()

@@ -52,6 +52,8 @@
 //                     that was being printed continues below.
 //   error()           when an operation fails; codigoError() tells which:
 //                     kErrorImpresora 1 the printer cannot be opened or failed,
+//                     or its print server did not take the job (see
+//                     envioFallido),
 //                     kErrorDibujo 3 a page could not be drawn, kErrorSinDocumento 4
 //                     a document could not be started (no printer chosen) or an
 //                     operation needed a document, kErrorCancelado 6.
@@ -59,8 +61,12 @@
 // Rows and text that do not fit above the bottom margin go on a new page
 // while paginacionAutomatica is on; with it off (chart pages) everything is
 // drawn where it falls. A document made with preview mode off is sent to the
-// printer when it ends and does not replace the document in the preview.
+// printer when it ends and does not replace the document in the preview; only
+// the pages of the range chosen in the print dialog go. A system queue gets it
+// as a PDF job handed to the print server by ColaImpresion, which tells
+// whether the server took it.
 
+#include "platform/print/ColaImpresion.h"
 #include "platform/print/FormatoTabla.h"
 #include "platform/print/ListaDibujo.h"
 
@@ -210,6 +216,10 @@ class ControlImpresion : public QWidget
     [[nodiscard]] bool impresoraUtilizable();
     // The preview document as a PDF file (written atomically).
     [[nodiscard]] bool guardaPdf(const QString &ruta, QString *error = nullptr) const;
+    // The queue of the last document sent and why its print server did not
+    // take it; Envio::Aceptado when it did or when nothing went to a queue.
+    [[nodiscard]] Envio envioFallido() const { return m_envioFallido; }
+    [[nodiscard]] const QString &colaFallida() const { return m_colaFallida; }
 
   signals:
     void paginaIniciada();
@@ -231,6 +241,7 @@ class ControlImpresion : public QWidget
     [[nodiscard]] bool cabe(double alto) const;
     [[nodiscard]] Pluma plumaActual() const;
     [[nodiscard]] Brocha brochaActual() const;
+    void enviaACola(const QList<Pagina> &paginas);
 
     QPageSize m_papel{QPageSize::A4};
     int m_orientacion = 0;
@@ -258,6 +269,8 @@ class ControlImpresion : public QWidget
     QList<Pagina> m_paginasVista;
     QList<Pagina> m_paginasImpresas;
     std::unique_ptr<QPrinter> m_impresora;
+    Envio m_envioFallido = Envio::Aceptado;
+    QString m_colaFallida;
 };
 
 } // namespace impresion

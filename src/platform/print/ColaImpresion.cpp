@@ -1,0 +1,182 @@
+#include "platform/print/ColaImpresion.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QPageLayout>
+#include <QPrintEngine>
+#include <QPrinter>
+
+#include <cups/cups.h>
+
+namespace impresion
+{
+
+namespace
+{
+
+// The print engine's property holding the options the print dialog gathered
+// for a queue (name, value, name, value, ...). Qt keeps its name private; the
+// key has been the same since Qt 5.
+constexpr auto kOpcionesDialogo = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+
+// The server gets `espera` for each step. The connection wakes four times a
+// second to ask whether it may go on waiting.
+struct Plazo {
+    std::chrono::milliseconds espera;
+    QDeadlineTimer limite;
+    bool vencido = false;
+    void renueva() { limite.setRemainingTime(espera); }
+};
+
+int sigueEsperando(http_t *, void *datos)
+{
+    auto *plazo = static_cast<Plazo *>(datos);
+    if (!plazo->limite.hasExpired())
+        return 1;
+    plazo->vencido = true;
+    return 0;
+}
+
+QString ultimoError()
+{
+    return QString::fromLocal8Bit(cupsLastErrorString());
+}
+
+// The options as libcups takes them; the later of two with one name wins, as
+// the dialog's own choices come after the printer's settings.
+class Opciones
+{
+  public:
+    explicit Opciones(const OpcionesTrabajo &lista)
+    {
+        for (const auto &[nombre, valor] : lista)
+            n_ = cupsAddOption(nombre.constData(), valor.constData(), n_, &opciones_);
+    }
+    ~Opciones() { cupsFreeOptions(n_, opciones_); }
+    Opciones(const Opciones &) = delete;
+    Opciones &operator=(const Opciones &) = delete;
+    [[nodiscard]] int cuantas() const { return n_; }
+    [[nodiscard]] cups_option_t *lista() const { return opciones_; }
+
+  private:
+    int n_ = 0;
+    cups_option_t *opciones_ = nullptr;
+};
+
+// Create-Job on our connection. libcups' own cupsCreateJob first looks the
+// queue up, and when that goes unanswered it asks again through its default
+// connection, which waits a minute for each answer.
+int creaTrabajo(http_t *http, const QByteArray &cola, const QByteArray &nombre, const Opciones &opciones)
+{
+    const QByteArray recurso = "/printers/" + cola;
+    char uri[HTTP_MAX_URI];
+    httpAssembleURI(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(),
+                    recurso.constData());
+    ipp_t *peticion = ippNewRequest(IPP_OP_CREATE_JOB);
+    ippAddString(peticion, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    ippAddString(peticion, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    ippAddString(peticion, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, nombre.constData());
+    cupsEncodeOptions2(peticion, opciones.cuantas(), opciones.lista(), IPP_TAG_OPERATION);
+    cupsEncodeOptions2(peticion, opciones.cuantas(), opciones.lista(), IPP_TAG_JOB);
+    ipp_t *respuesta = cupsDoRequest(http, peticion, recurso.constData());
+    ipp_attribute_t *id = ippFindAttribute(respuesta, "job-id", IPP_TAG_INTEGER);
+    const int trabajo = cupsLastError() <= IPP_STATUS_OK_EVENTS_COMPLETE && id ? ippGetInteger(id, 0) : 0;
+    ippDelete(respuesta);
+    return trabajo;
+}
+
+} // namespace
+
+OpcionesTrabajo opcionesDe(QPrinter &impresora, bool apaisado)
+{
+    // The orientation is in the document's own pages. QPrinter also adds a
+    // "landscape" with no value, which the server reads as false.
+    OpcionesTrabajo o;
+    o.emplaceBack("media", impresora.pageLayout().pageSize().key().toUtf8());
+    const int copias = impresora.copyCount();
+    if (copias > 1) {
+        o.emplaceBack("copies", QByteArray::number(copias));
+        if (impresora.collateCopies())
+            o.emplaceBack("Collate", "True");
+    }
+    switch (impresora.duplex()) {
+    case QPrinter::DuplexNone:
+        o.emplaceBack("sides", "one-sided");
+        break;
+    case QPrinter::DuplexAuto:
+        o.emplaceBack("sides", apaisado ? "two-sided-short-edge" : "two-sided-long-edge");
+        break;
+    case QPrinter::DuplexLongSide:
+        o.emplaceBack("sides", "two-sided-long-edge");
+        break;
+    case QPrinter::DuplexShortSide:
+        o.emplaceBack("sides", "two-sided-short-edge");
+        break;
+    }
+    if (QPrintEngine *motor = impresora.printEngine()) {
+        const QStringList delDialogo = motor->property(kOpcionesDialogo).toStringList();
+        for (qsizetype i = 0; i + 1 < delDialogo.size(); i += 2)
+            o.emplaceBack(delDialogo[i].toUtf8(), delDialogo[i + 1].toUtf8());
+    }
+    return o;
+}
+
+ResultadoEnvio enviaPdf(const QString &colaElegida, const QByteArray &pdf, const QString &titulo,
+                        const OpcionesTrabajo &opciones, std::chrono::milliseconds espera)
+{
+    ResultadoEnvio r;
+    const QByteArray cola = colaElegida.section(u'/', 0, 0).toUtf8();
+    const QByteArray nombre = (titulo.isEmpty() ? QCoreApplication::applicationName() : titulo).toUtf8();
+
+    http_t *http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                                int(espera.count()), nullptr);
+    const QString servidor = QString::fromLocal8Bit(cupsServer());
+    if (!http) {
+        r.estado = Envio::SinConexion;
+        r.detalle = servidor + QStringLiteral(": ") + ultimoError();
+        return r;
+    }
+    Plazo plazo{espera, QDeadlineTimer(espera)};
+    httpSetTimeout(http, 0.25, sigueEsperando, &plazo);
+    const Opciones o(opciones);
+
+    bool hecho = false;
+    r.trabajo = creaTrabajo(http, cola, nombre, o);
+    if (r.trabajo > 0) {
+        plazo.renueva();
+        if (cupsStartDocument(http, cola.constData(), r.trabajo, nombre.constData(), CUPS_FORMAT_PDF, 1) ==
+            HTTP_STATUS_CONTINUE) {
+            bool enviado = true;
+            constexpr qsizetype kTrozo = 64 * 1024;
+            for (qsizetype desde = 0; enviado && desde < pdf.size(); desde += kTrozo) {
+                plazo.renueva();
+                enviado =
+                    cupsWriteRequestData(http, pdf.constData() + desde,
+                                         size_t(qMin(kTrozo, pdf.size() - desde))) == HTTP_STATUS_CONTINUE;
+            }
+            // After a failed write the server's answer still tells why.
+            if (!plazo.vencido) {
+                plazo.renueva();
+                hecho =
+                    cupsFinishDocument(http, cola.constData()) <= IPP_STATUS_OK_EVENTS_COMPLETE && enviado;
+            }
+        }
+    }
+    if (!hecho) {
+        r.detalle =
+            servidor + QStringLiteral(": ") +
+            (plazo.vencido ? QStringLiteral("no answer within %1 ms").arg(espera.count()) : ultimoError());
+        const bool perdida = cupsLastError() == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE || httpError(http) != 0;
+        r.estado = plazo.vencido ? Envio::SinRespuesta : perdida ? Envio::SinConexion : Envio::Rechazado;
+        // A server that answered keeps no half-made job; one that did not
+        // cannot be asked.
+        if (r.trabajo > 0 && r.estado == Envio::Rechazado) {
+            plazo.renueva();
+            cupsCancelJob2(http, cola.constData(), r.trabajo, 0);
+        }
+    }
+    httpClose(http);
+    return r;
+}
+
+} // namespace impresion
