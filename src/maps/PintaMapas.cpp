@@ -6,6 +6,7 @@
 #include "maps/f_PintaMapasCandidaturas.h"
 #include "maps/f_PintaMapasResultados.h"
 #include "platform/db/Database.h"
+#include "platform/ficheros/FicheroSeguro.h"
 #include "platform/format/Formato.h"
 #include "platform/ui/CursorEspera.h"
 #include "platform/ui/Unidades.h"
@@ -15,7 +16,6 @@
 #include <QHash>
 #include <QLabel>
 #include <QPainter>
-#include <QSaveFile>
 #include <cmath>
 
 namespace PintaMapas
@@ -304,17 +304,16 @@ void VuelcaComarcasTexto(const QString &destino)
         throw ErrorMapa(ruta, QStringLiteral("no se puede leer (%1)").arg(fichero.errorString()));
     const QByteArray contenido = fichero.readAll();
     const int n = int((contenido.size() + LargoRegistro / 2) / LargoRegistro);
-    QSaveFile salida(destino);
-    if (!salida.open(QIODevice::WriteOnly | QIODevice::Text))
-        throw std::runtime_error(QStringLiteral("No se puede escribir %1").arg(destino).toStdString());
-    for (int j = 1; j <= n; ++j) {
-        const RegistroMapa r = DecodificaRegistro(contenido, j, ruta, false);
-        const QString linea =
-            QStringLiteral("M:%1 L:%2 X:%3 Y:%4").arg(r.Municipio).arg(r.Anillo).arg(r.X).arg(r.Y);
-        salida.write(General::fija(linea, 24).toLatin1() + '\n');
-    }
-    if (!salida.commit())
-        throw std::runtime_error(QStringLiteral("No se puede escribir %1").arg(destino).toStdString());
+    ficheros::guarda(destino, [&](QIODevice &salida, QString *) {
+        for (int j = 1; j <= n; ++j) {
+            const RegistroMapa r = DecodificaRegistro(contenido, j, ruta, false);
+            const QString linea =
+                QStringLiteral("M:%1 L:%2 X:%3 Y:%4").arg(r.Municipio).arg(r.Anillo).arg(r.X).arg(r.Y);
+            if (salida.write(General::fija(linea, 24).toLatin1() + '\n') < 0)
+                return false;
+        }
+        return true;
+    });
 }
 
 void VuelcaComarcasTexto()

@@ -1,4 +1,5 @@
 #include "platform/print/Renderizador.h"
+#include "platform/ficheros/FicheroSeguro.h"
 
 #include <QPageLayout>
 #include <QPageSize>
@@ -6,7 +7,6 @@
 #include <QPainterPath>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QSaveFile>
 #include <cmath>
 
 namespace impresion
@@ -240,17 +240,13 @@ bool escribePdf(QIODevice &destino, const QList<Pagina> &paginas, QString *error
 
 bool guardaPdf(const QString &ruta, const QList<Pagina> &paginas, QString *error)
 {
-    QSaveFile fichero(ruta);
-    if (!fichero.open(QIODevice::WriteOnly)) {
+    try {
+        ficheros::guarda(ruta, [&paginas](QIODevice &destino, QString *motivo) {
+            return escribePdf(destino, paginas, motivo);
+        });
+    } catch (const ficheros::ErrorFichero &e) {
         if (error)
-            *error = fichero.errorString();
-        return false;
-    }
-    if (!escribePdf(fichero, paginas, error))
-        return false;
-    if (!fichero.commit()) {
-        if (error)
-            *error = fichero.errorString();
+            *error = QString::fromStdString(e.what());
         return false;
     }
     return true;

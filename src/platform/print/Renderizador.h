@@ -34,7 +34,7 @@ void dibujaPagina(QPainter &pintor, const Pagina &pagina);
 // Writes the pages as a PDF document to an open device.
 [[nodiscard]] bool escribePdf(QIODevice &destino, const QList<Pagina> &paginas, QString *error = nullptr);
 
-// The same, into a file written atomically (QSaveFile).
+// The same, into a file written whole or not at all (ficheros::guarda).
 [[nodiscard]] bool guardaPdf(const QString &ruta, const QList<Pagina> &paginas, QString *error = nullptr);
 
 } // namespace impresion
