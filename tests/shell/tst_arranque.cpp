@@ -19,8 +19,12 @@
 
 #include <QDialog>
 #include <QFile>
+#include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <unistd.h>
 
 using namespace General;
 
@@ -173,6 +177,39 @@ class PruebaArranque : public QObject
         InstanciaUnica segunda(titulo);
         QVERIFY(segunda.hayOtra());
         QTRY_VERIFY(mensaje.isActiveWindow());
+    }
+
+    // The copy is found by the user id, whatever $USER says: unset (services,
+    // containers) it would otherwise give every user the same name, and a
+    // second user's copy would only bring the first user's window forward.
+    void unaCopiaPorUsuarioSinDependerDeUSER()
+    {
+        const QByteArray usuario = qgetenv("USER");
+        const auto restauraUsuario = qScopeGuard([&] {
+            if (usuario.isNull())
+                qunsetenv("USER");
+            else
+                qputenv("USER", usuario);
+        });
+        const QString titulo = QStringLiteral("PRUEBA-USUARIO-%1").arg(QCoreApplication::applicationPid());
+        const QString uid = QString::number(::getuid());
+
+        qputenv("USER", "ana");
+        const QString conAna = InstanciaUnica::nombreServidor(titulo);
+        QVERIFY2(conAna.endsWith(QLatin1Char('-') + uid), qPrintable(conAna));
+        QVERIFY(!conAna.contains(QLatin1String("ana")));
+        InstanciaUnica primera(titulo);
+        QVERIFY(!primera.hayOtra());
+        QSignalSpy pedidas(&primera, &InstanciaUnica::activacionPedida);
+
+        qunsetenv("USER");
+        QCOMPARE(InstanciaUnica::nombreServidor(titulo), conAna);
+        InstanciaUnica sinUsuario(titulo);
+        QVERIFY(sinUsuario.hayOtra());
+        qputenv("USER", "benito");
+        InstanciaUnica otroNombre(titulo);
+        QVERIFY(otroNombre.hayOtra());
+        QTRY_COMPARE(pedidas.count(), 2);
     }
 
     // The pictures decoded ahead on worker threads are the very pictures of
