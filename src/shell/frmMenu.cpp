@@ -43,6 +43,8 @@ frmMenu::frmMenu(QWidget *padre) : Ventana(padre)
     fondo_ = FondoFijo(ImagenPrecargada(QStringLiteral(":/imagenes/frmMenu/fondo.png")));
     listaIconos = ui::ListaImagenes(QStringLiteral("listaIconos"));
     ListaMenu = ui::ListaImagenes(QStringLiteral("ListaMenu"));
+    TomaImagenesPrecargadas(listaIconos, QStringLiteral("listaIconos"));
+    TomaImagenesPrecargadas(ListaMenu, QStringLiteral("ListaMenu"));
 
     static const int izqFichas[4] = {3555, 5565, 7515, 9480};
     static const int anchoFichas[4] = {1995, 1950, 1950, 2055};
