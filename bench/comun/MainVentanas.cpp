@@ -1,5 +1,8 @@
-// main() of the benchmarks that load the program's windows: offscreen, with
-// the scripted dialogs so that nothing waits for an operator.
+// main() of the benchmarks that load the program's windows: offscreen unless
+// the environment names a display, with the scripted dialogs so that nothing
+// waits for an operator.
+#include "Muestra.h"
+#include "Plataforma.h"
 #include "platform/ui/DialogosGuionados.h"
 
 #include <QApplication>
@@ -7,8 +10,9 @@
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::eligePlataforma();
     QApplication app(argc, argv);
+    bench::anotaPlataforma();
     ui::instalaDialogosGuionados();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
