@@ -1,7 +1,8 @@
-// main() of the benchmarks that load the program's windows, with the
-// scripted dialogs so that nothing waits for an operator. Offscreen unless
-// a platform or a display is given, so the same benchmark can also be timed
-// under a real display server (xvfb-run).
+// main() of the benchmarks that load the program's windows: offscreen unless
+// the environment names a display, with the scripted dialogs so that nothing
+// waits for an operator.
+#include "Muestra.h"
+#include "Plataforma.h"
 #include "platform/ui/DialogosGuionados.h"
 
 #include <QApplication>
@@ -9,10 +10,9 @@
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
-        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::eligePlataforma();
     QApplication app(argc, argv);
+    bench::anotaPlataforma();
     ui::instalaDialogosGuionados();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -3,11 +3,18 @@
 #include "estado/General.h"
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QSettings>
 #include <algorithm>
+#include <benchmark/benchmark.h>
 
 namespace bench
 {
+
+void anotaPlataforma()
+{
+    benchmark::AddCustomContext("qt_platform", QGuiApplication::platformName().toStdString());
+}
 
 QString claveMuestra()
 {

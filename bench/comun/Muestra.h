@@ -1,6 +1,6 @@
 #pragma once
 // What the benchmarks share: the sample data set opened as the program opens
-// it, and the order statistics of their timings.
+// it, the order statistics of their timings, and the platform they ran on.
 
 #include "platform/db/Database.h"
 
@@ -17,6 +17,10 @@ namespace bench
 // The program's state over the sample election database (its scope table
 // open); false when the data set has not been built.
 [[nodiscard]] bool preparaEstadoMuestra();
+
+// After the application object: its windowing platform among the benchmark's
+// context lines, so every figure says where it was taken (see Plataforma.h).
+void anotaPlataforma();
 
 // The value at fraction p of the sorted timings (0.5 the median, 1 the
 // largest); 0 for none.

@@ -2,6 +2,7 @@
 // municipios of Barcelona): decoding alone, and the whole load with outlines.
 
 #include "Muestra.h"
+#include "Plataforma.h"
 #include "estado/General.h"
 #include "maps/LienzoMapa.h"
 #include "maps/PintaMapas.h"
@@ -159,8 +160,9 @@ BENCHMARK(TodosLosMapas)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::eligePlataforma();
     QApplication app(argc, argv);
+    bench::anotaPlataforma();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -7,6 +7,7 @@
 // unload: the report laid out, painted on the printer and the file closed.
 
 #include "Muestra.h"
+#include "Plataforma.h"
 #include "estado/General.h"
 #include "estado/Idioma.h"
 #include "platform/db/Database.h"
@@ -127,8 +128,9 @@ BENCHMARK(InformeParticipacionPdf)->Iterations(10)->Unit(benchmark::kMillisecond
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::eligePlataforma();
     QApplication app(argc, argv);
+    bench::anotaPlataforma();
     // As the program starts: its pictures (the report's logos) and fonts.
     iniciaRecursos();
     ui::registraSustitucionesFuentes();

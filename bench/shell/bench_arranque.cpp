@@ -5,7 +5,8 @@
 // splash window, main window and table windows built, the turnout tab loaded)
 // until the grid of the turnout tab has had its first paint. The floor: a bare
 // Qt program (ventana_desnuda, Qt Widgets only) showing an empty QMainWindow
-// of the main window's size until its first paint. Offscreen platform both.
+// of the main window's size until its first paint. Both on the same platform:
+// offscreen unless the environment names a display (see Plataforma.h).
 //
 // ArranqueEnProcesoNuevo is what the operator waits for: each start in a
 // process of its own (this executable again, with --arranque), timed from the
@@ -18,6 +19,7 @@
 // process-wide work (libraries, plugins, font database) is done.
 
 #include "Muestra.h"
+#include "Plataforma.h"
 #include "VigiaPintado.h"
 #include "fixtures/shell/SesionMuestra.h"
 #include "platform/ui/Unidades.h"
@@ -186,13 +188,14 @@ int arranqueHijo(int argc, char **argv)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::eligePlataforma();
     if (qEnvironmentVariableIsEmpty("VT_BIN_DIR"))
         qputenv("VT_BIN_DIR", VT_BIN_DIR);
     if (argc == 3 && qstrcmp(argv[2], "--arranque") == 0)
         return arranqueHijo(argc, argv);
     // As main() of the program does before start-up.
     Aplicacion app(argc, argv);
+    bench::anotaPlataforma();
     iniciaRecursos();
     ui::registraSustitucionesFuentes();
     benchmark::Initialize(&argc, argv);

@@ -7,6 +7,8 @@
 // saved as .xls and a map as .bmp. The session's process reports its peak
 // resident set (getrusage ru_maxrss) at the end.
 
+#include "Muestra.h"
+#include "Plataforma.h"
 #include "estado/General.h"
 #include "fixtures/shell/SesionMuestra.h"
 #include "maps/f_PintaMapasCandidaturas.h"
@@ -178,7 +180,7 @@ BENCHMARK(PicoMemoriaSesion)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::eligePlataforma();
     if (qEnvironmentVariableIsEmpty("VT_BIN_DIR"))
         qputenv("VT_BIN_DIR", VT_BIN_DIR);
     Aplicacion app(argc, argv);
@@ -189,6 +191,7 @@ int main(int argc, char **argv)
         std::printf("%ld %d\n", picoKiB(), fallos);
         return 0;
     }
+    bench::anotaPlataforma();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -3,6 +3,7 @@
 // paint. Prints the ms from the moment its parent noted (argv[1], the
 // monotonic clock in ns) to that paint.
 
+#include "Plataforma.h"
 #include "VigiaPintado.h"
 
 #include <QApplication>
@@ -14,7 +15,7 @@ int main(int argc, char **argv)
     if (argc != 4)
         return 2;
     const qint64 inicio = QByteArray(argv[1]).toLongLong();
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::eligePlataforma();
     QApplication app(argc, argv);
     VigiaPintado vigia(QStringLiteral("desnuda"));
     QMainWindow ventana;

@@ -14,7 +14,6 @@
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -89,8 +88,6 @@ void RepartoMunicipios(benchmark::State &estado)
     estado.counters["max_ms"] = bench::percentil(porMunicipio, 1);
     estado.counters["municipios"] = double(municipios.recordCount());
     estado.counters["seats"] = double(concejales);
-    // Offscreen or a display server (xcb): the figures differ.
-    estado.SetLabel(QGuiApplication::platformName().toStdString());
     F_Analisis::descarga();
     BaseAnalisis.reset();
     TablaAmbitos.reset();

@@ -10,6 +10,7 @@
 #include "tables/F_Escrutinio.h"
 #include "tables/F_Participacion.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QSqlDriver>
 #include <algorithm>
@@ -85,6 +86,16 @@ void ejecutaDesnudas(sqlite3 *h, const QList<QByteArray> &sentencias)
     }
 }
 
+// Between two loads the event loop runs, untimed, as the program's does
+// between the operator's clicks: it paints the loaded window and delivers
+// what the load posted. Without it the posted events would pile up over the
+// thousands of loads, and each new one would cost more to post.
+void pasaBucle()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
 double medianaMs(const std::function<void()> &f)
 {
     std::vector<double> t;
@@ -93,6 +104,7 @@ double medianaMs(const std::function<void()> &f)
         reloj.start();
         f();
         t.push_back(double(reloj.nsecsElapsed()) / 1e6);
+        pasaBucle();
     }
     std::sort(t.begin(), t.end());
     return t[t.size() / 2];
@@ -140,6 +152,7 @@ void recorreAmbitos(benchmark::State &estado, const std::function<void()> &carga
             sqlite3_trace_v2(h, SQLITE_TRACE_STMT, trazaSentencia, &sentencias);
             carga();
             sqlite3_trace_v2(h, 0, nullptr, nullptr);
+            pasaBucle();
             programa.push_back(medianaMs(carga));
             suelo.push_back(medianaMs([&] {
                 sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr);

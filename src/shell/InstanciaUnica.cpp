@@ -3,16 +3,20 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 
+#include <unistd.h>
+
 namespace
 {
 const QByteArray kAlFrente = QByteArrayLiteral("ALFRENTE\n");
-
-QString nombreServidor(const QString &titulo)
-{
-    // One name per user, so two users on one machine do not meet.
-    return titulo + QLatin1Char('-') + qEnvironmentVariable("USER", QStringLiteral("usuario"));
-}
 } // namespace
+
+QString InstanciaUnica::nombreServidor(const QString &titulo)
+{
+    // One name per user, so two users on one machine do not meet. Keyed on
+    // the user id, not on $USER: services, containers and some launchers
+    // leave that unset, and then every user would share one name.
+    return titulo + QLatin1Char('-') + QString::number(::getuid());
+}
 
 InstanciaUnica::InstanciaUnica(const QString &titulo, QObject *padre) : QObject(padre)
 {

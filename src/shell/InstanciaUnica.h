@@ -1,7 +1,7 @@
 #pragma once
-// Only one copy of the program runs: the first listens on a local socket
-// named after the application title; a later copy asks it to come to the
-// front and ends.
+// Only one copy of the program runs per user: the first listens on a local
+// socket named after the application title and the user; a later copy asks
+// it to come to the front and ends.
 
 #include <QObject>
 #include <QString>
@@ -15,6 +15,8 @@ class InstanciaUnica : public QObject
     explicit InstanciaUnica(const QString &titulo, QObject *padre = nullptr);
     // True when another copy answered (it has been asked to come to the front).
     [[nodiscard]] bool hayOtra() const { return otra_; }
+    // The socket's name for the title: the same for every copy of one user.
+    [[nodiscard]] static QString nombreServidor(const QString &titulo);
 
   signals:
     // Another copy asked this one to come to the front.

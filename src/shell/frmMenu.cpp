@@ -39,10 +39,10 @@ frmMenu::frmMenu(QWidget *padre) : Ventana(padre)
     QPalette pal = palette();
     pal.setColor(QPalette::Window, ui::colorBGR(0x404040));
     setPalette(pal);
-    // The bitmap copy of the background: the SVG already drawn at the window's size.
-    fondo_ = FondoFijo(ImagenPrecargada(QStringLiteral(":/imagenes/frmMenu/fondo.png")));
     listaIconos = ui::ListaImagenes(QStringLiteral("listaIconos"));
     ListaMenu = ui::ListaImagenes(QStringLiteral("ListaMenu"));
+    TomaImagenesPrecargadas(listaIconos, QStringLiteral("listaIconos"));
+    TomaImagenesPrecargadas(ListaMenu, QStringLiteral("ListaMenu"));
 
     static const int izqFichas[4] = {3555, 5565, 7515, 9480};
     static const int anchoFichas[4] = {1995, 1950, 1950, 2055};
@@ -113,6 +113,10 @@ frmMenu::frmMenu(QWidget *padre) : Ventana(padre)
     HojaCopia->setObjectName(QStringLiteral("HojaCopia"));
     HojaCopia->setGeometry(0, tw(-10000), 10, 10);
     HojaCopia->hide();
+    // The bitmap copy of the background: the SVG already drawn at the window's
+    // size. Taken last, so that the controls above are built while a worker
+    // thread may still be decoding it.
+    fondo_ = FondoFijo(ImagenPrecargada(QStringLiteral(":/imagenes/frmMenu/fondo.png")));
 }
 
 void frmMenu::alCargar()

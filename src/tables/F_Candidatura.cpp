@@ -12,7 +12,6 @@
 #include "ventanas/Controles.h"
 #include "ventanas/Formularios.h"
 
-#include <QCoreApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -290,13 +289,14 @@ void CargaCandidaturaPorAmbitos()
 {
     auto *v = F_Candidatura::carga();
     AjustaUniprovincial();
+    // No pass of the event loop before or after the header: it only painted
+    // a half-loaded window.
     ui::CursorEspera espera;
-    QCoreApplication::processEvents();
     paso([] { CargaCabeceraCandidatura(); });
-    QCoreApplication::processEvents();
 
+    VisibilidadDiferida visibilidad;
     for (int i : {8, 11, 3, 0})
-        v->Label3[i]->show();
+        visibilidad.muestra(v->Label3[i]);
     const SentenciaSql s = SqlRejillaCandidatura(NivelAmbitoSeleccionado);
     v->Data1.RecordSource = s.sql;
     v->Data1.Parametros = s.parametros;
@@ -306,14 +306,14 @@ void CargaCandidaturaPorAmbitos()
     const int filas = v->Data1.Recordset.recordCount();
     const bool conFilas = filas > 0;
     for (int i : {1, 2, 4, 5})
-        v->Label3[i]->setVisible(conFilas);
-    v->Line1[0]->setVisible(conFilas);
-    v->grid_candidaturas->setVisible(conFilas);
+        visibilidad.pon(v->Label3[i], conFilas);
+    visibilidad.pon(v->Line1[0], conFilas);
+    visibilidad.pon(v->grid_candidaturas, conFilas);
     if (conFilas) {
         dimensionaPorReglas(v->grid_candidaturas, filas, v->row, v->col.data());
     } else {
-        v->Label3[0]->hide();
-        v->Label3[3]->hide();
+        visibilidad.oculta(v->Label3[0]);
+        visibilidad.oculta(v->Label3[3]);
     }
     v->setEnabled(true);
 }
@@ -323,18 +323,20 @@ void CargaCabeceraCandidatura()
     auto *v = F_Candidatura::carga();
     auto &E = v->Escrutinio;
     DescomponeCodigoAmbito();
-    // Nothing of the previous load may stay: the figures start blank.
+    // Nothing of the previous load may stay: the figures start blank. Each
+    // label takes its visibility once, when the header is done.
+    VisibilidadDiferida visibilidad;
     for (int i = 0; i <= 2; ++i)
-        blanquea(E[i]);
+        visibilidad.blanquea(E[i]);
     for (int i = 3; i <= 5; ++i)
-        blanquea(E[i], QString());
+        visibilidad.blanquea(E[i], QString());
     PVotosActCandidatura[0] = -1;
     PVotosAntCandidatura[0] = -1;
     if (CodigoDistrito != QLatin1String("00"))
         NivelAmbitoSeleccionado = NivelDistrito;
     const QString clave = QString::number(ClavePorNivel(NivelAmbitoSeleccionado));
     for (int i : {3, 0, 8, 11})
-        v->Label3[i]->show();
+        visibilidad.muestra(v->Label3[i]);
     NombreAmbitoSeleccionado = ObtenNombreAmbito();
     v->Lb_Ambito->setText(NombreAmbitoSeleccionado);
 
@@ -364,7 +366,7 @@ void CargaCabeceraCandidatura()
         s = ComponeSqlResultadoCandidatura(clave);
         rs = BaseElecciones->consulta(s.sql, s.parametros);
     }
-    v->LogoPar->hide();
+    visibilidad.oculta(v->LogoPar);
     if (rs.vacio()) {
         // No row even for the winner: the header names the scope and shows no
         // candidature and no figures.
@@ -374,15 +376,15 @@ void CargaCabeceraCandidatura()
     }
     const QString candidatura = rs.texto(QStringLiteral("CANDIDATURA"));
     paso([&] {
-        v->LogoPar->setVisible(CargaAnagrama(v, v->LogoPar, candidatura, CandidaturaSeleccionada) != 0);
+        visibilidad.pon(v->LogoPar, CargaAnagrama(v, v->LogoPar, candidatura, CandidaturaSeleccionada) != 0);
     });
 
     // A Null figure inside a present row blanks its own label only.
     auto figura = [&](int i, const char *campo, const QString &patron, const QString &blanco) {
         if (rs.esNulo(QLatin1String(campo)))
-            blanquea(E[i], blanco);
+            visibilidad.blanquea(E[i], blanco);
         else
-            muestra(E[i], fmt::formatea(rs.valor(QLatin1String(campo)), patron));
+            visibilidad.muestra(E[i], fmt::formatea(rs.valor(QLatin1String(campo)), patron));
     };
     if (!rs.esNulo(QStringLiteral("VOTOS_ACT"))) {
         if (!rs.esNulo(QStringLiteral("PVOTOS_ACT")))
@@ -408,6 +410,5 @@ void CargaCabeceraCandidatura()
     });
     v->Lb_Ambito->setText(NombreAmbitoSeleccionado);
     v->Lb_cAmbito->setText(denominacion.isEmpty() ? QStringLiteral(" ") : denominacion);
-    QCoreApplication::processEvents();
     ClavesCargadasCandidatura[0] = CodigoAmbitoSeleccionado;
 }

@@ -15,7 +15,6 @@
 #include "ventanas/Controles.h"
 #include "ventanas/Formularios.h"
 
-#include <QCoreApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -290,9 +289,11 @@ void CargaResumenEscrutinio()
 
     // Every figure starts blank, the percentage counted and the previous
     // election's included, so nothing of the scope loaded before remains.
-    QCoreApplication::processEvents();
+    // Each label takes its visibility once, when the summary is done, and no
+    // pass of the event loop comes first: it only painted a half-loaded window.
+    VisibilidadDiferida visibilidad;
     for (int i = 0; i <= 21; ++i)
-        blanquea(E[i]);
+        visibilidad.blanquea(E[i]);
     CensoAmbito[0] = CensoAmbito[1] = -1;
     if (rs.vacio())
         return;
@@ -319,7 +320,7 @@ void CargaResumenEscrutinio()
     if (CensoAmbito[0] >= 0) {
         E[0]->setText(fmt::formatea(double(CensoAmbito[0]), kCuentas));
         if (!nulo("PCENSO_ACT"))
-            muestra(E[20], porcentaje(val("PCENSO_ACT"), QStringLiteral("##0.00")));
+            visibilidad.muestra(E[20], porcentaje(val("PCENSO_ACT"), QStringLiteral("##0.00")));
         cuenta(1, "VOTOS_ACT", kCuentas);
         cuenta(2, "VCAND_ACT", kCuentas);
         cuenta(3, "VBLAN_ACT", kCuentas);
@@ -333,7 +334,7 @@ void CargaResumenEscrutinio()
             pct(8, "PVNULOS_ACT");
         }
         for (int i : {0, 1, 2, 3, 4, 5, 6, 7, 8, 18})
-            E[i]->show();
+            visibilidad.muestra(E[i]);
     }
     if (CensoAmbito[1] > 0) {
         E[9]->setText(fmt::formatea(double(CensoAmbito[1]), kCuentas));
@@ -352,6 +353,6 @@ void CargaResumenEscrutinio()
             pct(17, "PVNULOS_ANT");
         }
         for (int i : {9, 10, 11, 12, 13, 14, 15, 16, 17, 19, 21})
-            E[i]->show();
+            visibilidad.muestra(E[i]);
     }
 }

@@ -15,7 +15,6 @@
 #include "ventanas/Formularios.h"
 #include "ventanas/LaCaption.h"
 
-#include <QCoreApplication>
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
@@ -219,10 +218,12 @@ void F_Escrutinio_Anterior::CargaResumenEscrutinioAnterior()
         " VNULOS_ACT, VNULOS_ANT, VBLAN_ACT, VBLAN_ANT, ESCA_ACT, ESCA_ANT, PVOTOS_ACT, PVOTOS_ANT,"
         " PVCAND_ACT, PVCAND_ANT, PVNULOS_ACT, PVNULOS_ANT, PVBLAN_ACT, PVBLAN_ANT"));
 
-    QCoreApplication::processEvents();
+    // Each label takes its visibility once, when the summary is done; no pass
+    // of the event loop first, which only painted a half-loaded window.
+    VisibilidadDiferida visibilidad;
     for (int i : {0, 1, 2, 3, 4, 5, 6, 7, 8, 18})
-        blanquea(E[i]);
-    muestra(E[20], QStringLiteral("100%"));
+        visibilidad.blanquea(E[i]);
+    visibilidad.muestra(E[20], QStringLiteral("100%"));
     CensoAmbito[0] = CensoAmbito[1] = -1;
     if (rs.vacio())
         return;
@@ -252,5 +253,5 @@ void F_Escrutinio_Anterior::CargaResumenEscrutinioAnterior()
                 E[6 + i]->setText(porcentaje(val(pcts[i]), kPorcentaje));
     }
     for (int i : {0, 1, 2, 3, 4, 5, 6, 7, 8, 18})
-        E[i]->show();
+        visibilidad.muestra(E[i]);
 }

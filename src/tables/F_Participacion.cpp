@@ -15,9 +15,6 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include <array>
-#include <tuple>
-
 using namespace General;
 using namespace controles;
 
@@ -344,24 +341,10 @@ void CargaDatosParticipacion()
     auto *v = F_Participacion::carga();
     // Nothing of the previous scope may survive: every figure and shared value
     // starts blank, and a figure label is hidden unless its year's block
-    // shows it. The labels take their visibility once, on the way out, so a
-    // label that stays shown is not hidden and shown again: each change
-    // costs events and a repaint request.
-    using Marcas = std::array<bool, std::tuple_size_v<decltype(v->Participacion)>>;
-    Marcas mostrar{};
-    struct Visibilidad {
-        const F_Participacion *ventana;
-        const Marcas &marcas;
-        ~Visibilidad()
-        {
-            for (std::size_t i = 0; i < marcas.size(); ++i)
-                if (ventana->Participacion[i])
-                    ventana->Participacion[i]->setVisible(marcas[i]);
-        }
-    } const visibilidad{v, mostrar};
+    // shows it. The labels take their visibility once, on the way out.
+    VisibilidadDiferida visibilidad;
     for (QLabel *l : v->Participacion)
-        if (l)
-            l->setText(QStringLiteral(" "));
+        visibilidad.blanquea(l);
     for (int i = 0; i <= 1; ++i) {
         CensoAmbito[i] = -1;
         PPresencia14Ambito[i] = PPresencia18Ambito[i] = PVotosAmbito[i] = PAbstencionAmbito[i] = -1;
@@ -462,7 +445,7 @@ void CargaDatosParticipacion()
         // The 2015 labels of the voters row are shown with their block, so
         // they do not depend on the 2011 census being present.
         for (int i : {0, 1, 2, 3, 4, 5, 6, 7, 8, 18, 22, 23, 24, 26})
-            mostrar[std::size_t(i)] = true;
+            visibilidad.muestra(P[i]);
     }
     if (CensoAmbito[1] > -1) {
         P[9]->setText(fmt::formatea(double(CensoAmbito[1]), kCuentas));
@@ -480,6 +463,6 @@ void CargaDatosParticipacion()
         pct(20, PVotosAmbito[1]);
         pctAbstencion(17, "PABSTENCION_ANT");
         for (int i = 9; i <= 27; ++i)
-            mostrar[std::size_t(i)] = true;
+            visibilidad.muestra(P[i]);
     }
 }

@@ -308,6 +308,38 @@ void muestra(QLabel *l, const QString &texto)
     l->show();
 }
 
+VisibilidadDiferida::~VisibilidadDiferida()
+{
+    for (auto [w, visible] : marcas_)
+        w->setVisible(visible);
+}
+
+void VisibilidadDiferida::pon(QWidget *w, bool visible)
+{
+    if (!w)
+        return;
+    for (auto &m : marcas_)
+        if (m.first == w) {
+            m.second = visible;
+            return;
+        }
+    marcas_.emplace_back(w, visible);
+}
+
+void VisibilidadDiferida::blanquea(QLabel *l, const QString &blanco)
+{
+    if (!l)
+        return;
+    l->setText(blanco);
+    oculta(l);
+}
+
+void VisibilidadDiferida::muestra(QLabel *l, const QString &texto)
+{
+    l->setText(texto);
+    pon(l, true);
+}
+
 QString porcentaje(const QVariant &valor, const QString &patron)
 {
     return fmt::formatea(valor, patron) + QLatin1Char('%');

@@ -18,6 +18,7 @@
 #include <initializer_list>
 #include <span>
 #include <utility>
+#include <vector>
 
 class QFrame;
 class QLabel;
@@ -103,6 +104,30 @@ inline const QString kEscanos = QStringLiteral("##,###,###");
 // A figure that is not available: blank caption, hidden.
 void blanquea(QLabel *l, const QString &blanco = QStringLiteral(" "));
 void muestra(QLabel *l, const QString &texto);
+
+// Visibility that a loader decides on its way and gives each widget once,
+// when the loader ends (on every path, an exception's too), so a label that
+// stays shown is not hidden and shown again: in a visible window every change
+// costs events, a repaint request and, on X11, a round trip to the server.
+// Captions are set at once; the last decision for a widget counts.
+class VisibilidadDiferida
+{
+  public:
+    VisibilidadDiferida() = default;
+    VisibilidadDiferida(const VisibilidadDiferida &) = delete;
+    VisibilidadDiferida &operator=(const VisibilidadDiferida &) = delete;
+    ~VisibilidadDiferida();
+
+    void pon(QWidget *w, bool visible);
+    void muestra(QWidget *w) { pon(w, true); }
+    void oculta(QWidget *w) { pon(w, false); }
+    // As the free blanquea and muestra above, the visibility deferred.
+    void blanquea(QLabel *l, const QString &blanco = QStringLiteral(" "));
+    void muestra(QLabel *l, const QString &texto);
+
+  private:
+    std::vector<std::pair<QWidget *, bool>> marcas_;
+};
 // Number followed by "%".
 [[nodiscard]] QString porcentaje(const QVariant &valor, const QString &patron);
 

@@ -10,6 +10,7 @@
 #include "platform/db/Database.h"
 #include "platform/settings/Ajustes.h"
 #include "platform/ui/DialogosGuionados.h"
+#include "platform/ui/ListaImagenes.h"
 #include "resources/Recursos.h"
 #include "shell/ImagenesArranque.h"
 #include "shell/InstanciaUnica.h"
@@ -19,8 +20,14 @@
 
 #include <QDialog>
 #include <QFile>
+#include <QPainter>
+#include <QScopeGuard>
+#include <QSignalSpy>
+#include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <unistd.h>
 
 using namespace General;
 
@@ -175,8 +182,45 @@ class PruebaArranque : public QObject
         QTRY_VERIFY(mensaje.isActiveWindow());
     }
 
+    // The copy is found by the user id, whatever $USER says: unset (services,
+    // containers) it would otherwise give every user the same name, and a
+    // second user's copy would only bring the first user's window forward.
+    void unaCopiaPorUsuarioSinDependerDeUSER()
+    {
+        const QByteArray usuario = qgetenv("USER");
+        const auto restauraUsuario = qScopeGuard([&] {
+            if (usuario.isNull())
+                qunsetenv("USER");
+            else
+                qputenv("USER", usuario);
+        });
+        const QString titulo = QStringLiteral("PRUEBA-USUARIO-%1").arg(QCoreApplication::applicationPid());
+        const QString uid = QString::number(::getuid());
+
+        qputenv("USER", "ana");
+        const QString conAna = InstanciaUnica::nombreServidor(titulo);
+        QVERIFY2(conAna.endsWith(QLatin1Char('-') + uid), qPrintable(conAna));
+        QVERIFY(!conAna.contains(QLatin1String("ana")));
+        InstanciaUnica primera(titulo);
+        QVERIFY(!primera.hayOtra());
+        QSignalSpy pedidas(&primera, &InstanciaUnica::activacionPedida);
+
+        qunsetenv("USER");
+        QCOMPARE(InstanciaUnica::nombreServidor(titulo), conAna);
+        InstanciaUnica sinUsuario(titulo);
+        QVERIFY(sinUsuario.hayOtra());
+        qputenv("USER", "benito");
+        InstanciaUnica otroNombre(titulo);
+        QVERIFY(otroNombre.hayOtra());
+        QTRY_COMPARE(pedidas.count(), 2);
+    }
+
     // The pictures decoded ahead on worker threads are the very pictures of
     // their files; once taken, a window loaded later reads the file again.
+    // The toolbar and tab pictures drawn ahead land at their own index of
+    // their list, with the pixels of one painted on the GUI thread (an opaque
+    // one may be kept without alpha); the pictures not drawn ahead are drawn
+    // when first asked for.
     void lasImagenesAdelantadasSonLasDeSusFicheros()
     {
         PrecargaImagenesArranque();
@@ -187,6 +231,25 @@ class PruebaArranque : public QObject
             QVERIFY2(!directa.isNull(), r);
             QCOMPARE(ImagenPrecargada(ruta).toImage(), directa);
             QCOMPARE(ImagenPrecargada(ruta).toImage(), directa);
+        }
+        auto pintada = [](const QString &svg) {
+            QSvgRenderer dibujo(svg);
+            QPixmap imagen(dibujo.defaultSize());
+            imagen.fill(Qt::transparent);
+            QPainter pintor(&imagen);
+            dibujo.render(&pintor);
+            pintor.end();
+            return imagen.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        };
+        for (const auto &[nombre, cuantas] : {std::pair{"listaIconos", 22}, {"ListaMenu", 10}}) {
+            ui::ListaImagenes lista{QLatin1String(nombre)};
+            TomaImagenesPrecargadas(lista, QLatin1String(nombre));
+            QCOMPARE(lista.cuenta(), cuantas);
+            for (int i = 1; i <= cuantas; ++i)
+                QVERIFY2(
+                    lista.imagen(i).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied) ==
+                        pintada(QStringLiteral(":/imagenes/%1/%2.svg").arg(QLatin1String(nombre)).arg(i)),
+                    qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(nombre)).arg(i)));
         }
         PrecargaImagenesArranque();
         DescartaImagenesArranque();

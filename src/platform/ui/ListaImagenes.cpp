@@ -7,30 +7,29 @@
 
 namespace ui
 {
-namespace
-{
 
-QPixmap cargaImagen(const QString &base)
+QImage ListaImagenes::dibuja(const QString &base)
 {
+    // Drawn into a QImage, which unlike a QPixmap may be made on any thread;
+    // the pixmap made from it has the pixels of one painted directly.
     const QString svg = base + QStringLiteral(".svg");
     if (QFileInfo::exists(svg)) {
         QSvgRenderer renderer(svg);
         if (!renderer.isValid())
             return {};
         const QSize tam = renderer.defaultSize().isValid() ? renderer.defaultSize() : QSize(32, 32);
-        QPixmap pm(tam);
-        pm.fill(Qt::transparent);
-        QPainter p(&pm);
+        QImage imagen(tam, QImage::Format_ARGB32_Premultiplied);
+        imagen.fill(Qt::transparent);
+        QPainter p(&imagen);
         renderer.render(&p);
-        return pm;
+        p.end();
+        return imagen;
     }
     const QString png = base + QStringLiteral(".png");
     if (QFileInfo::exists(png))
-        return QPixmap(png);
+        return QImage(png);
     return {};
 }
-
-} // namespace
 
 ListaImagenes::ListaImagenes(const QString &nombre)
 {
@@ -68,10 +67,19 @@ QPixmap ListaImagenes::imagen(int i) const
         return {};
     const Entrada &e = imagenes_[i - 1];
     if (!e.cargada) {
-        e.imagen = cargaImagen(e.base);
+        e.imagen = QPixmap::fromImage(dibuja(e.base));
         e.cargada = true;
     }
     return e.imagen;
+}
+
+void ListaImagenes::ponDibujada(int i, const QImage &imagen)
+{
+    if (i < 1 || i > imagenes_.size())
+        return;
+    Entrada &e = imagenes_[i - 1];
+    e.imagen = QPixmap::fromImage(imagen);
+    e.cargada = true;
 }
 
 } // namespace ui

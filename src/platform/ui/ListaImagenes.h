@@ -1,4 +1,5 @@
 #pragma once
+#include <QImage>
 #include <QPixmap>
 #include <QString>
 #include <QVector>
@@ -25,6 +26,13 @@ class ListaImagenes
     int agrega(const QPixmap &imagen);
     // Picture i (1..cuenta()); a null pixmap outside that range.
     [[nodiscard]] QPixmap imagen(int i) const;
+    // Gives slot i the picture of its file drawn beforehand (by dibuja, on
+    // another thread); nothing outside 1..cuenta().
+    void ponDibujada(int i, const QImage &imagen);
+
+    // The picture of the file <base>.svg or <base>.png as a list draws it;
+    // null when there is none. Safe on any thread.
+    [[nodiscard]] static QImage dibuja(const QString &base);
     [[nodiscard]] int cuenta() const { return int(imagenes_.size()); }
 
   private:
