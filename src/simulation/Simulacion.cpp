@@ -154,17 +154,6 @@ void DimensionaAnalisis(ui::Rejilla *rejilla, int filas, const QPushButton *fila
 
 } // namespace
 
-RejillaCongelada::RejillaCongelada(QWidget *rejilla) : rejilla_(rejilla), pintaba_(rejilla->updatesEnabled())
-{
-    rejilla_->setUpdatesEnabled(false);
-}
-
-RejillaCongelada::~RejillaCongelada()
-{
-    if (pintaba_)
-        rejilla_->setUpdatesEnabled(true);
-}
-
 QString ClaveEnlaceElecciones()
 {
     QString clave;

@@ -51,21 +51,4 @@ ui::Boton3D *creaBotonSubvistaAnalisis(QWidget *ventana, const QString &nombre, 
 // (the detail goes to standard error).
 void AvisaFalloSimulacion(const db::Error &error);
 
-// Keeps a grid from painting while it is rewritten row by row; it paints
-// once afterwards. Frozen rather than hidden: hiding and showing it again
-// repaints what lies behind it and moves the focus and the pointer's
-// hover, which costs more than a small allocation under a display server.
-class RejillaCongelada
-{
-  public:
-    explicit RejillaCongelada(QWidget *rejilla);
-    ~RejillaCongelada();
-    RejillaCongelada(const RejillaCongelada &) = delete;
-    RejillaCongelada &operator=(const RejillaCongelada &) = delete;
-
-  private:
-    QWidget *rejilla_;
-    bool pintaba_;
-};
-
 } // namespace General

@@ -6,7 +6,6 @@
 #include "platform/format/Formato.h"
 #include "platform/grid/Rejilla.h"
 #include "platform/ui/Boton3D.h"
-#include "platform/ui/CursorEspera.h"
 #include "platform/ui/Unidades.h"
 #include "ventanas/Controles.h"
 #include "ventanas/Formularios.h"
@@ -291,14 +290,12 @@ SentenciaSql SqlRejillaParticipacion(int nivel)
 void CargaParticipacion()
 {
     auto *v = F_Participacion::carga();
-    std::unique_ptr<ui::CursorEspera> espera;
-    paso([&] {
-        v->Grid_participacion->hide();
-        v->setEnabled(false);
-    });
+    // The grid is kept from painting rather than hidden, and the pointer is
+    // left alone: a load takes a millisecond or two, and hiding, disabling
+    // and the hourglass each cost round trips to a display server.
+    const RejillaCongelada congelada(v->Grid_participacion);
     paso([&] { AjustaUniprovincial(); });
     ClavesCargadasParticipacion[0] = CodigoAmbitoSeleccionado;
-    paso([&] { espera = std::make_unique<ui::CursorEspera>(); });
     paso([&] { CargaDatosParticipacion(); });
     paso([&] { DescomponeCodigoAmbito(); });
     // A municipio shows its provincia's list: moving between municipios of one
@@ -331,8 +328,6 @@ void CargaParticipacion()
                                   anchos(v->col.data(), {0, 1, 2, 3, 4}));
         });
     }
-    v->Grid_participacion->show();
-    v->setEnabled(true);
     v->show();
 }
 

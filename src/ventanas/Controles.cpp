@@ -372,4 +372,15 @@ bool sumaPositiva(const db::Recordset &rs, const char *a, const char *b, const c
     return suma > 0;
 }
 
+RejillaCongelada::RejillaCongelada(QWidget *rejilla) : rejilla_(rejilla), pintaba_(rejilla->updatesEnabled())
+{
+    rejilla_->setUpdatesEnabled(false);
+}
+
+RejillaCongelada::~RejillaCongelada()
+{
+    if (pintaba_)
+        rejilla_->setUpdatesEnabled(true);
+}
+
 } // namespace controles

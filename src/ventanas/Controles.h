@@ -105,6 +105,23 @@ inline const QString kEscanos = QStringLiteral("##,###,###");
 void blanquea(QLabel *l, const QString &blanco = QStringLiteral(" "));
 void muestra(QLabel *l, const QString &texto);
 
+// Keeps a grid from painting while it is rewritten; it paints once
+// afterwards. Frozen rather than hidden: hiding and showing it again
+// repaints what lies behind it and moves the focus and the pointer's
+// hover, which costs more than a small allocation under a display server.
+class RejillaCongelada
+{
+  public:
+    explicit RejillaCongelada(QWidget *rejilla);
+    ~RejillaCongelada();
+    RejillaCongelada(const RejillaCongelada &) = delete;
+    RejillaCongelada &operator=(const RejillaCongelada &) = delete;
+
+  private:
+    QWidget *rejilla_;
+    bool pintaba_;
+};
+
 // Visibility that a loader decides on its way and gives each widget once,
 // when the loader ends (on every path, an exception's too), so a label that
 // stays shown is not hidden and shown again: in a visible window every change
