@@ -3,6 +3,7 @@
 #include "estado/Fallos.h"
 #include "estado/General.h"
 #include "maps/PintaMapas.h"
+#include "platform/db/ArchivoJet.h"
 #include "platform/db/Database.h"
 #include "platform/settings/Ajustes.h"
 #include "platform/ui/Dialogos.h"
@@ -38,6 +39,24 @@ void leeCarpeta(const char *valor, QString &carpeta, bool *vacia = nullptr)
     if (vacia)
         *vacia = !hay;
 }
+
+// While a Jet file takes long to read (a damaged one may take the reader's
+// whole minute), the splash window is up and painted, so the operator sees
+// that the program is starting.
+class AvisoLecturaLarga
+{
+  public:
+    AvisoLecturaLarga()
+    {
+        db::estableceAvisoLectura([] {
+            frmEntrada::carga()->show();
+            QApplication::processEvents();
+        });
+    }
+    ~AvisoLecturaLarga() { db::estableceAvisoLectura({}); }
+    AvisoLecturaLarga(const AvisoLecturaLarga &) = delete;
+    AvisoLecturaLarga &operator=(const AvisoLecturaLarga &) = delete;
+};
 
 // Steps from the opening of the election database on: any failure ends start-up.
 void arrancaVentanas()
@@ -184,6 +203,7 @@ bool Main(int *codigoSalida)
     QApplication::processEvents();
 
     FicheroElecciones = QStringLiteral("Vortane2015.mdb");
+    const AvisoLecturaLarga aviso;
     AbreBaseAnalisis();
     TramoEscrutinio = TramoParticipacion = TramoCandidatura = QStringLiteral("0");
 

@@ -2,8 +2,10 @@
 
 #include <mdbtools.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace db::mdb
@@ -16,7 +18,6 @@ constexpr int kMascaraDesplazamiento = 0x1fff; // row offsets carry flags above 
 constexpr std::uint32_t kMemoEnLinea = 0x80000000u;
 constexpr std::uint32_t kMemoUnaPagina = 0x40000000u;
 constexpr std::uint32_t kMemoLongitud = 0x3fffffffu;
-constexpr std::size_t kLargoMaximo = std::size_t(1) << 28; // beyond any file of this kind
 
 std::uint32_t u32(const unsigned char *p)
 {
@@ -24,33 +25,24 @@ std::uint32_t u32(const unsigned char *p)
            std::uint32_t(p[3]) << 24;
 }
 
-// Buffered writer to the pipe. A failed write means the parent is gone.
-class Salida
+// One record of the stream, built in memory: a row goes out only when every
+// value of it could be read, so an error never lands in the middle of a row.
+class Bloque
 {
   public:
-    explicit Salida(int fd) : fd_(fd) { buf_.reserve(kBloque + 1024); }
-
-    void byte(unsigned char b)
-    {
-        buf_.push_back(char(b));
-        vacia();
-    }
+    void byte(unsigned char b) { datos_.push_back(char(b)); }
     void entero32(std::uint32_t v)
     {
         for (int i = 0; i < 4; ++i)
-            buf_.push_back(char((v >> (8 * i)) & 0xff));
+            datos_.push_back(char((v >> (8 * i)) & 0xff));
     }
-    void bytes(const void *p, std::size_t n)
-    {
-        buf_.append(static_cast<const char *>(p), n);
-        vacia();
-    }
+    void bytes(const void *p, std::size_t n) { datos_.append(static_cast<const char *>(p), n); }
     void entero(std::int64_t v)
     {
         byte(kEntero);
         const auto u = static_cast<std::uint64_t>(v);
         for (int i = 0; i < 8; ++i)
-            buf_.push_back(char((u >> (8 * i)) & 0xff));
+            datos_.push_back(char((u >> (8 * i)) & 0xff));
     }
     void real(double d)
     {
@@ -65,26 +57,42 @@ class Salida
         entero32(std::uint32_t(n));
         bytes(p, n);
     }
+    void limpia() { datos_.clear(); }
+    [[nodiscard]] const std::string &datos() const { return datos_; }
+
+  private:
+    std::string datos_;
+};
+
+// Buffered writer to the pipe. A failed write means the parent is gone.
+class Salida
+{
+  public:
+    explicit Salida(int fd) : fd_(fd) { buf_.reserve(kUmbral + 1024); }
+
+    void escribe(const Bloque &r)
+    {
+        buf_ += r.datos();
+        if (buf_.size() >= kUmbral)
+            ok_ = ok_ && vuelca();
+    }
     void error(CodigoError codigo, const std::string &que)
     {
-        byte(kError);
-        byte(codigo);
-        largo(kBinario, que.data(), que.size());
+        Bloque r;
+        r.byte(kError);
+        r.byte(codigo);
+        r.largo(kBinario, que.data(), que.size());
+        escribe(r);
     }
     bool termina()
     {
-        ok_ = ok_ && escribe();
+        ok_ = ok_ && vuelca();
         return ok_;
     }
 
   private:
-    static constexpr std::size_t kBloque = 1 << 16;
-    void vacia()
-    {
-        if (buf_.size() >= kBloque)
-            ok_ = ok_ && escribe();
-    }
-    bool escribe()
+    static constexpr std::size_t kUmbral = 1 << 16;
+    bool vuelca()
     {
         std::size_t hecho = 0;
         while (hecho < buf_.size()) {
@@ -108,10 +116,18 @@ struct Danada {
     std::string motivo;
 };
 
+// What the reading of one file needs beside libmdb's handle.
+struct Archivo {
+    MdbHandle *mdb;
+    std::size_t tamano; // bytes of the file: no value can hold more
+};
+
 // Contents of a memo or OLE value: inline, on one long-value page, or on a
-// chain of them. Every length is checked against the page it comes from, and
-// the chain can hold no more than the length announced in the header.
-std::string valorLargo(MdbHandle *mdb, const unsigned char *cab, std::size_t n)
+// chain of them. Every length is checked against the page it comes from and
+// the announced length against the file, and a chain may not come back to a
+// row it has been through: a damaged header or link would otherwise make
+// the walk read the same page over and over, up to a length of gigabytes.
+std::string valorLargo(const Archivo &archivo, const unsigned char *cab, std::size_t n)
 {
     if (n == 0)
         return {};
@@ -125,16 +141,21 @@ std::string valorLargo(MdbHandle *mdb, const unsigned char *cab, std::size_t n)
             throw Danada{"valor en línea más largo que su fila"};
         return std::string(reinterpret_cast<const char *>(cab + MDB_MEMO_OVERHEAD), longitud);
     }
+    MdbHandle *mdb = archivo.mdb;
     const std::size_t tamPagina = std::size_t(mdb->fmt->pg_size);
     std::uint32_t filaPagina = u32(cab + 4);
-    if (longitud > kLargoMaximo)
-        throw Danada{"valor largo de longitud imposible"};
+    if (longitud > archivo.tamano)
+        throw Danada{"valor largo más largo que el archivo"};
     std::string valor;
     valor.reserve(std::min<std::size_t>(longitud, 1 << 20));
     const bool unaPagina = (cabecera & kMemoUnaPagina) != 0;
     if (!unaPagina && (cabecera & 0xc0000000u) != 0)
         throw Danada{"marca de valor largo desconocida"};
+    std::vector<std::uint32_t> recorridas;
     while (valor.size() < longitud) {
+        if (std::find(recorridas.begin(), recorridas.end(), filaPagina) != recorridas.end())
+            throw Danada{"cadena de valor largo que vuelve sobre sí misma"};
+        recorridas.push_back(filaPagina);
         void *pagina = nullptr;
         int inicio = 0;
         std::size_t largo = 0;
@@ -160,8 +181,9 @@ std::string valorLargo(MdbHandle *mdb, const unsigned char *cab, std::size_t n)
     return valor;
 }
 
-void escribeValor(Salida &out, MdbHandle *mdb, const MdbColumn *col, const MdbField &campo)
+void escribeValor(Bloque &out, const Archivo &archivo, const MdbColumn *col, const MdbField &campo)
 {
+    MdbHandle *mdb = archivo.mdb;
     if (col->col_type == MDB_BOOL) { // the null bit is the value
         out.entero(campo.is_null ? 0 : 1);
         return;
@@ -220,13 +242,13 @@ void escribeValor(Salida &out, MdbHandle *mdb, const MdbColumn *col, const MdbFi
         return;
     }
     case MDB_MEMO: {
-        const std::string bruto = valorLargo(mdb, p, n);
+        const std::string bruto = valorLargo(archivo, p, n);
         const std::string t = textoJet4(reinterpret_cast<const unsigned char *>(bruto.data()), bruto.size());
         out.largo(kTexto, t.data(), t.size());
         return;
     }
     case MDB_OLE: {
-        const std::string bruto = valorLargo(mdb, p, n);
+        const std::string bruto = valorLargo(archivo, p, n);
         out.largo(kBinario, bruto.data(), bruto.size());
         return;
     }
@@ -251,8 +273,9 @@ MdbCatalogEntry *entradaDe(MdbHandle *mdb, const std::string &nombre)
 
 // One table, its rows in the order of the pages. Returns false after writing
 // an error record.
-bool vuelcaTabla(Salida &out, MdbHandle *mdb, const TablaPedida &pedida, std::uint32_t numero)
+bool vuelcaTabla(Salida &out, const Archivo &archivo, const TablaPedida &pedida, std::uint32_t numero)
 {
+    MdbHandle *mdb = archivo.mdb;
     MdbCatalogEntry *entrada = entradaDe(mdb, pedida.nombre);
     if (!entrada) {
         out.error(kFaltaTabla, pedida.nombre);
@@ -298,8 +321,10 @@ bool vuelcaTabla(Salida &out, MdbHandle *mdb, const TablaPedida &pedida, std::ui
         }
     }
 
-    out.byte(kTabla);
-    out.entero32(numero);
+    Bloque registro;
+    registro.byte(kTabla);
+    registro.entero32(numero);
+    out.escribe(registro);
     std::vector<MdbField> campos(tabla->num_cols);
     std::vector<int> campoDe(tabla->num_cols);
     unsigned filas = 0;
@@ -317,13 +342,15 @@ bool vuelcaTabla(Salida &out, MdbHandle *mdb, const TablaPedida &pedida, std::ui
             for (int i = 0; i < n; ++i)
                 if (campos[i].colnum >= 0 && unsigned(campos[i].colnum) < tabla->num_cols)
                     campoDe[campos[i].colnum] = i;
-            out.byte(kFila);
+            registro.limpia();
+            registro.byte(kFila);
             for (int k : columnas) {
                 if (campoDe[k] < 0)
                     throw Danada{"fila sin una de sus columnas"};
                 auto *col = static_cast<MdbColumn *>(g_ptr_array_index(tabla->columns, k));
-                escribeValor(out, mdb, col, campos[campoDe[k]]);
+                escribeValor(registro, archivo, col, campos[campoDe[k]]);
             }
+            out.escribe(registro);
             ++filas;
         }
     } catch (const Danada &d) {
@@ -396,6 +423,13 @@ std::string textoJet4(const unsigned char *datos, std::size_t n)
 int vuelcaTablas(const char *ruta, const std::vector<TablaPedida> &tablas, int fd)
 {
     Salida out(fd);
+    struct stat datos {
+    };
+    if (::stat(ruta, &datos) != 0) {
+        out.error(kDanada, "no se puede abrir");
+        out.termina();
+        return 3;
+    }
     MdbHandle *mdb = mdb_open(ruta, MDB_NOFLAGS);
     if (!mdb) {
         out.error(kDanada, "no se puede abrir");
@@ -408,14 +442,17 @@ int vuelcaTablas(const char *ruta, const std::vector<TablaPedida> &tablas, int f
         estado = 3;
     } else {
         for (std::uint32_t i = 0; i < tablas.size(); ++i) {
-            if (!vuelcaTabla(out, mdb, tablas[i], i)) {
+            if (!vuelcaTabla(out, {mdb, std::size_t(datos.st_size)}, tablas[i], i)) {
                 estado = 2;
                 break;
             }
         }
     }
-    if (estado == 0)
-        out.byte(kFin);
+    if (estado == 0) {
+        Bloque fin;
+        fin.byte(kFin);
+        out.escribe(fin);
+    }
     mdb_close(mdb);
     if (!out.termina())
         return 4;
