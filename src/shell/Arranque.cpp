@@ -4,6 +4,7 @@
 #include "estado/General.h"
 #include "maps/PintaMapas.h"
 #include "platform/db/ArchivoJet.h"
+#include "platform/db/Comprobacion.h"
 #include "platform/db/Database.h"
 #include "platform/settings/Ajustes.h"
 #include "platform/ui/Dialogos.h"
@@ -65,6 +66,11 @@ void arrancaVentanas()
                                         ClaveBaseDatos(), EsquemaElecciones());
     BaseIdiomas = db::Database::abre(uneRuta(RutaDatos, QStringLiteral("idiomas.mdb")), db::Modo::SoloLectura,
                                      QString(), EsquemaIdiomas());
+    // Damage that no query of start-up meets (a page the first views do not
+    // read, a code that is not one) is looked for while start-up goes on,
+    // and refuses the file before the main window shows any of it.
+    db::Comprobacion comprobacionElecciones(*BaseElecciones, CodigosElecciones());
+    db::Comprobacion comprobacionIdiomas(*BaseIdiomas, {});
     TablaTextos = std::make_shared<db::Tabla>(
         BaseIdiomas->abreTabla(QStringLiteral("Textos"), QStringLiteral("Primarykey")));
     TablaAmbitos = std::make_shared<db::Tabla>(
@@ -108,6 +114,8 @@ void arrancaVentanas()
     if (!menu)
         return;
 
+    comprobacionElecciones.espera();
+    comprobacionIdiomas.espera();
     VistasIncrustadas = true;
     menu->setWindowTitle(Idioma::Texto(48));
     menu->show();

@@ -372,7 +372,8 @@ void Database::sueltaSentenciasAlSalir()
         base->sentencias_.reset();
 }
 
-Database::Database(Llave, const QString &ruta, Modo modo, const QString &destino) : ruta_(ruta), modo_(modo)
+Database::Database(Llave, const QString &ruta, Modo modo, const QString &destino)
+    : ruta_(ruta), destino_(destino.isEmpty() ? ruta : destino), modo_(modo)
 {
     static std::atomic<int> siguiente{0};
     nombreConexion_ = QStringLiteral("vt_db_%1").arg(++siguiente);
@@ -389,7 +390,7 @@ Database::Database(Llave, const QString &ruta, Modo modo, const QString &destino
     }();
     Q_UNUSED(registrada);
     abiertas().insert(this);
-    c.setDatabaseName(destino.isEmpty() ? ruta : destino);
+    c.setDatabaseName(destino_);
     // URIs let adjunta() attach other files read-only.
     c.setConnectOptions(modo == Modo::SoloLectura ? QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI")
                                                   : QStringLiteral("QSQLITE_OPEN_URI"));

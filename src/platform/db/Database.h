@@ -108,6 +108,10 @@ class Database : public std::enable_shared_from_this<Database>
     [[nodiscard]] bool existeTabla(const QString &nombre) const; // table or view
     [[nodiscard]] const QString &ruta() const { return ruta_; }
     [[nodiscard]] Modo modo() const { return modo_; }
+    // What the connection opens: the file itself, or the in-memory copy of a
+    // Jet file (an SQLite URI).
+    [[nodiscard]] const QString &destino() const { return destino_; }
+    [[nodiscard]] bool esCopiaEnMemoria() const { return destino_ != ruta_; }
     [[nodiscard]] QSqlDatabase conexion() const;
 
   private:
@@ -124,6 +128,7 @@ class Database : public std::enable_shared_from_this<Database>
                              const QString &contrasena) const;
 
     QString ruta_;
+    QString destino_;
     Modo modo_;
     QString nombreConexion_;
     std::vector<std::shared_ptr<BaseJet>> copiasJet_; // kept alive while this connection reads them
