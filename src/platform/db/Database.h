@@ -11,6 +11,8 @@
 #include <optional>
 #include <vector>
 
+struct sqlite3;
+
 namespace db
 {
 
@@ -126,12 +128,20 @@ class Database : public std::enable_shared_from_this<Database>
     static void sueltaSentenciasAlSalir();
     void compruebaContrasena(const QString &esquema, const QString &rutaArchivo,
                              const QString &contrasena) const;
+    // The failure of 'sql' on this connection, naming the file it lies in:
+    // an attached file's damage is that file's, not this one's.
+    [[nodiscard]] Error falloSql(sqlite3 *h, const QString &sql) const;
 
     QString ruta_;
     QString destino_;
     Modo modo_;
     QString nombreConexion_;
     std::vector<std::shared_ptr<BaseJet>> copiasJet_; // kept alive while this connection reads them
+    struct Adjunta {
+        QString alias;
+        QString ruta;
+    };
+    std::vector<Adjunta> adjuntas_;
     // Statements are compiled once and reused: most look-ups run the same
     // few statements with other values thousands of times.
     std::unique_ptr<Sentencias> sentencias_;
