@@ -59,6 +59,18 @@ class AvisoLecturaLarga
     AvisoLecturaLarga &operator=(const AvisoLecturaLarga &) = delete;
 };
 
+// The checks of the databases opened at start-up, running while it goes on.
+std::unique_ptr<db::Comprobacion> comprobacionElecciones;
+std::unique_ptr<db::Comprobacion> comprobacionIdiomas;
+
+// Waits for the checks and ends them; throws the damage one of them found.
+void esperaComprobaciones()
+{
+    for (auto *comprobacion : {&comprobacionElecciones, &comprobacionIdiomas})
+        if (const std::unique_ptr<db::Comprobacion> hecha = std::move(*comprobacion))
+            hecha->espera();
+}
+
 // Steps from the opening of the election database on: any failure ends start-up.
 void arrancaVentanas()
 {
@@ -68,9 +80,9 @@ void arrancaVentanas()
                                      QString(), EsquemaIdiomas());
     // Damage that no query of start-up meets (a page the first views do not
     // read, a code that is not one) is looked for while start-up goes on,
-    // and refuses the file before the main window shows any of it.
-    db::Comprobacion comprobacionElecciones(*BaseElecciones, CodigosElecciones());
-    db::Comprobacion comprobacionIdiomas(*BaseIdiomas, {});
+    // and refuses the file before the first tab shows any of its figures.
+    comprobacionElecciones = std::make_unique<db::Comprobacion>(*BaseElecciones, CodigosElecciones());
+    comprobacionIdiomas = std::make_unique<db::Comprobacion>(*BaseIdiomas, std::vector<db::ColumnaCodigo>{});
     TablaTextos = std::make_shared<db::Tabla>(
         BaseIdiomas->abreTabla(QStringLiteral("Textos"), QStringLiteral("Primarykey")));
     TablaAmbitos = std::make_shared<db::Tabla>(
@@ -111,11 +123,12 @@ void arrancaVentanas()
     QApplication::processEvents();
     // The splash window's close action may have ended the program meanwhile.
     menu = frmMenu::instancia();
-    if (!menu)
+    if (!menu) {
+        comprobacionElecciones.reset();
+        comprobacionIdiomas.reset();
         return;
+    }
 
-    comprobacionElecciones.espera();
-    comprobacionIdiomas.espera();
     VistasIncrustadas = true;
     menu->setWindowTitle(Idioma::Texto(48));
     menu->show();
@@ -126,6 +139,7 @@ void arrancaVentanas()
             w->setParent(menu, Qt::Widget);
             w->hide();
         }
+    esperaComprobaciones();
     MuestraVista();
     menu->activateWindow();
     menu->setFocus();
@@ -221,9 +235,18 @@ bool Main(int *codigoSalida)
         arrancaVentanas();
     } catch (...) {
         DescartaImagenesArranque();
-        RegistraFallo(std::current_exception());
-        ui::dialogos().mensaje(QStringLiteral("Error: ") + TextoFallo(std::current_exception()),
-                               ui::IconoMensaje::Ninguno, ui::BotonesMensaje::Aceptar);
+        std::exception_ptr fallo = std::current_exception();
+        RegistraFallo(fallo);
+        // A step that tripped over a damaged file: what the check found there
+        // says more (which file, and that it is damaged).
+        try {
+            esperaComprobaciones();
+        } catch (...) {
+            fallo = std::current_exception();
+            RegistraFallo(fallo);
+        }
+        ui::dialogos().mensaje(QStringLiteral("Error: ") + TextoFallo(fallo), ui::IconoMensaje::Ninguno,
+                               ui::BotonesMensaje::Aceptar);
         frmEntrada::descarga();
         return sal(1);
     }

@@ -185,6 +185,10 @@ class TstArranqueDanado : public QObject
         QTest::newRow("sana, Jet") << "sana" << true << "" << nada << true;
         QTest::newRow("estructura de la base de elecciones")
             << "estructura" << false << "Vortane2015.mdb" << QStringList{"dañada", "estructura"} << false;
+        // Start-up trips over the damage before the check is done: the
+        // check's verdict is what the operator reads.
+        QTest::newRow("página que lee el arranque")
+            << "colores" << false << "Vortane2015.mdb" << QStringList{"dañada", "estructura"} << false;
         QTest::newRow("estructura de la base de idiomas")
             << "estructura-idiomas" << false << "idiomas.mdb" << QStringList{"dañada", "estructura"} << false;
         QTest::newRow("código que no es un número") << "codigo" << false << "Vortane2015.mdb"
@@ -222,6 +226,8 @@ class TstArranqueDanado : public QObject
         QString programa = QCoreApplication::applicationFilePath();
         if (caso == "estructura")
             QVERIFY(fixtures::danaPaginaSqlite(elecciones, "CANDIDATURAS_ANT"));
+        else if (caso == "colores")
+            QVERIFY(fixtures::danaPaginaSqlite(elecciones, "COLORES"));
         else if (caso == "estructura-idiomas")
             QVERIFY(fixtures::danaPaginaSqlite(carpeta + "idiomas.mdb", "sqlite_autoindex__INDICES_1"));
         else if (caso == "codigo")
@@ -298,6 +304,7 @@ class TstArranqueDanado : public QObject
         });
 
         const bool arrancado = Main();
+        const QList<ui::LlamadaDialogo> m = dialogos.llamadasDe(ui::LlamadaDialogo::Mensaje);
         db::estableceLectorJet({});
         settings::estableceFichero(QString());
         ui::estableceDialogos(nullptr);
@@ -306,7 +313,6 @@ class TstArranqueDanado : public QObject
         QVERIFY(!arrancado);
         QVERIFY(presentacionVisible);
         QVERIFY(!frmEntrada::instancia());
-        const QList<ui::LlamadaDialogo> m = dialogos.llamadasDe(ui::LlamadaDialogo::Mensaje);
         QCOMPARE(m.size(), 1);
         QVERIFY2(m.first().texto.contains(carpeta + QStringLiteral("Vortane2015.mdb")),
                  qPrintable(m.first().texto));

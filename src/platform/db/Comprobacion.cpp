@@ -30,6 +30,17 @@ QString textoColumna(sqlite3_stmt *s, int i)
     return t ? QString(reinterpret_cast<const QChar *>(t), sqlite3_column_bytes16(s, i) / 2) : QString();
 }
 
+// A damaged value as the operator can read it: its first characters, those
+// that cannot be shown replaced.
+QString legible(const QString &valor)
+{
+    QString t = valor.left(20);
+    for (QChar &c : t)
+        if (!c.isPrint())
+            c = QChar::ReplacementCharacter;
+    return t;
+}
+
 bool esCodigo(sqlite3_stmt *s, int i, int cifras)
 {
     if (sqlite3_column_type(s, i) == SQLITE_NULL)
@@ -81,56 +92,57 @@ QStringList columnasPresentes(sqlite3 *c, const QString &tabla, const QStringLis
     return presentes;
 }
 
-} // namespace
-
-Comprobacion::Comprobacion(const Database &base, std::vector<ColumnaCodigo> codigos) : ruta_(base.ruta())
+// A read-only connection of the checking thread, closed when it goes.
+class Conexion
 {
-    hilo_ = std::thread([this, destino = base.destino(), estructura = !base.esCopiaEnMemoria(),
-                         codigos = std::move(codigos)] { comprueba(destino, estructura, codigos); });
-}
-
-Comprobacion::~Comprobacion()
-{
-    if (hilo_.joinable())
-        hilo_.join();
-}
-
-void Comprobacion::espera()
-{
-    if (hilo_.joinable())
-        hilo_.join();
-    if (fallo_)
-        throw *fallo_;
-}
-
-void Comprobacion::comprueba(const QString &destino, bool estructura,
-                             const std::vector<ColumnaCodigo> &codigos)
-{
-    sqlite3 *c = nullptr;
-    const QByteArray nombre = destino.toUtf8();
-    const int abierta =
-        sqlite3_open_v2(nombre.constData(), &c, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
-    struct Cierra {
-        sqlite3 *c;
-        ~Cierra() { sqlite3_close_v2(c); }
-    } cierra{c};
-    auto falloMotor = [&] { fallo_.emplace(estructuraDanada(ruta_), QString::fromUtf8(sqlite3_errmsg(c))); };
-    if (abierta != SQLITE_OK)
-        return falloMotor();
-    registraJet(c);
-
-    if (estructura) {
-        // One error is enough to refuse the file, and the check stops there.
-        Sentencia s(c, QStringLiteral("PRAGMA quick_check(1)"));
-        if (!s.get() || sqlite3_step(s.get()) != SQLITE_ROW)
-            return falloMotor();
-        const QString resultado = textoColumna(s.get(), 0);
-        if (resultado != u"ok") {
-            fallo_.emplace(estructuraDanada(ruta_), resultado);
-            return;
-        }
+  public:
+    explicit Conexion(const QString &destino)
+    {
+        const QByteArray nombre = destino.toUtf8();
+        abierta_ = sqlite3_open_v2(nombre.constData(), &c_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                                   nullptr) == SQLITE_OK;
+        if (abierta_)
+            registraJet(c_);
+    }
+    ~Conexion() { sqlite3_close_v2(c_); }
+    Conexion(const Conexion &) = delete;
+    Conexion &operator=(const Conexion &) = delete;
+    [[nodiscard]] bool abierta() const { return abierta_; }
+    [[nodiscard]] sqlite3 *get() const { return c_; }
+    [[nodiscard]] Error fallo(const QString &ruta) const
+    {
+        return Error(estructuraDanada(ruta), QString::fromUtf8(sqlite3_errmsg(c_)));
     }
 
+  private:
+    sqlite3 *c_ = nullptr;
+    bool abierta_ = false;
+};
+
+std::optional<Error> compruebaEstructura(const QString &ruta, const QString &destino)
+{
+    const Conexion c(destino);
+    if (!c.abierta())
+        return c.fallo(ruta);
+    // The whole check, index contents included: a changed byte in an indexed
+    // value leaves the row and its index entry apart, which the quick check
+    // does not see, and look-ups by index then find what scans do not. One
+    // error is enough to refuse the file, and the check stops there.
+    Sentencia s(c.get(), QStringLiteral("PRAGMA integrity_check(1)"));
+    if (!s.get() || sqlite3_step(s.get()) != SQLITE_ROW)
+        return c.fallo(ruta);
+    const QString resultado = textoColumna(s.get(), 0);
+    if (resultado != u"ok")
+        return Error(estructuraDanada(ruta), resultado);
+    return std::nullopt;
+}
+
+std::optional<Error> compruebaCodigos(const QString &ruta, const QString &destino,
+                                      const std::vector<ColumnaCodigo> &codigos)
+{
+    const Conexion c(destino);
+    if (!c.abierta())
+        return c.fallo(ruta);
     std::map<QString, std::vector<const ColumnaCodigo *>> porTabla;
     for (const ColumnaCodigo &codigo : codigos)
         porTabla[codigo.tabla].push_back(&codigo);
@@ -138,45 +150,70 @@ void Comprobacion::comprueba(const QString &destino, bool estructura,
         QStringList nombres;
         for (const ColumnaCodigo *col : columnas)
             nombres << col->columna;
-        const QStringList presentes = columnasPresentes(c, tabla, nombres);
-        if (presentes.isEmpty())
-            continue;
-        QStringList condiciones;
+        const QStringList presentes = columnasPresentes(c.get(), tabla, nombres);
+        QStringList seleccion, condiciones;
         std::vector<const ColumnaCodigo *> leidas;
         for (const ColumnaCodigo *col : columnas) {
             if (!presentes.contains(col->columna))
                 continue;
             leidas.push_back(col);
+            seleccion << identificador(col->columna);
             condiciones << QStringLiteral("NOT (%1 GLOB '%2')")
                                .arg(identificador(col->columna),
                                     QStringLiteral("[0-9]").repeated(col->cifras));
         }
-        const QStringList seleccion = [&] {
-            QStringList l;
-            for (const ColumnaCodigo *col : leidas)
-                l << identificador(col->columna);
-            return l;
-        }();
-        Sentencia s(c, QStringLiteral("SELECT %1 FROM %2 WHERE %3 LIMIT 1")
-                           .arg(seleccion.join(u','), identificador(tabla),
-                                condiciones.join(QStringLiteral(" OR "))));
+        if (leidas.empty())
+            continue;
+        Sentencia s(c.get(), QStringLiteral("SELECT %1 FROM %2 WHERE %3 LIMIT 1")
+                                 .arg(seleccion.join(u','), identificador(tabla),
+                                      condiciones.join(QStringLiteral(" OR "))));
         if (!s.get())
-            return falloMotor();
+            return c.fallo(ruta);
         const int paso = sqlite3_step(s.get());
         if (paso == SQLITE_DONE)
             continue;
         if (paso != SQLITE_ROW)
-            return falloMotor();
-        for (int i = 0; i < int(leidas.size()); ++i) {
-            if (esCodigo(s.get(), i, leidas[std::size_t(i)]->cifras))
-                continue;
-            fallo_.emplace(danada(
-                ruta_, QStringLiteral("la columna %1 de la tabla %2 tiene \"%3\", que no es un código de "
-                                      "%4 cifras")
-                           .arg(leidas[std::size_t(i)]->columna, tabla, textoColumna(s.get(), i).left(20),
-                                QString::number(leidas[std::size_t(i)]->cifras))));
-            return;
-        }
+            return c.fallo(ruta);
+        for (std::size_t i = 0; i < leidas.size(); ++i)
+            if (!esCodigo(s.get(), int(i), leidas[i]->cifras))
+                return Error(
+                    danada(ruta, QStringLiteral("la columna %1 de la tabla %2 tiene \"%3\", que no es un "
+                                                "código de %4 cifras")
+                                     .arg(leidas[i]->columna, tabla, legible(textoColumna(s.get(), int(i))),
+                                          QString::number(leidas[i]->cifras))));
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+Comprobacion::Comprobacion(const Database &base, std::vector<ColumnaCodigo> codigos)
+{
+    if (!base.esCopiaEnMemoria())
+        estructura_.hilo = std::thread([this, ruta = base.ruta(), destino = base.destino()] {
+            estructura_.fallo = compruebaEstructura(ruta, destino);
+        });
+    if (!codigos.empty())
+        codigos_.hilo =
+            std::thread([this, ruta = base.ruta(), destino = base.destino(), codigos = std::move(codigos)] {
+                codigos_.fallo = compruebaCodigos(ruta, destino, codigos);
+            });
+}
+
+Comprobacion::~Comprobacion()
+{
+    for (Parte *parte : {&estructura_, &codigos_})
+        if (parte->hilo.joinable())
+            parte->hilo.join();
+}
+
+void Comprobacion::espera()
+{
+    for (Parte *parte : {&estructura_, &codigos_}) {
+        if (parte->hilo.joinable())
+            parte->hilo.join();
+        if (parte->fallo)
+            throw *parte->fallo;
     }
 }
 

@@ -9,7 +9,6 @@
 
 #include <QString>
 
-#include <memory>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -27,29 +26,32 @@ struct ColumnaCodigo {
     int cifras;
 };
 
-// Checks an open database on a thread of its own, through a read-only
-// connection of its own: the structure of the file (SQLite's quick check;
-// not for the in-memory copy of a Jet file, which the program wrote itself)
-// and, in either format, the code columns given. Tables or columns the file
-// lacks are not this check's business.
+// Checks an open database on threads of its own, each through a read-only
+// connection of its own: the structure of the file (SQLite's integrity
+// check; not for the in-memory copy of a Jet file, which the program wrote
+// itself)
+// and, beside it, in either format, the code columns given. Tables or
+// columns the file lacks are not this check's business.
 class Comprobacion
 {
   public:
     Comprobacion(const Database &base, std::vector<ColumnaCodigo> codigos);
-    ~Comprobacion(); // waits for the thread
+    ~Comprobacion(); // waits for the threads
     Comprobacion(const Comprobacion &) = delete;
     Comprobacion &operator=(const Comprobacion &) = delete;
 
     // Waits for the outcome. Throws Error naming the file and what is wrong
-    // with it (the engine's own report goes in the detail).
+    // with it (the engine's own report goes in the detail); damage of the
+    // structure comes first, as it may spoil codes too.
     void espera();
 
   private:
-    void comprueba(const QString &destino, bool estructura, const std::vector<ColumnaCodigo> &codigos);
-
-    QString ruta_;
-    std::optional<Error> fallo_;
-    std::thread hilo_;
+    struct Parte {
+        std::optional<Error> fallo;
+        std::thread hilo;
+    };
+    Parte estructura_;
+    Parte codigos_;
 };
 
 } // namespace db

@@ -483,10 +483,10 @@ Error Database::falloSql(sqlite3 *h, const QString &sql) const
         if (motivo.contains(a.alias + u'.', Qt::CaseInsensitive))
             return suya(a);
     // ... but not the file of a damaged page: the attached file that fails
-    // its quick check is the one.
+    // its integrity check is the one.
     for (const Adjunta &a : adjuntas_) {
         const QByteArray pragma =
-            QStringLiteral("PRAGMA %1.quick_check(1)").arg(identificador(a.alias)).toUtf8();
+            QStringLiteral("PRAGMA %1.integrity_check(1)").arg(identificador(a.alias)).toUtf8();
         sqlite3_stmt *s = nullptr;
         bool sana = sqlite3_prepare_v2(h, pragma.constData(), int(pragma.size()), &s, nullptr) == SQLITE_OK &&
                     s && sqlite3_step(s) == SQLITE_ROW &&
@@ -675,10 +675,10 @@ bool Tabla::seek(const QVariantList &claves)
     if (!base_)
         throw Error(QStringLiteral("La tabla no está abierta."));
     if (claves.isEmpty() || claves.size() > claves_.size())
-        throw Error(QStringLiteral("Búsqueda en \"%1\" con %2 valores; el índice tiene %3 claves.")
-                        .arg(tabla_)
-                        .arg(claves.size())
-                        .arg(claves_.size()));
+        throw Error(
+            QStringLiteral("Búsqueda en la tabla \"%1\" de la base de datos \"%2\" con %3 valores; el "
+                           "índice tiene %4 claves.")
+                .arg(tabla_, base_->ruta(), QString::number(claves.size()), QString::number(claves_.size())));
     actual_ = base_->consulta(sqlPorNumeroClaves_.at(claves.size() - 1), claves);
     noMatch_ = actual_.vacio();
     return !noMatch_;
