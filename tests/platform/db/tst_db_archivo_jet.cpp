@@ -327,6 +327,22 @@ class TestArchivoJet : public QObject
         QVERIFY(otra->consulta("SELECT name FROM pragma_database_list WHERE name = 'e'").vacio());
     }
 
+    // The reading library prints what it cannot make out of a property
+    // record; the file is read all the same, and the print never mixes with
+    // the rows.
+    void propiedadesIlegibles()
+    {
+        QByteArray datos = lee(muestra("Vortane2015.mdb"));
+        QVERIFY(fixtures::danaPropiedades(datos));
+        const QString archivo = ruta("propiedades.mdb");
+        escribe(archivo, datos);
+        auto jet = Database::abre(archivo, Modo::SoloLectura, kClave, esquema("elecciones.sql"));
+        auto origen = Database::abre(muestra("Vortane2015.source.sqlite"), Modo::SoloLectura, kClave);
+        const QString sql = QStringLiteral("SELECT count(*) AS n, sum(VOTOS_ACT) AS v FROM RESULTADOS");
+        QCOMPARE(jet->consulta(sql).valor("n"), origen->consulta(sql).valor("n"));
+        QCOMPARE(jet->consulta(sql).valor("v"), origen->consulta(sql).valor("v"));
+    }
+
     // A reader that goes wrong is cut short. One that never ends is given up
     // after its time, and only once for an unchanged file (start-up reads the
     // election file twice); one that announces a value larger than the file
