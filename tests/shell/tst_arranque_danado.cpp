@@ -24,6 +24,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <functional>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -155,13 +156,18 @@ class TstArranqueDanado : public QObject
         auto base = db::Database::abre(archivo, db::Modo::LecturaEscritura, clave);
         QCOMPARE(base->ejecuta(sql), 1);
     }
-    static void danaJet(const QString &archivo, fixtures::DanoValorLargo dano)
+    // Spoils the bytes of a Jet file in place.
+    static void danaJet(const QString &archivo, const std::function<bool(QByteArray &)> &dano)
     {
         QFile f(archivo);
         QVERIFY(f.open(QIODevice::ReadWrite));
         QByteArray bytes = f.readAll();
-        QVERIFY(fixtures::danaValorLargo(bytes, dano));
+        QVERIFY(dano(bytes));
         QVERIFY(f.seek(0) && f.write(bytes) == bytes.size());
+    }
+    static std::function<bool(QByteArray &)> valorLargo(fixtures::DanoValorLargo dano)
+    {
+        return [dano](QByteArray &b) { return fixtures::danaValorLargo(b, dano); };
     }
 
   private slots:
@@ -203,6 +209,8 @@ class TstArranqueDanado : public QObject
         QTest::newRow("fallo a media fila")
             << "enlace" << true << "Vortane2015.mdb"
             << QStringList{"PARTIDOS: página de valor largo ilegible"} << false;
+        // Damage the program has no business with: it starts as usual.
+        QTest::newRow("propiedades del catálogo") << "propiedades" << true << "" << nada << true;
         // The program starts; the analysis tab says why it cannot simulate.
         QTest::newRow("contraseña de los enlaces errónea")
             << "enlace-clave" << false << "Vortane2015.mdb" << QStringList{"Contraseña no válida"} << true;
@@ -237,11 +245,13 @@ class TstArranqueDanado : public QObject
             cambia(elecciones, claveMuestra(),
                    "UPDATE CANDIDATURAS SET rojo = 300 WHERE rowid = (SELECT min(rowid) FROM CANDIDATURAS)");
         else if (caso == "ciclo")
-            danaJet(elecciones, fixtures::DanoValorLargo::Ciclo);
+            danaJet(elecciones, valorLargo(fixtures::DanoValorLargo::Ciclo));
         else if (caso == "enorme")
-            danaJet(elecciones, fixtures::DanoValorLargo::LongitudEnorme);
+            danaJet(elecciones, valorLargo(fixtures::DanoValorLargo::LongitudEnorme));
         else if (caso == "enlace")
-            danaJet(elecciones, fixtures::DanoValorLargo::EnlaceRoto);
+            danaJet(elecciones, valorLargo(fixtures::DanoValorLargo::EnlaceRoto));
+        else if (caso == "propiedades")
+            danaJet(elecciones, fixtures::danaPropiedades);
         else if (caso == "sin-lector") {
             programa = dir.filePath(nombre) + QStringLiteral("/instalado/") +
                        QFileInfo(QCoreApplication::applicationFilePath()).fileName();

@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -261,22 +264,82 @@ void escribeValor(Bloque &out, const Archivo &archivo, const MdbColumn *col, con
     }
 }
 
-MdbCatalogEntry *entradaDe(MdbHandle *mdb, const std::string &nombre)
+// The tables of the file, from its catalogue (the table MSysObjects, whose
+// definition is on page 2), without the properties of each object: libmdb's
+// own reading of the catalogue parses them, and a damaged property record
+// makes it allocate without end. The program needs none of them.
+class Catalogo
 {
-    for (unsigned i = 0; i < mdb->num_catalog; ++i) {
-        auto *e = static_cast<MdbCatalogEntry *>(g_ptr_array_index(mdb->catalog, i));
-        if (e->object_type == MDB_TABLE && g_ascii_strcasecmp(e->object_name, nombre.c_str()) == 0)
-            return e;
+  public:
+    // False when the catalogue cannot be read.
+    bool lee(MdbHandle *mdb)
+    {
+        MdbCatalogEntry sistema{};
+        sistema.mdb = mdb;
+        std::snprintf(sistema.object_name, sizeof sistema.object_name, "MSysObjects");
+        sistema.object_type = MDB_TABLE;
+        sistema.table_pg = 2;
+        MdbTableDef *tabla = mdb_read_table(&sistema);
+        if (!tabla)
+            return false;
+        struct Libera {
+            MdbTableDef *t;
+            ~Libera() { mdb_free_tabledef(t); }
+        } libera{tabla};
+        if (!mdb_read_columns(tabla))
+            return false;
+        // libmdb writes the text of each bound column, and of every boolean
+        // column, into its buffer on every row.
+        std::vector<std::string> buferes(tabla->num_cols);
+        int id = -1, nombre = -1, tipo = -1;
+        for (unsigned k = 0; k < tabla->num_cols; ++k) {
+            auto *col = static_cast<MdbColumn *>(g_ptr_array_index(tabla->columns, k));
+            if (std::strcmp(col->name, "Id") == 0)
+                id = int(k);
+            else if (std::strcmp(col->name, "Name") == 0)
+                nombre = int(k);
+            else if (std::strcmp(col->name, "Type") == 0)
+                tipo = int(k);
+            else if (col->col_type != MDB_BOOL)
+                continue;
+            buferes[k].assign(mdb->bind_size + 1, '\0');
+            mdb_bind_column(tabla, int(k + 1), buferes[k].data(), nullptr);
+        }
+        if (id < 0 || nombre < 0 || tipo < 0)
+            return false;
+        mdb_rewind_table(tabla);
+        while (mdb_fetch_row(tabla)) {
+            if ((std::atoi(buferes[std::size_t(tipo)].c_str()) & 0x7f) != MDB_TABLE)
+                continue;
+            MdbCatalogEntry &e = tablas_.emplace_back();
+            e.mdb = mdb;
+            std::snprintf(e.object_name, sizeof e.object_name, "%s", buferes[std::size_t(nombre)].c_str());
+            e.object_type = MDB_TABLE;
+            e.table_pg = std::strtoul(buferes[std::size_t(id)].c_str(), nullptr, 10) & 0x00ffffffu;
+        }
+        return true;
     }
-    return nullptr;
-}
+
+    // The entry of a table by its name, without regard to ASCII case.
+    MdbCatalogEntry *busca(const std::string &nombre)
+    {
+        for (MdbCatalogEntry &e : tablas_)
+            if (g_ascii_strcasecmp(e.object_name, nombre.c_str()) == 0)
+                return &e;
+        return nullptr;
+    }
+
+  private:
+    std::deque<MdbCatalogEntry> tablas_; // a table definition keeps a pointer to its entry
+};
 
 // One table, its rows in the order of the pages. Returns false after writing
 // an error record.
-bool vuelcaTabla(Salida &out, const Archivo &archivo, const TablaPedida &pedida, std::uint32_t numero)
+bool vuelcaTabla(Salida &out, const Archivo &archivo, Catalogo &catalogo, const TablaPedida &pedida,
+                 std::uint32_t numero)
 {
     MdbHandle *mdb = archivo.mdb;
-    MdbCatalogEntry *entrada = entradaDe(mdb, pedida.nombre);
+    MdbCatalogEntry *entrada = catalogo.busca(pedida.nombre);
     if (!entrada) {
         out.error(kFaltaTabla, pedida.nombre);
         return false;
@@ -437,12 +500,13 @@ int vuelcaTablas(const char *ruta, const std::vector<TablaPedida> &tablas, int f
         return 3;
     }
     int estado = 0;
-    if (!mdb_read_catalog(mdb, MDB_TABLE)) {
+    Catalogo catalogo;
+    if (!catalogo.lee(mdb)) {
         out.error(kDanada, "catálogo ilegible");
         estado = 3;
     } else {
         for (std::uint32_t i = 0; i < tablas.size(); ++i) {
-            if (!vuelcaTabla(out, {mdb, std::size_t(datos.st_size)}, tablas[i], i)) {
+            if (!vuelcaTabla(out, {mdb, std::size_t(datos.st_size)}, catalogo, tablas[i], i)) {
                 estado = 2;
                 break;
             }

@@ -327,9 +327,9 @@ class TestArchivoJet : public QObject
         QVERIFY(otra->consulta("SELECT name FROM pragma_database_list WHERE name = 'e'").vacio());
     }
 
-    // The reading library prints what it cannot make out of a property
-    // record; the file is read all the same, and the print never mixes with
-    // the rows.
+    // The properties of the catalogue's objects are no business of the
+    // program: damaged ones (a record the reading library would parse round
+    // and round, gigabytes deep) leave the file as readable as it was.
     void propiedadesIlegibles()
     {
         QByteArray datos = lee(muestra("Vortane2015.mdb"));
