@@ -2,8 +2,10 @@
 // the SQLite files they were made from: the analysis database links the
 // election tables, then the election and language databases open and the
 // first look-ups run. The difference is the cost of reading the Jet files.
+// Beside it, the check of the election database that start-up runs meanwhile.
 
 #include "estado/General.h"
+#include "platform/db/Comprobacion.h"
 #include "platform/db/Database.h"
 #include "resources/Recursos.h"
 
@@ -58,6 +60,31 @@ void AbreBasesJet(benchmark::State &estado)
               {kMuestras + QStringLiteral("Vortane2015.mdb"), kMuestras + QStringLiteral("idiomas.mdb")});
 }
 BENCHMARK(AbreBasesJet)->Unit(benchmark::kMillisecond);
+
+// The start-up check of the election database alone (its structure and its
+// code columns, on a thread of its own while start-up goes on): what it
+// costs, not what it adds to start-up, which goes on meanwhile.
+void comprueba(benchmark::State &estado, const QString &archivo, const QString &esquema)
+{
+    auto base = db::Database::abre(archivo, db::Modo::SoloLectura, kClave, esquema);
+    const std::vector<db::ColumnaCodigo> codigos = General::CodigosElecciones();
+    for (auto _ : estado) {
+        db::Comprobacion comprobacion(*base, codigos);
+        comprobacion.espera();
+    }
+}
+
+void ComprobacionSQLite(benchmark::State &estado)
+{
+    comprueba(estado, kMuestras + QStringLiteral("Vortane2015.source.sqlite"), QString());
+}
+BENCHMARK(ComprobacionSQLite)->Unit(benchmark::kMillisecond);
+
+void ComprobacionCopiaJet(benchmark::State &estado)
+{
+    comprueba(estado, kMuestras + QStringLiteral("Vortane2015.mdb"), General::EsquemaElecciones());
+}
+BENCHMARK(ComprobacionCopiaJet)->Unit(benchmark::kMillisecond);
 
 // The import of the 4 MB election file alone.
 void ImportaEleccionesJet(benchmark::State &estado)

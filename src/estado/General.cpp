@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QSettings>
 
+#include "platform/db/Comprobacion.h"
 #include "platform/db/Database.h"
 
 #include <QDir>
@@ -262,6 +263,34 @@ QString EsquemaElecciones()
 QString EsquemaIdiomas()
 {
     return esquema(QStringLiteral("idiomas.sql"));
+}
+
+std::vector<db::ColumnaCodigo> CodigosElecciones()
+{
+    struct Columna {
+        const char *nombre;
+        int cifras;
+    };
+    const Columna autonomia{"AUTONOMIA", 2}, provincia{"PROVINCIA", 2}, comarca{"COMARCA", 2},
+        municipio{"MUNICIPIO", 3}, distrito{"DISTRITO", 2}, candidatura{"CANDIDATURA", 4},
+        estatal{"AGR_ESTATAL", 4}, autonomica{"AGR_AUTONOMICA", 4}, provincial{"AGR_PROVINCIAL", 4};
+    const std::pair<const char *, std::vector<Columna>> tablas[] = {
+        {"AMBITOS", {autonomia, provincia, comarca, municipio, distrito}},
+        {"AUTONOMIAS", {autonomia}},
+        {"PROVINCIAS", {autonomia, provincia, municipio}},
+        {"ESCRUTINIO", {autonomia, provincia, comarca, municipio, distrito}},
+        {"RESULTADOS",
+         {autonomia, provincia, comarca, municipio, distrito, candidatura, estatal, autonomica, provincial}},
+        {"CANDIDATURAS", {candidatura, estatal, autonomica, provincial}},
+        {"PARTIDOS", {candidatura}},
+        {"RESULTADOS_ANT", {autonomia, provincia, comarca, municipio, distrito, candidatura}},
+        {"CANDIDATURAS_ANT", {candidatura, estatal, autonomica, provincial}},
+    };
+    std::vector<db::ColumnaCodigo> codigos;
+    for (const auto &[tabla, columnas] : tablas)
+        for (const Columna &c : columnas)
+            codigos.push_back({QLatin1String(tabla), QLatin1String(c.nombre), c.cifras});
+    return codigos;
 }
 
 } // namespace General

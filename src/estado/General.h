@@ -15,6 +15,12 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
+
+namespace db
+{
+struct ColumnaCodigo;
+}
 
 class QWidget;
 class QLabel;
@@ -259,6 +265,10 @@ QString ClaveBaseDatos();
 // they come as Jet files (compiled in; see resources/Recursos.h).
 QString EsquemaElecciones();
 QString EsquemaIdiomas();
+// The code columns of the election database (scopes and candidatures): every
+// look-up and every scope key takes them as zero-padded digits, so start-up
+// refuses a file where one holds anything else.
+std::vector<db::ColumnaCodigo> CodigosElecciones();
 
 // Folder of the program's executable, without a trailing separator.
 QString CarpetaPrograma();

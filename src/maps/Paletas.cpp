@@ -39,7 +39,7 @@ std::mt19937 &generador()
 }
 
 // A colour component of the current row: Null or outside a byte is an error,
-// as the palettes cannot hold it.
+// as the palettes cannot hold it. The message names the file to mend.
 int componente(const db::Recordset &rs, const char *campo, const QString &tabla)
 {
     const QVariant v = rs.valor(QLatin1String(campo));
@@ -47,8 +47,10 @@ int componente(const db::Recordset &rs, const char *campo, const QString &tabla)
     const int valor = v.isNull() ? -1 : v.toInt(&ok);
     if (!ok || valor < 0 || valor > 255)
         throw db::Error(
-            QStringLiteral("El color de la tabla %1 tiene un valor de %2 no válido: %3")
-                .arg(tabla, QLatin1String(campo), v.isNull() ? QStringLiteral("Nulo") : v.toString()));
+            QStringLiteral("El color de la tabla %1 de la base de datos \"%2\" tiene un valor de %3 "
+                           "no válido: %4")
+                .arg(tabla, BaseElecciones->ruta(), QLatin1String(campo),
+                     v.isNull() ? QStringLiteral("Nulo") : v.toString()));
     return valor;
 }
 
@@ -78,7 +80,8 @@ void CargaColores()
     for (rs.moveFirst(); !rs.eof(); rs.moveNext(), ++i) {
         if (i >= int(PaletaColores.size()))
             throw db::Error(
-                QStringLiteral("La tabla COLORES tiene más de %1 filas").arg(PaletaColores.size() - 1));
+                QStringLiteral("La tabla COLORES de la base de datos \"%1\" tiene más de %2 filas")
+                    .arg(BaseElecciones->ruta(), QString::number(PaletaColores.size() - 1)));
         PaletaColores[i] = RGB(componente(rs, "rojo", colores), componente(rs, "verde", colores),
                                componente(rs, "azul", colores));
     }

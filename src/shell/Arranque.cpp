@@ -3,6 +3,8 @@
 #include "estado/Fallos.h"
 #include "estado/General.h"
 #include "maps/PintaMapas.h"
+#include "platform/db/ArchivoJet.h"
+#include "platform/db/Comprobacion.h"
 #include "platform/db/Database.h"
 #include "platform/settings/Ajustes.h"
 #include "platform/ui/Dialogos.h"
@@ -39,6 +41,36 @@ void leeCarpeta(const char *valor, QString &carpeta, bool *vacia = nullptr)
         *vacia = !hay;
 }
 
+// While a Jet file takes long to read (a damaged one may take the reader's
+// whole minute), the splash window is up and painted, so the operator sees
+// that the program is starting.
+class AvisoLecturaLarga
+{
+  public:
+    AvisoLecturaLarga()
+    {
+        db::estableceAvisoLectura([] {
+            frmEntrada::carga()->show();
+            QApplication::processEvents();
+        });
+    }
+    ~AvisoLecturaLarga() { db::estableceAvisoLectura({}); }
+    AvisoLecturaLarga(const AvisoLecturaLarga &) = delete;
+    AvisoLecturaLarga &operator=(const AvisoLecturaLarga &) = delete;
+};
+
+// The checks of the databases opened at start-up, running while it goes on.
+std::unique_ptr<db::Comprobacion> comprobacionElecciones;
+std::unique_ptr<db::Comprobacion> comprobacionIdiomas;
+
+// Waits for the checks and ends them; throws the damage one of them found.
+void esperaComprobaciones()
+{
+    for (auto *comprobacion : {&comprobacionElecciones, &comprobacionIdiomas})
+        if (const std::unique_ptr<db::Comprobacion> hecha = std::move(*comprobacion))
+            hecha->espera();
+}
+
 // Steps from the opening of the election database on: any failure ends start-up.
 void arrancaVentanas()
 {
@@ -46,6 +78,11 @@ void arrancaVentanas()
                                         ClaveBaseDatos(), EsquemaElecciones());
     BaseIdiomas = db::Database::abre(uneRuta(RutaDatos, QStringLiteral("idiomas.mdb")), db::Modo::SoloLectura,
                                      QString(), EsquemaIdiomas());
+    // Damage that no query of start-up meets (a page the first views do not
+    // read, a code that is not one) is looked for while start-up goes on,
+    // and refuses the file before the first tab shows any of its figures.
+    comprobacionElecciones = std::make_unique<db::Comprobacion>(*BaseElecciones, CodigosElecciones());
+    comprobacionIdiomas = std::make_unique<db::Comprobacion>(*BaseIdiomas, std::vector<db::ColumnaCodigo>{});
     TablaTextos = std::make_shared<db::Tabla>(
         BaseIdiomas->abreTabla(QStringLiteral("Textos"), QStringLiteral("Primarykey")));
     TablaAmbitos = std::make_shared<db::Tabla>(
@@ -86,8 +123,11 @@ void arrancaVentanas()
     QApplication::processEvents();
     // The splash window's close action may have ended the program meanwhile.
     menu = frmMenu::instancia();
-    if (!menu)
+    if (!menu) {
+        comprobacionElecciones.reset();
+        comprobacionIdiomas.reset();
         return;
+    }
 
     VistasIncrustadas = true;
     menu->setWindowTitle(Idioma::Texto(48));
@@ -99,6 +139,7 @@ void arrancaVentanas()
             w->setParent(menu, Qt::Widget);
             w->hide();
         }
+    esperaComprobaciones();
     MuestraVista();
     menu->activateWindow();
     menu->setFocus();
@@ -184,6 +225,7 @@ bool Main(int *codigoSalida)
     QApplication::processEvents();
 
     FicheroElecciones = QStringLiteral("Vortane2015.mdb");
+    const AvisoLecturaLarga aviso;
     AbreBaseAnalisis();
     TramoEscrutinio = TramoParticipacion = TramoCandidatura = QStringLiteral("0");
 
@@ -193,9 +235,18 @@ bool Main(int *codigoSalida)
         arrancaVentanas();
     } catch (...) {
         DescartaImagenesArranque();
-        RegistraFallo(std::current_exception());
-        ui::dialogos().mensaje(QStringLiteral("Error: ") + TextoFallo(std::current_exception()),
-                               ui::IconoMensaje::Ninguno, ui::BotonesMensaje::Aceptar);
+        std::exception_ptr fallo = std::current_exception();
+        RegistraFallo(fallo);
+        // A step that tripped over a damaged file: what the check found there
+        // says more (which file, and that it is damaged).
+        try {
+            esperaComprobaciones();
+        } catch (...) {
+            fallo = std::current_exception();
+            RegistraFallo(fallo);
+        }
+        ui::dialogos().mensaje(QStringLiteral("Error: ") + TextoFallo(fallo), ui::IconoMensaje::Ninguno,
+                               ui::BotonesMensaje::Aceptar);
         frmEntrada::descarga();
         return sal(1);
     }

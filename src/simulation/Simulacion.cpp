@@ -183,21 +183,20 @@ void AbreBaseAnalisis()
     } catch (const db::Error &e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.descripcion()));
     }
-    // Each link on its own: one that cannot be made leaves the other.
+    // Without both links no load of the analysis tab can work, and its
+    // statements would fail on tables missing from "analisis.mdb", which
+    // would be blamed for it: the tab says instead what kept the links from
+    // the election file (a wrong link password, a damaged file), naming it.
     try {
         BaseAnalisis->adjunta(uneRuta(RutaDatos, FicheroElecciones), QStringLiteral("elecciones"),
                               ClaveEnlaceElecciones(), EsquemaElecciones());
-    } catch (const db::Error &e) {
-        std::fprintf(stderr, "%s\n", qPrintable(e.descripcion()));
-        return;
-    }
-    for (const char *tabla : {"CANDIDATURAS", "RESULTADOS"}) {
-        try {
+        for (const char *tabla : {"CANDIDATURAS", "RESULTADOS"})
             BaseAnalisis->vinculaTabla(QLatin1String(tabla), QStringLiteral("elecciones"),
                                        QLatin1String(tabla));
-        } catch (const db::Error &e) {
-            std::fprintf(stderr, "%s\n", qPrintable(e.descripcion()));
-        }
+    } catch (const db::Error &e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.descripcion()));
+        MotivoSinBaseAnalisis = e.descripcion();
+        BaseAnalisis.reset();
     }
 }
 

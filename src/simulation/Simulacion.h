@@ -22,8 +22,9 @@ namespace General
 // Opens "analisis.mdb" in RutaAnalisis (creating it with its working tables
 // when there is none) and links CANDIDATURAS and RESULTADOS of the election
 // database into it, read-only. Reports nothing: when the file can be neither
-// opened nor created, BaseAnalisis stays unset and MotivoSinBaseAnalisis
-// says why; the analysis tab tells the operator.
+// opened nor created, or the election tables cannot be linked into it,
+// BaseAnalisis stays unset and MotivoSinBaseAnalisis says why; the analysis
+// tab tells the operator.
 void AbreBaseAnalisis();
 inline QString MotivoSinBaseAnalisis;
 // The password of the election database as the links give it: the setting

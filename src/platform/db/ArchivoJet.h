@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 struct sqlite3;
@@ -27,6 +28,16 @@ enum class Formato { SQLite, Jet4, Otro };
 // The message for a password that does not open 'ruta', whatever its format.
 [[nodiscard]] QString contrasenaNoValida(const QString &ruta);
 
+// The helper that reads Jet files is the one beside the program and may take
+// a minute; tests name another helper or give it another time (in ms). An
+// empty path and 0 restore the usual ones.
+void estableceLectorJet(const QString &lector, int plazoMs = 0);
+
+// Runs now and then while a Jet file is being read, once the reading has
+// taken a second: the caller shows that the program is busy and keeps its
+// windows painted. An empty function: nothing runs.
+void estableceAvisoLectura(std::function<void()> aviso);
+
 // A Jet file imported into a shared in-memory SQLite database. The data lives
 // as long as any holder of this object; uri() opens it (read-only when asked).
 class BaseJet
@@ -42,7 +53,8 @@ class BaseJet
     // them, _ACCESO excepted, which is dropped: the file carries its password
     // itself). An unchanged file already imported and still held is reused.
     // Throws Error naming the file for a wrong password, a damaged file or a
-    // table or column of the schema that the file lacks.
+    // table or column of the schema that the file lacks. A reading of the
+    // unchanged file that failed is not tried again: it fails the same way.
     static std::shared_ptr<BaseJet> importa(const QString &ruta, const QString &contrasena,
                                             const QString &esquema);
 

@@ -398,7 +398,7 @@ Database::Preparada Database::compila(const QString &sql) const
         if (sqlite3_prepare_v3(h, texto.constData(), int(texto.size()), SQLITE_PREPARE_PERSISTENT, &s,
                                &resto) != SQLITE_OK) {
             sqlite3_finalize(s);
-            throw errorSql(h, sql, ruta_);
+            throw falloSql(h, sql);
         }
         if (!s)
             throw Error(Error::Motivo::Consulta, ruta_, mensajeSql(QStringLiteral("sentencia vacía"), sql));
@@ -433,7 +433,7 @@ Database::Preparada Database::prepara(const QString &sql, const QVariantList &pa
                                sql));
     for (int i = 0; i < params.size(); ++i)
         if (enlaza(p.sentencia, i + 1, params.at(i)) != SQLITE_OK)
-            throw errorSql(p.h, sql, ruta_);
+            throw falloSql(p.h, sql);
     return p;
 }
 
@@ -456,7 +456,8 @@ void Database::sueltaSentenciasAlSalir()
         base->sentencias_.reset();
 }
 
-Database::Database(Llave, const QString &ruta, Modo modo, const QString &destino) : ruta_(ruta), modo_(modo)
+Database::Database(Llave, const QString &ruta, Modo modo, const QString &destino)
+    : ruta_(ruta), destino_(destino.isEmpty() ? ruta : destino), modo_(modo)
 {
     static std::atomic<int> siguiente{0};
     nombreConexion_ = QStringLiteral("vt_db_%1").arg(++siguiente);
@@ -473,7 +474,7 @@ Database::Database(Llave, const QString &ruta, Modo modo, const QString &destino
     }();
     Q_UNUSED(registrada);
     abiertas().insert(this);
-    c.setDatabaseName(destino.isEmpty() ? ruta : destino);
+    c.setDatabaseName(destino_);
     // URIs let adjunta() attach other files read-only.
     c.setConnectOptions(modo == Modo::SoloLectura ? QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI")
                                                   : QStringLiteral("QSQLITE_OPEN_URI"));
@@ -557,6 +558,33 @@ void Database::compruebaContrasena(const QString &esquema, const QString &rutaAr
     throw Error(contrasenaNoValida(rutaArchivo));
 }
 
+Error Database::falloSql(sqlite3 *h, const QString &sql) const
+{
+    Error error = errorSql(h, sql, ruta_);
+    if (error.motivo() != Error::Motivo::Danada || adjuntas_.empty())
+        return error;
+    auto suya = [&error](const Adjunta &a) { return Error(error.motivo(), a.ruta, error.detalle()); };
+    // The engine names the attached schema of a table or column it lost...
+    const QString motivo = QString::fromUtf8(sqlite3_errmsg(h));
+    for (const Adjunta &a : adjuntas_)
+        if (motivo.contains(a.alias + u'.', Qt::CaseInsensitive))
+            return suya(a);
+    // ... but not the file of a damaged page: the attached file that fails
+    // its integrity check is the one.
+    for (const Adjunta &a : adjuntas_) {
+        const QByteArray pragma =
+            QStringLiteral("PRAGMA %1.integrity_check(1)").arg(identificador(a.alias)).toUtf8();
+        sqlite3_stmt *s = nullptr;
+        bool sana = sqlite3_prepare_v2(h, pragma.constData(), int(pragma.size()), &s, nullptr) == SQLITE_OK &&
+                    s && sqlite3_step(s) == SQLITE_ROW &&
+                    qstrcmp(reinterpret_cast<const char *>(sqlite3_column_text(s, 0)), "ok") == 0;
+        sqlite3_finalize(s);
+        if (!sana)
+            return suya(a);
+    }
+    return error;
+}
+
 QSqlDatabase Database::conexion() const
 {
     return QSqlDatabase::database(nombreConexion_, false);
@@ -576,7 +604,7 @@ Recordset Database::consulta(const QString &sql, const QVariantList &params) con
         filas << std::move(fila);
     }
     if (r != SQLITE_DONE)
-        throw errorSql(p.h, sql, ruta_);
+        throw falloSql(p.h, sql);
     return Recordset(p.campos, std::move(filas));
 }
 
@@ -587,7 +615,7 @@ int Database::ejecuta(const QString &sql, const QVariantList &params)
     while ((r = sqlite3_step(p.sentencia)) == SQLITE_ROW) {
     }
     if (r != SQLITE_DONE)
-        throw errorSql(p.h, sql, ruta_);
+        throw falloSql(p.h, sql);
     return sqlite3_changes(p.h);
 }
 
@@ -604,12 +632,12 @@ int Database::ejecutaFilas(const QString &sql, const QVariantList &valores)
         sqlite3_reset(p.sentencia);
         for (int i = 0; i < porFila; ++i)
             if (enlaza(p.sentencia, i + 1, valores.at(fila + i)) != SQLITE_OK)
-                throw errorSql(p.h, sql, ruta_);
+                throw falloSql(p.h, sql);
         int r;
         while ((r = sqlite3_step(p.sentencia)) == SQLITE_ROW) {
         }
         if (r != SQLITE_DONE)
-            throw errorSql(p.h, sql, ruta_);
+            throw falloSql(p.h, sql);
         cambios += sqlite3_changes(p.h);
     }
     return cambios;
@@ -662,6 +690,7 @@ void Database::adjunta(const QString &ruta, const QString &alias, const QString 
     }
     if (copia)
         copiasJet_.push_back(std::move(copia));
+    adjuntas_.push_back({alias, ruta});
 }
 
 void Database::vinculaTabla(const QString &nombreLocal, const QString &alias, const QString &tabla)
@@ -671,8 +700,14 @@ void Database::vinculaTabla(const QString &nombreLocal, const QString &alias, co
                        "COLLATE NOCASE")
             .arg(identificador(alias)),
         {tabla});
-    if (origen.vacio())
-        throw Error(QStringLiteral("No existe la tabla \"%1\" en la base adjunta \"%2\".").arg(tabla, alias));
+    if (origen.vacio()) {
+        QString archivo = alias;
+        for (const Adjunta &a : adjuntas_)
+            if (a.alias.compare(alias, Qt::CaseInsensitive) == 0)
+                archivo = a.ruta;
+        throw Error(
+            QStringLiteral("No existe la tabla \"%1\" en la base de datos \"%2\".").arg(tabla, archivo));
+    }
     for (const QString &esquema : {QStringLiteral("temp"), QStringLiteral("main")}) {
         const QString catalogo =
             esquema == u"temp" ? QStringLiteral("sqlite_temp_master") : QStringLiteral("main.sqlite_master");
@@ -751,10 +786,10 @@ bool Tabla::seek(const QVariantList &claves)
     if (!base_)
         throw Error(QStringLiteral("La tabla no está abierta."));
     if (claves.isEmpty() || claves.size() > claves_.size())
-        throw Error(QStringLiteral("Búsqueda en \"%1\" con %2 valores; el índice tiene %3 claves.")
-                        .arg(tabla_)
-                        .arg(claves.size())
-                        .arg(claves_.size()));
+        throw Error(
+            QStringLiteral("Búsqueda en la tabla \"%1\" de la base de datos \"%2\" con %3 valores; el "
+                           "índice tiene %4 claves.")
+                .arg(tabla_, base_->ruta(), QString::number(claves.size()), QString::number(claves_.size())));
     actual_ = base_->consulta(sqlPorNumeroClaves_.at(claves.size() - 1), claves);
     noMatch_ = actual_.vacio();
     return !noMatch_;

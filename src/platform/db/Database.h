@@ -11,6 +11,8 @@
 #include <optional>
 #include <vector>
 
+struct sqlite3;
+
 namespace db
 {
 
@@ -114,6 +116,10 @@ class Database : public std::enable_shared_from_this<Database>
     [[nodiscard]] bool existeTabla(const QString &nombre) const; // table or view
     [[nodiscard]] const QString &ruta() const { return ruta_; }
     [[nodiscard]] Modo modo() const { return modo_; }
+    // What the connection opens: the file itself, or the in-memory copy of a
+    // Jet file (an SQLite URI).
+    [[nodiscard]] const QString &destino() const { return destino_; }
+    [[nodiscard]] bool esCopiaEnMemoria() const { return destino_ != ruta_; }
     [[nodiscard]] QSqlDatabase conexion() const;
 
   private:
@@ -130,11 +136,20 @@ class Database : public std::enable_shared_from_this<Database>
     static void sueltaSentenciasAlSalir();
     void compruebaContrasena(const QString &esquema, const QString &rutaArchivo,
                              const QString &contrasena) const;
+    // The failure of 'sql' on this connection, naming the file it lies in:
+    // an attached file's damage is that file's, not this one's.
+    [[nodiscard]] Error falloSql(sqlite3 *h, const QString &sql) const;
 
     QString ruta_;
+    QString destino_;
     Modo modo_;
     QString nombreConexion_;
     std::vector<std::shared_ptr<BaseJet>> copiasJet_; // kept alive while this connection reads them
+    struct Adjunta {
+        QString alias;
+        QString ruta;
+    };
+    std::vector<Adjunta> adjuntas_;
     // Statements are compiled once and reused: most look-ups run the same
     // few statements with other values thousands of times.
     std::unique_ptr<Sentencias> sentencias_;

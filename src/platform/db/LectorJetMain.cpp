@@ -2,11 +2,14 @@
 // its own, so a damaged file that makes libmdb end or crash takes only the
 // helper down. Arguments: the file, then one argument per table, the table's
 // name followed by its columns, separated by the unit separator (0x1f). The
-// stream of records goes to standard output (see LectorMdb.h).
+// stream of records goes to standard output (see LectorMdb.h), and nothing
+// else does.
 #include "platform/db/LectorMdb.h"
 
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 int main(int argc, char **argv)
 {
@@ -33,5 +36,11 @@ int main(int argc, char **argv)
         }
         tablas.push_back(std::move(t));
     }
-    return db::mdb::vuelcaTablas(argv[1], tablas, 1);
+    // libmdb prints to standard output too (a dump of a page it does not
+    // understand): the records go to a descriptor of their own, and what
+    // libmdb prints goes to standard error, so it never lands in the stream.
+    const int flujo = ::dup(STDOUT_FILENO);
+    if (flujo < 0 || ::dup2(STDERR_FILENO, STDOUT_FILENO) < 0)
+        return 71;
+    return db::mdb::vuelcaTablas(argv[1], tablas, flujo);
 }

@@ -2,8 +2,13 @@
 
 #include <mdbtools.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <deque>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace db::mdb
@@ -16,7 +21,6 @@ constexpr int kMascaraDesplazamiento = 0x1fff; // row offsets carry flags above 
 constexpr std::uint32_t kMemoEnLinea = 0x80000000u;
 constexpr std::uint32_t kMemoUnaPagina = 0x40000000u;
 constexpr std::uint32_t kMemoLongitud = 0x3fffffffu;
-constexpr std::size_t kLargoMaximo = std::size_t(1) << 28; // beyond any file of this kind
 
 std::uint32_t u32(const unsigned char *p)
 {
@@ -24,33 +28,24 @@ std::uint32_t u32(const unsigned char *p)
            std::uint32_t(p[3]) << 24;
 }
 
-// Buffered writer to the pipe. A failed write means the parent is gone.
-class Salida
+// One record of the stream, built in memory: a row goes out only when every
+// value of it could be read, so an error never lands in the middle of a row.
+class Bloque
 {
   public:
-    explicit Salida(int fd) : fd_(fd) { buf_.reserve(kBloque + 1024); }
-
-    void byte(unsigned char b)
-    {
-        buf_.push_back(char(b));
-        vacia();
-    }
+    void byte(unsigned char b) { datos_.push_back(char(b)); }
     void entero32(std::uint32_t v)
     {
         for (int i = 0; i < 4; ++i)
-            buf_.push_back(char((v >> (8 * i)) & 0xff));
+            datos_.push_back(char((v >> (8 * i)) & 0xff));
     }
-    void bytes(const void *p, std::size_t n)
-    {
-        buf_.append(static_cast<const char *>(p), n);
-        vacia();
-    }
+    void bytes(const void *p, std::size_t n) { datos_.append(static_cast<const char *>(p), n); }
     void entero(std::int64_t v)
     {
         byte(kEntero);
         const auto u = static_cast<std::uint64_t>(v);
         for (int i = 0; i < 8; ++i)
-            buf_.push_back(char((u >> (8 * i)) & 0xff));
+            datos_.push_back(char((u >> (8 * i)) & 0xff));
     }
     void real(double d)
     {
@@ -65,26 +60,42 @@ class Salida
         entero32(std::uint32_t(n));
         bytes(p, n);
     }
+    void limpia() { datos_.clear(); }
+    [[nodiscard]] const std::string &datos() const { return datos_; }
+
+  private:
+    std::string datos_;
+};
+
+// Buffered writer to the pipe. A failed write means the parent is gone.
+class Salida
+{
+  public:
+    explicit Salida(int fd) : fd_(fd) { buf_.reserve(kUmbral + 1024); }
+
+    void escribe(const Bloque &r)
+    {
+        buf_ += r.datos();
+        if (buf_.size() >= kUmbral)
+            ok_ = ok_ && vuelca();
+    }
     void error(CodigoError codigo, const std::string &que)
     {
-        byte(kError);
-        byte(codigo);
-        largo(kBinario, que.data(), que.size());
+        Bloque r;
+        r.byte(kError);
+        r.byte(codigo);
+        r.largo(kBinario, que.data(), que.size());
+        escribe(r);
     }
     bool termina()
     {
-        ok_ = ok_ && escribe();
+        ok_ = ok_ && vuelca();
         return ok_;
     }
 
   private:
-    static constexpr std::size_t kBloque = 1 << 16;
-    void vacia()
-    {
-        if (buf_.size() >= kBloque)
-            ok_ = ok_ && escribe();
-    }
-    bool escribe()
+    static constexpr std::size_t kUmbral = 1 << 16;
+    bool vuelca()
     {
         std::size_t hecho = 0;
         while (hecho < buf_.size()) {
@@ -108,10 +119,18 @@ struct Danada {
     std::string motivo;
 };
 
+// What the reading of one file needs beside libmdb's handle.
+struct Archivo {
+    MdbHandle *mdb;
+    std::size_t tamano; // bytes of the file: no value can hold more
+};
+
 // Contents of a memo or OLE value: inline, on one long-value page, or on a
-// chain of them. Every length is checked against the page it comes from, and
-// the chain can hold no more than the length announced in the header.
-std::string valorLargo(MdbHandle *mdb, const unsigned char *cab, std::size_t n)
+// chain of them. Every length is checked against the page it comes from and
+// the announced length against the file, and a chain may not come back to a
+// row it has been through: a damaged header or link would otherwise make
+// the walk read the same page over and over, up to a length of gigabytes.
+std::string valorLargo(const Archivo &archivo, const unsigned char *cab, std::size_t n)
 {
     if (n == 0)
         return {};
@@ -125,16 +144,21 @@ std::string valorLargo(MdbHandle *mdb, const unsigned char *cab, std::size_t n)
             throw Danada{"valor en línea más largo que su fila"};
         return std::string(reinterpret_cast<const char *>(cab + MDB_MEMO_OVERHEAD), longitud);
     }
+    MdbHandle *mdb = archivo.mdb;
     const std::size_t tamPagina = std::size_t(mdb->fmt->pg_size);
     std::uint32_t filaPagina = u32(cab + 4);
-    if (longitud > kLargoMaximo)
-        throw Danada{"valor largo de longitud imposible"};
+    if (longitud > archivo.tamano)
+        throw Danada{"valor largo más largo que el archivo"};
     std::string valor;
     valor.reserve(std::min<std::size_t>(longitud, 1 << 20));
     const bool unaPagina = (cabecera & kMemoUnaPagina) != 0;
     if (!unaPagina && (cabecera & 0xc0000000u) != 0)
         throw Danada{"marca de valor largo desconocida"};
+    std::vector<std::uint32_t> recorridas;
     while (valor.size() < longitud) {
+        if (std::find(recorridas.begin(), recorridas.end(), filaPagina) != recorridas.end())
+            throw Danada{"cadena de valor largo que vuelve sobre sí misma"};
+        recorridas.push_back(filaPagina);
         void *pagina = nullptr;
         int inicio = 0;
         std::size_t largo = 0;
@@ -160,8 +184,9 @@ std::string valorLargo(MdbHandle *mdb, const unsigned char *cab, std::size_t n)
     return valor;
 }
 
-void escribeValor(Salida &out, MdbHandle *mdb, const MdbColumn *col, const MdbField &campo)
+void escribeValor(Bloque &out, const Archivo &archivo, const MdbColumn *col, const MdbField &campo)
 {
+    MdbHandle *mdb = archivo.mdb;
     if (col->col_type == MDB_BOOL) { // the null bit is the value
         out.entero(campo.is_null ? 0 : 1);
         return;
@@ -220,13 +245,13 @@ void escribeValor(Salida &out, MdbHandle *mdb, const MdbColumn *col, const MdbFi
         return;
     }
     case MDB_MEMO: {
-        const std::string bruto = valorLargo(mdb, p, n);
+        const std::string bruto = valorLargo(archivo, p, n);
         const std::string t = textoJet4(reinterpret_cast<const unsigned char *>(bruto.data()), bruto.size());
         out.largo(kTexto, t.data(), t.size());
         return;
     }
     case MDB_OLE: {
-        const std::string bruto = valorLargo(mdb, p, n);
+        const std::string bruto = valorLargo(archivo, p, n);
         out.largo(kBinario, bruto.data(), bruto.size());
         return;
     }
@@ -239,21 +264,82 @@ void escribeValor(Salida &out, MdbHandle *mdb, const MdbColumn *col, const MdbFi
     }
 }
 
-MdbCatalogEntry *entradaDe(MdbHandle *mdb, const std::string &nombre)
+// The tables of the file, from its catalogue (the table MSysObjects, whose
+// definition is on page 2), without the properties of each object: libmdb's
+// own reading of the catalogue parses them, and a damaged property record
+// makes it allocate without end. The program needs none of them.
+class Catalogo
 {
-    for (unsigned i = 0; i < mdb->num_catalog; ++i) {
-        auto *e = static_cast<MdbCatalogEntry *>(g_ptr_array_index(mdb->catalog, i));
-        if (e->object_type == MDB_TABLE && g_ascii_strcasecmp(e->object_name, nombre.c_str()) == 0)
-            return e;
+  public:
+    // False when the catalogue cannot be read.
+    bool lee(MdbHandle *mdb)
+    {
+        MdbCatalogEntry sistema{};
+        sistema.mdb = mdb;
+        std::snprintf(sistema.object_name, sizeof sistema.object_name, "MSysObjects");
+        sistema.object_type = MDB_TABLE;
+        sistema.table_pg = 2;
+        MdbTableDef *tabla = mdb_read_table(&sistema);
+        if (!tabla)
+            return false;
+        struct Libera {
+            MdbTableDef *t;
+            ~Libera() { mdb_free_tabledef(t); }
+        } libera{tabla};
+        if (!mdb_read_columns(tabla))
+            return false;
+        // libmdb writes the text of each bound column, and of every boolean
+        // column, into its buffer on every row.
+        std::vector<std::string> buferes(tabla->num_cols);
+        int id = -1, nombre = -1, tipo = -1;
+        for (unsigned k = 0; k < tabla->num_cols; ++k) {
+            auto *col = static_cast<MdbColumn *>(g_ptr_array_index(tabla->columns, k));
+            if (std::strcmp(col->name, "Id") == 0)
+                id = int(k);
+            else if (std::strcmp(col->name, "Name") == 0)
+                nombre = int(k);
+            else if (std::strcmp(col->name, "Type") == 0)
+                tipo = int(k);
+            else if (col->col_type != MDB_BOOL)
+                continue;
+            buferes[k].assign(mdb->bind_size + 1, '\0');
+            mdb_bind_column(tabla, int(k + 1), buferes[k].data(), nullptr);
+        }
+        if (id < 0 || nombre < 0 || tipo < 0)
+            return false;
+        mdb_rewind_table(tabla);
+        while (mdb_fetch_row(tabla)) {
+            if ((std::atoi(buferes[std::size_t(tipo)].c_str()) & 0x7f) != MDB_TABLE)
+                continue;
+            MdbCatalogEntry &e = tablas_.emplace_back();
+            e.mdb = mdb;
+            std::snprintf(e.object_name, sizeof e.object_name, "%s", buferes[std::size_t(nombre)].c_str());
+            e.object_type = MDB_TABLE;
+            e.table_pg = std::strtoul(buferes[std::size_t(id)].c_str(), nullptr, 10) & 0x00ffffffu;
+        }
+        return true;
     }
-    return nullptr;
-}
+
+    // The entry of a table by its name, without regard to ASCII case.
+    MdbCatalogEntry *busca(const std::string &nombre)
+    {
+        for (MdbCatalogEntry &e : tablas_)
+            if (g_ascii_strcasecmp(e.object_name, nombre.c_str()) == 0)
+                return &e;
+        return nullptr;
+    }
+
+  private:
+    std::deque<MdbCatalogEntry> tablas_; // a table definition keeps a pointer to its entry
+};
 
 // One table, its rows in the order of the pages. Returns false after writing
 // an error record.
-bool vuelcaTabla(Salida &out, MdbHandle *mdb, const TablaPedida &pedida, std::uint32_t numero)
+bool vuelcaTabla(Salida &out, const Archivo &archivo, Catalogo &catalogo, const TablaPedida &pedida,
+                 std::uint32_t numero)
 {
-    MdbCatalogEntry *entrada = entradaDe(mdb, pedida.nombre);
+    MdbHandle *mdb = archivo.mdb;
+    MdbCatalogEntry *entrada = catalogo.busca(pedida.nombre);
     if (!entrada) {
         out.error(kFaltaTabla, pedida.nombre);
         return false;
@@ -298,8 +384,10 @@ bool vuelcaTabla(Salida &out, MdbHandle *mdb, const TablaPedida &pedida, std::ui
         }
     }
 
-    out.byte(kTabla);
-    out.entero32(numero);
+    Bloque registro;
+    registro.byte(kTabla);
+    registro.entero32(numero);
+    out.escribe(registro);
     std::vector<MdbField> campos(tabla->num_cols);
     std::vector<int> campoDe(tabla->num_cols);
     unsigned filas = 0;
@@ -317,13 +405,15 @@ bool vuelcaTabla(Salida &out, MdbHandle *mdb, const TablaPedida &pedida, std::ui
             for (int i = 0; i < n; ++i)
                 if (campos[i].colnum >= 0 && unsigned(campos[i].colnum) < tabla->num_cols)
                     campoDe[campos[i].colnum] = i;
-            out.byte(kFila);
+            registro.limpia();
+            registro.byte(kFila);
             for (int k : columnas) {
                 if (campoDe[k] < 0)
                     throw Danada{"fila sin una de sus columnas"};
                 auto *col = static_cast<MdbColumn *>(g_ptr_array_index(tabla->columns, k));
-                escribeValor(out, mdb, col, campos[campoDe[k]]);
+                escribeValor(registro, archivo, col, campos[campoDe[k]]);
             }
+            out.escribe(registro);
             ++filas;
         }
     } catch (const Danada &d) {
@@ -396,6 +486,13 @@ std::string textoJet4(const unsigned char *datos, std::size_t n)
 int vuelcaTablas(const char *ruta, const std::vector<TablaPedida> &tablas, int fd)
 {
     Salida out(fd);
+    struct stat datos {
+    };
+    if (::stat(ruta, &datos) != 0) {
+        out.error(kDanada, "no se puede abrir");
+        out.termina();
+        return 3;
+    }
     MdbHandle *mdb = mdb_open(ruta, MDB_NOFLAGS);
     if (!mdb) {
         out.error(kDanada, "no se puede abrir");
@@ -403,19 +500,23 @@ int vuelcaTablas(const char *ruta, const std::vector<TablaPedida> &tablas, int f
         return 3;
     }
     int estado = 0;
-    if (!mdb_read_catalog(mdb, MDB_TABLE)) {
+    Catalogo catalogo;
+    if (!catalogo.lee(mdb)) {
         out.error(kDanada, "catálogo ilegible");
         estado = 3;
     } else {
         for (std::uint32_t i = 0; i < tablas.size(); ++i) {
-            if (!vuelcaTabla(out, mdb, tablas[i], i)) {
+            if (!vuelcaTabla(out, {mdb, std::size_t(datos.st_size)}, catalogo, tablas[i], i)) {
                 estado = 2;
                 break;
             }
         }
     }
-    if (estado == 0)
-        out.byte(kFin);
+    if (estado == 0) {
+        Bloque fin;
+        fin.byte(kFin);
+        out.escribe(fin);
+    }
     mdb_close(mdb);
     if (!out.termina())
         return 4;

@@ -6,7 +6,8 @@
 //
 // The helper writes a stream of records to a pipe, all integers little-endian:
 //   'T' u32 table               the rows that follow belong to that table
-//   'R' value * columns         one row, the values in the order asked for
+//   'R' value * columns         one row, the values in the order asked for;
+//                               a row is written whole or not at all
 //   'E' u8 code, u32 n, n bytes an error (the bytes name the table/column)
 //   'F'                         the end: every table read in full
 // A value is a kind byte, then: nothing (null), i64 (integer), the 8 bytes

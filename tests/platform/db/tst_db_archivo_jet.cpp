@@ -2,6 +2,7 @@
 // against the password in their header, read into memory exactly as the
 // SQLite databases they were made from, and refused with a message naming the
 // file when damaged.
+#include "fixtures/db/Danos.h"
 #include "platform/db/ArchivoJet.h"
 #include "platform/db/Database.h"
 
@@ -256,6 +257,15 @@ class TestArchivoJet : public QObject
                                          << "Falta la tabla \"COLORES\"";
         QTest::newRow("solo la cabecera") << "cabecera"
                                           << "incompleto";
+        // A long value whose chain leads back to itself, announcing its own
+        // length or 250 MB: refused at once, never read round and round.
+        QTest::newRow("valor largo en ciclo") << "ciclo"
+                                              << "PARTIDOS: cadena de valor largo que vuelve sobre sí misma";
+        QTest::newRow("valor largo de 250 MB") << "enorme"
+                                               << "PARTIDOS: valor largo más largo que el archivo";
+        // The reader's reason, though the row was half read when it failed.
+        QTest::newRow("fallo a media fila") << "enlace"
+                                            << "PARTIDOS: página de valor largo ilegible";
     }
     void danado()
     {
@@ -301,6 +311,12 @@ class TestArchivoJet : public QObject
             datos[i + 12] = 'Z';
         } else if (caso == "cabecera")
             datos.truncate(kPagina);
+        else if (caso == "ciclo")
+            QVERIFY(fixtures::danaValorLargo(datos, fixtures::DanoValorLargo::Ciclo));
+        else if (caso == "enorme")
+            QVERIFY(fixtures::danaValorLargo(datos, fixtures::DanoValorLargo::LongitudEnorme));
+        else if (caso == "enlace")
+            QVERIFY(fixtures::danaValorLargo(datos, fixtures::DanoValorLargo::EnlaceRoto));
         const QString archivo = ruta(caso + ".mdb");
         escribe(archivo, datos);
         fallaAlAbrir(archivo, kClave, fragmento);
@@ -309,6 +325,66 @@ class TestArchivoJet : public QObject
         auto otra = Database::crea(ruta(caso + "-otra.sqlite"));
         QVERIFY_THROWS_EXCEPTION(db::Error, otra->adjunta(archivo, "e", kClave, esquema("elecciones.sql")));
         QVERIFY(otra->consulta("SELECT name FROM pragma_database_list WHERE name = 'e'").vacio());
+    }
+
+    // The properties of the catalogue's objects are no business of the
+    // program: damaged ones (a record the reading library would parse round
+    // and round, gigabytes deep) leave the file as readable as it was.
+    void propiedadesIlegibles()
+    {
+        QByteArray datos = lee(muestra("Vortane2015.mdb"));
+        QVERIFY(fixtures::danaPropiedades(datos));
+        const QString archivo = ruta("propiedades.mdb");
+        escribe(archivo, datos);
+        auto jet = Database::abre(archivo, Modo::SoloLectura, kClave, esquema("elecciones.sql"));
+        auto origen = Database::abre(muestra("Vortane2015.source.sqlite"), Modo::SoloLectura, kClave);
+        const QString sql = QStringLiteral("SELECT count(*) AS n, sum(VOTOS_ACT) AS v FROM RESULTADOS");
+        QCOMPARE(jet->consulta(sql).valor("n"), origen->consulta(sql).valor("n"));
+        QCOMPARE(jet->consulta(sql).valor("v"), origen->consulta(sql).valor("v"));
+    }
+
+    // A reader that goes wrong is cut short. One that never ends is given up
+    // after its time, and only once for an unchanged file (start-up reads the
+    // election file twice); one that announces a value larger than the file
+    // could hold is not waited for.
+    void lectorQueFalla_data()
+    {
+        QTest::addColumn<QString>("guion");
+        QTest::addColumn<QString>("fragmento");
+        QTest::newRow("no termina") << "exec sleep 60"
+                                    << "la lectura no termina";
+        QTest::newRow("valor desmedido") << "printf 'T\\0\\0\\0\\0R\\3\\0\\0\\0\\20'; "
+                                            "head -c 4000000 /dev/zero"
+                                         << "respuesta del lector no válida";
+    }
+    void lectorQueFalla()
+    {
+        QFETCH(QString, guion);
+        QFETCH(QString, fragmento);
+        const QString lector = ruta(QStringLiteral("lector-%1.sh").arg(QTest::currentDataTag()));
+        const QString registro = lector + QStringLiteral(".log");
+        escribe(lector, QStringLiteral("#!/bin/sh\necho >> '%1'\n%2\n").arg(registro, guion).toUtf8());
+        QVERIFY(QFile::setPermissions(lector, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        const QString archivo = ruta(QStringLiteral("lector-%1.mdb").arg(QTest::currentDataTag()));
+        QVERIFY(QFile::copy(muestra("idiomas.mdb"), archivo));
+        db::estableceLectorJet(lector, 1000);
+        for (int vez = 0; vez < 2; ++vez)
+            fallaAlAbrir(archivo, {}, fragmento, esquema("idiomas.sql"));
+        db::estableceLectorJet({});
+        QCOMPARE(lee(registro).count('\n'), 1);
+    }
+
+    // The reader is the one beside the program: a missing one is named there.
+    void lectorAusente()
+    {
+        const QString lector = ruta("no-instalado/vortane2015-jet");
+        db::estableceLectorJet(lector);
+        fallaAlAbrir(muestra("idiomas.mdb"), {}, QStringLiteral("falta el lector \"%1\"").arg(lector),
+                     esquema("idiomas.sql"));
+        db::estableceLectorJet({});
+        // A missing reader says nothing about the file, which reads once it is there.
+        auto base = Database::abre(muestra("idiomas.mdb"), Modo::SoloLectura, {}, esquema("idiomas.sql"));
+        QVERIFY(!base->consulta("SELECT * FROM Textos").vacio());
     }
 
     void sinEsquemaNoSeLee()

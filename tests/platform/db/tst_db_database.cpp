@@ -1,4 +1,5 @@
 #include "fixtures/db/BaseElecciones.h"
+#include "fixtures/db/Danos.h"
 #include "platform/db/Database.h"
 
 #include <QFile>
@@ -262,9 +263,57 @@ class TestDatabase : public QObject
         QCOMPARE(analisis->consulta("SELECT SIGLA FROM SIMULACION").texto("SIGLA"), QString("AAA"));
         QVERIFY(
             analisis->consulta("SELECT name FROM main.sqlite_master WHERE name = 'CANDIDATURAS'").vacio());
-        QVERIFY_THROWS_EXCEPTION(db::Error, analisis->vinculaTabla("X", "elecciones", "NOEXISTE"));
+        try {
+            analisis->vinculaTabla("X", "elecciones", "NOEXISTE");
+            QFAIL("must throw");
+        } catch (const db::Error &e) {
+            QVERIFY2(e.descripcion().contains(copia), qPrintable(e.descripcion()));
+        }
         // Attached read-only: the links never write into the election file.
         QVERIFY_THROWS_EXCEPTION(db::Error, analisis->ejecuta("DELETE FROM CANDIDATURAS"));
+    }
+
+    // A statement that meets damage names the file the damage is in: the
+    // attached file's own, or this connection's.
+    void falloEnLaBaseAdjunta_data()
+    {
+        QTest::addColumn<bool>("danaLaAdjunta");
+        QTest::newRow("la adjunta") << true;
+        QTest::newRow("la propia") << false;
+    }
+    void falloEnLaBaseAdjunta()
+    {
+        QFETCH(bool, danaLaAdjunta);
+        const QString adjunta = ruta(QStringLiteral("adjunta-%1.mdb").arg(danaLaAdjunta));
+        const QString propia = ruta(QStringLiteral("propia-%1.mdb").arg(danaLaAdjunta));
+        {
+            auto b = fixtures::creaBaseElecciones(adjunta);
+            auto p = Database::crea(propia);
+            p->ejecuta("CREATE TABLE SIMULACION (CANDIDATURA TEXT, SIGLA TEXT)");
+            db::Transaccion tb(*b), tp(*p);
+            // Enough rows for each table to take pages of its own.
+            for (int i = 0; i < 400; ++i) {
+                const QString codigo = QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0'));
+                fixtures::insertaFila(*b, "CANDIDATURAS",
+                                      {{"CANDIDATURA", codigo}, {"SIGLA", "SIGLA " + codigo}});
+                p->ejecuta("INSERT INTO SIMULACION VALUES (?, ?)", {codigo, "SIGLA " + codigo});
+            }
+            tb.commit();
+            tp.commit();
+        }
+        auto analisis = Database::abre(propia, Modo::LecturaEscritura);
+        analisis->adjunta(adjunta, "elecciones", fixtures::contrasenaPruebas);
+        analisis->vinculaTabla("CANDIDATURAS", "elecciones", "CANDIDATURAS");
+        QVERIFY(fixtures::danaPaginaSqlite(danaLaAdjunta ? adjunta : propia,
+                                           danaLaAdjunta ? "CANDIDATURAS" : "SIMULACION"));
+        try {
+            (void)analisis->consulta("SELECT count(*) FROM SIMULACION AS S, CANDIDATURAS AS C "
+                                     "WHERE S.CANDIDATURA = C.CANDIDATURA AND C.SIGLA <> ''");
+            QFAIL("the damage must be met");
+        } catch (const db::Error &e) {
+            QCOMPARE(e.motivo(), db::Error::Motivo::Danada);
+            QCOMPARE(e.ruta(), danaLaAdjunta ? adjunta : propia);
+        }
     }
 
     void adjuntaFalla_data()

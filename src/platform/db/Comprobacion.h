@@ -1,0 +1,57 @@
+#pragma once
+
+// The soundness of a database opened to be read, checked beside the work
+// that reads it: damage that SQLite meets only in the pages a query happens
+// to touch, or values no query refuses, would otherwise show as wrong
+// figures, or as nothing at all.
+
+#include "platform/db/Recordset.h"
+
+#include <QString>
+
+#include <optional>
+#include <thread>
+#include <vector>
+
+namespace db
+{
+
+class Database;
+
+// A text column whose values are codes of a fixed number of digits ("08",
+// "019"); Null is allowed.
+struct ColumnaCodigo {
+    QString tabla;
+    QString columna;
+    int cifras;
+};
+
+// Checks an open database on threads of its own, each through a read-only
+// connection of its own: the structure of the file (SQLite's integrity
+// check; not for the in-memory copy of a Jet file, which the program wrote
+// itself)
+// and, beside it, in either format, the code columns given. Tables or
+// columns the file lacks are not this check's business.
+class Comprobacion
+{
+  public:
+    Comprobacion(const Database &base, std::vector<ColumnaCodigo> codigos);
+    ~Comprobacion(); // waits for the threads
+    Comprobacion(const Comprobacion &) = delete;
+    Comprobacion &operator=(const Comprobacion &) = delete;
+
+    // Waits for the outcome. Throws Error naming the file and what is wrong
+    // with it (the engine's own report goes in the detail); damage of the
+    // structure comes first, as it may spoil codes too.
+    void espera();
+
+  private:
+    struct Parte {
+        std::optional<Error> fallo;
+        std::thread hilo;
+    };
+    Parte estructura_;
+    Parte codigos_;
+};
+
+} // namespace db

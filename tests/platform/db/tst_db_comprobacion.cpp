@@ -1,0 +1,117 @@
+// The check of a database opened to be read: the structure of an SQLite file
+// and the code columns in either format, each failure naming the file and
+// what is wrong.
+#include "fixtures/db/BaseElecciones.h"
+#include "fixtures/db/Danos.h"
+#include "platform/db/Comprobacion.h"
+#include "platform/db/Database.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using db::Database;
+using db::Modo;
+
+namespace
+{
+
+QString esquema(const QString &nombre)
+{
+    QFile f(QStringLiteral(VT_SOURCE_DIR "/data/schema/") + nombre);
+    if (!f.open(QIODevice::ReadOnly))
+        qFatal("no schema %s", qPrintable(nombre));
+    return QString::fromUtf8(f.readAll());
+}
+
+const std::vector<db::ColumnaCodigo> kCodigos = {
+    {"AMBITOS", "AUTONOMIA", 2},        {"AMBITOS", "PROVINCIA", 2},        {"AMBITOS", "MUNICIPIO", 3},
+    {"CANDIDATURAS", "CANDIDATURA", 4}, {"CANDIDATURAS", "AGR_ESTATAL", 4}, {"NO_EXISTE", "CODIGO", 2},
+    {"AMBITOS", "NO_EXISTE", 2},
+};
+
+} // namespace
+
+class TestComprobacion : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir dir_;
+
+  private slots:
+    void initTestCase() { QVERIFY(dir_.isValid()); }
+
+    void baseSqlite_data()
+    {
+        QTest::addColumn<QString>("dano");
+        QTest::addColumn<QStringList>("fragmentos"); // empty: the check passes
+        QTest::newRow("sana") << "" << QStringList{};
+        QTest::newRow("página de una tabla") << "pagina" << QStringList{"no supera la comprobación"};
+        QTest::newRow("código con una letra")
+            << "letra" << QStringList{"PROVINCIA", "AMBITOS", "\"0x\"", "2 cifras"};
+        QTest::newRow("código corto") << "corto" << QStringList{"CANDIDATURA", "CANDIDATURAS", "\"12\""};
+        QTest::newRow("código con espacio") << "espacio" << QStringList{"MUNICIPIO", "\"19 \""};
+    }
+    void baseSqlite()
+    {
+        QFETCH(QString, dano);
+        QFETCH(QStringList, fragmentos);
+        const QString ruta = dir_.filePath(QStringLiteral("elecciones-%1.mdb").arg(dano));
+        {
+            auto b = fixtures::creaBaseElecciones(ruta);
+            db::Transaccion t(*b);
+            // Enough rows for the table to take pages of its own.
+            for (int i = 0; i < 400; ++i)
+                fixtures::insertaFila(
+                    *b, "CANDIDATURAS",
+                    {{"CANDIDATURA", QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0'))},
+                     {"SIGLA", QStringLiteral("SIGLA %1").arg(i)},
+                     {"AGR_ESTATAL", i % 3 ? QVariant(QStringLiteral("0001")) : QVariant()}});
+            fixtures::insertaFila(*b, "AMBITOS",
+                                  {{"AUTONOMIA", "09"},
+                                   {"PROVINCIA", dano == "letra" ? "0x" : "08"},
+                                   {"COMARCA", "13"},
+                                   {"MUNICIPIO", dano == "espacio" ? "19 " : "019"},
+                                   {"DISTRITO", "00"}});
+            if (dano == "corto")
+                b->ejecuta("UPDATE CANDIDATURAS SET CANDIDATURA = '12' WHERE CANDIDATURA = '0399'");
+            t.commit();
+        }
+        if (dano == "pagina")
+            QVERIFY(fixtures::danaPaginaSqlite(ruta, "CANDIDATURAS"));
+        auto base = Database::abre(ruta, Modo::SoloLectura, fixtures::contrasenaPruebas);
+        db::Comprobacion comprobacion(*base, kCodigos);
+        try {
+            comprobacion.espera();
+            QVERIFY2(fragmentos.isEmpty(), "the check must fail");
+        } catch (const db::Error &e) {
+            QVERIFY2(!fragmentos.isEmpty(), qPrintable(e.descripcion()));
+            QVERIFY2(e.descripcion().contains(QStringLiteral("\"%1\"").arg(ruta)),
+                     qPrintable(e.descripcion()));
+            for (const QString &f : fragmentos)
+                QVERIFY2(e.descripcion().contains(f), qPrintable(e.descripcion()));
+        }
+    }
+
+    // The copy of a Jet file has its codes checked like a file of SQLite's;
+    // it is refused under the Jet file's name.
+    void copiaJet()
+    {
+        const QString ruta = fixtures::muestraJet("Vortane2015.mdb");
+        auto base = Database::abre(ruta, Modo::SoloLectura, fixtures::contrasenaMuestraJet,
+                                   esquema("elecciones.sql"));
+        db::Comprobacion sana(*base, kCodigos);
+        sana.espera();
+        db::Comprobacion siglas(*base, {{"CANDIDATURAS", "SIGLA", 4}});
+        try {
+            siglas.espera();
+            QFAIL("the names of the candidatures are no codes");
+        } catch (const db::Error &e) {
+            QVERIFY2(e.descripcion().contains(QStringLiteral("\"%1\"").arg(ruta)),
+                     qPrintable(e.descripcion()));
+            QVERIFY2(e.descripcion().contains("SIGLA"), qPrintable(e.descripcion()));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestComprobacion)
+#include "tst_db_comprobacion.moc"

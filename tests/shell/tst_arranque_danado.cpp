@@ -1,0 +1,348 @@
+// Start-up on damaged databases. Each start runs in a process of its own (this
+// executable again, in the role of the program), so the peak memory of that
+// start and of the Jet reader it ran can be read: whatever the damage, the
+// operator gets one message that names the file and says what is wrong with
+// it, and the start takes no more memory than that of a sound file.
+#include "estado/General.h"
+#include "fixtures/db/Danos.h"
+#include "platform/db/ArchivoJet.h"
+#include "platform/db/Database.h"
+#include "platform/settings/Ajustes.h"
+#include "platform/ui/DialogosGuionados.h"
+#include "resources/Recursos.h"
+#include "shell/Aplicacion.h"
+#include "shell/Principal.h"
+#include "shell/frmEntrada.h"
+#include "shell/frmMenu.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdio>
+#include <functional>
+#include <sys/resource.h>
+#include <unistd.h>
+
+using namespace General;
+
+namespace
+{
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kConSanitizers = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kConSanitizers = true;
+#else
+constexpr bool kConSanitizers = false;
+#endif
+#else
+constexpr bool kConSanitizers = false;
+#endif
+
+const char *const kAjustesDelArranque = "VT_ARRANQUE_AJUSTES";
+const char *const kAbreAnalisis = "VT_ARRANQUE_ANALISIS";
+
+// The start in its own process: the program's start-up with scripted
+// dialogs, then, when asked, the analysis tab. It writes whether the program
+// started, every message shown (one a line) and its peak memory and that of
+// the reader it waited for, in KiB.
+int arranqueAparte()
+{
+    iniciaRecursos();
+    InstanciaUnicaActiva = false;
+    settings::estableceFichero(qEnvironmentVariable(kAjustesDelArranque));
+    ui::DialogosGuionados &dialogos = ui::instalaDialogosGuionados();
+    const bool arrancado = Main();
+    if (arrancado && qEnvironmentVariableIsSet(kAbreAnalisis))
+        frmMenu::instancia()->clicFicha(FichaAnalisis);
+    std::printf("arrancado %d\n", arrancado ? 1 : 0);
+    for (const ui::LlamadaDialogo &m : dialogos.llamadasDe(ui::LlamadaDialogo::Mensaje))
+        std::printf("mensaje %s\n", qPrintable(QString(m.texto).replace(u'\n', u' ')));
+    rusage propio{}, lector{};
+    getrusage(RUSAGE_SELF, &propio);
+    getrusage(RUSAGE_CHILDREN, &lector);
+    std::printf("memoria %ld %ld\n", propio.ru_maxrss, lector.ru_maxrss);
+    std::fflush(stdout);
+    // What is left of the session is of no interest here.
+    ::_exit(0);
+}
+
+struct Arranque {
+    bool terminado = false;
+    bool arrancado = false;
+    QStringList mensajes;
+    long programaKiB = -1;
+    long lectorKiB = -1;
+};
+
+Arranque arrancaAparte(const QString &programa, const QString &ajustes, bool abreAnalisis)
+{
+    QProcess p;
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    entorno.insert(QLatin1String(kAjustesDelArranque), ajustes);
+    if (abreAnalisis)
+        entorno.insert(QLatin1String(kAbreAnalisis), QStringLiteral("1"));
+    p.setProcessEnvironment(entorno);
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.start(programa, {});
+    Arranque a;
+    a.terminado = p.waitForFinished(180000) && p.exitStatus() == QProcess::NormalExit;
+    for (const QByteArray &linea : p.readAllStandardOutput().split('\n')) {
+        const QString l = QString::fromUtf8(linea);
+        if (l.startsWith(QLatin1String("arrancado ")))
+            a.arrancado = l.endsWith(u'1');
+        else if (l.startsWith(QLatin1String("mensaje ")))
+            a.mensajes << l.mid(8);
+        else if (l.startsWith(QLatin1String("memoria "))) {
+            a.programaKiB = l.section(u' ', 1, 1).toLong();
+            a.lectorKiB = l.section(u' ', 2, 2).toLong();
+        }
+    }
+    return a;
+}
+
+void copia(const QString &origen, const QString &destino)
+{
+    QFile::remove(destino);
+    if (!QFile::copy(origen, destino) ||
+        !QFile::setPermissions(destino, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+        qFatal("cannot copy %s", qPrintable(origen));
+}
+
+} // namespace
+
+class TstArranqueDanado : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir dir;
+    QString bin;
+    long picoSana_[2] = {0, 0}; // KiB, by format: SQLite, Jet
+
+    // A data folder (the sample data set in SQLite, or the Jet files of the
+    // feeding system) and the settings that point at it.
+    QString datos(const QString &nombre, bool jet, const QString &masAjustes = {})
+    {
+        const QString carpeta = dir.filePath(nombre) + QStringLiteral("/Datos/");
+        QDir().mkpath(carpeta);
+        const QString muestra = bin + QStringLiteral("/Datos/");
+        for (const char *f : {"Vortane2015.mdb", "idiomas.mdb"})
+            copia(jet ? fixtures::muestraJet(QLatin1String(f)) : muestra + QLatin1String(f),
+                  carpeta + QLatin1String(f));
+        copia(muestra + QStringLiteral("analisis.mdb"), carpeta + QStringLiteral("analisis.mdb"));
+        const QString clave = jet ? QString::fromLatin1(fixtures::contrasenaMuestraJet) : claveMuestra();
+        const QString ajustes = dir.filePath(nombre) + QStringLiteral("/ajustes.ini");
+        QFile f(ajustes);
+        if (!f.open(QIODevice::WriteOnly))
+            qFatal("cannot write %s", qPrintable(ajustes));
+        f.write(QStringLiteral("[General]\nBaseDatos=%1\nXXYY=%2/Mapas/\nClaveBaseDatos=%3\n%4")
+                    .arg(carpeta, bin, clave, masAjustes)
+                    .toUtf8());
+        return carpeta;
+    }
+    QString claveMuestra() const
+    {
+        return QSettings(bin + QStringLiteral("/Vortane2015 pro.ini"), QSettings::IniFormat)
+            .value(QStringLiteral("ClaveBaseDatos"))
+            .toString();
+    }
+    static void cambia(const QString &archivo, const QString &clave, const QString &sql)
+    {
+        auto base = db::Database::abre(archivo, db::Modo::LecturaEscritura, clave);
+        QCOMPARE(base->ejecuta(sql), 1);
+    }
+    // Spoils the bytes of a Jet file in place.
+    static void danaJet(const QString &archivo, const std::function<bool(QByteArray &)> &dano)
+    {
+        QFile f(archivo);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QByteArray bytes = f.readAll();
+        QVERIFY(dano(bytes));
+        QVERIFY(f.seek(0) && f.write(bytes) == bytes.size());
+    }
+    static std::function<bool(QByteArray &)> valorLargo(fixtures::DanoValorLargo dano)
+    {
+        return [dano](QByteArray &b) { return fixtures::danaValorLargo(b, dano); };
+    }
+
+  private slots:
+    void initTestCase()
+    {
+        QVERIFY(dir.isValid());
+        bin = qEnvironmentVariable("VT_BIN_DIR");
+        if (bin.isEmpty() || !QFile::exists(bin + QStringLiteral("/Datos/Vortane2015.mdb")))
+            QSKIP("the sample data set has not been built");
+    }
+
+    void danos_data()
+    {
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<bool>("jet");
+        QTest::addColumn<QString>("archivo");    // the file the message must name ("" for none)
+        QTest::addColumn<QStringList>("motivo"); // what the message must say
+        QTest::addColumn<bool>("arranca");
+        const QStringList nada;
+        QTest::newRow("sana, SQLite") << "sana" << false << "" << nada << true;
+        QTest::newRow("sana, Jet") << "sana" << true << "" << nada << true;
+        QTest::newRow("estructura de la base de elecciones")
+            << "estructura" << false << "Vortane2015.mdb" << QStringList{"dañada", "estructura"} << false;
+        // Start-up trips over the damage before the check is done: the
+        // check's verdict is what the operator reads.
+        QTest::newRow("página que lee el arranque")
+            << "colores" << false << "Vortane2015.mdb" << QStringList{"dañada", "estructura"} << false;
+        QTest::newRow("estructura de la base de idiomas")
+            << "estructura-idiomas" << false << "idiomas.mdb" << QStringList{"dañada", "estructura"} << false;
+        QTest::newRow("código que no es un número") << "codigo" << false << "Vortane2015.mdb"
+                                                    << QStringList{"PROVINCIA", "AMBITOS", "\"0x\""} << false;
+        QTest::newRow("color fuera de rango")
+            << "color" << false << "Vortane2015.mdb" << QStringList{"CANDIDATURAS", "rojo", "300"} << false;
+        QTest::newRow("valor largo en ciclo") << "ciclo" << true << "Vortane2015.mdb"
+                                              << QStringList{"PARTIDOS", "vuelve sobre sí misma"} << false;
+        QTest::newRow("valor largo de 250 MB")
+            << "enorme" << true << "Vortane2015.mdb" << QStringList{"PARTIDOS", "más largo que el archivo"}
+            << false;
+        QTest::newRow("fallo a media fila")
+            << "enlace" << true << "Vortane2015.mdb"
+            << QStringList{"PARTIDOS: página de valor largo ilegible"} << false;
+        // Damage the program has no business with: it starts as usual.
+        QTest::newRow("propiedades del catálogo") << "propiedades" << true << "" << nada << true;
+        // The program starts; the analysis tab says why it cannot simulate.
+        QTest::newRow("contraseña de los enlaces errónea")
+            << "enlace-clave" << false << "Vortane2015.mdb" << QStringList{"Contraseña no válida"} << true;
+        // A copy of the program elsewhere runs the reader beside it, not the
+        // one of the build tree, and names the one it lacks.
+        QTest::newRow("copia del programa sin lector")
+            << "sin-lector" << true << "Vortane2015.mdb" << QStringList{"falta el lector"} << false;
+    }
+    void danos()
+    {
+        QFETCH(QString, caso);
+        QFETCH(bool, jet);
+        QFETCH(QString, archivo);
+        QFETCH(QStringList, motivo);
+        QFETCH(bool, arranca);
+        const QString nombre = caso + (jet ? QStringLiteral("-jet") : QString());
+        const QString carpeta =
+            datos(nombre, jet,
+                  caso == "enlace-clave" ? QStringLiteral("ClaveEnlaceElecciones=ZOWFEK\n") : QString());
+        const QString elecciones = carpeta + QStringLiteral("Vortane2015.mdb");
+        QString programa = QCoreApplication::applicationFilePath();
+        if (caso == "estructura")
+            QVERIFY(fixtures::danaPaginaSqlite(elecciones, "CANDIDATURAS_ANT"));
+        else if (caso == "colores")
+            QVERIFY(fixtures::danaPaginaSqlite(elecciones, "COLORES"));
+        else if (caso == "estructura-idiomas")
+            QVERIFY(fixtures::danaPaginaSqlite(carpeta + "idiomas.mdb", "sqlite_autoindex__INDICES_1"));
+        else if (caso == "codigo")
+            cambia(elecciones, claveMuestra(),
+                   "UPDATE AMBITOS SET PROVINCIA = '0x' WHERE rowid = (SELECT max(rowid) FROM AMBITOS)");
+        else if (caso == "color")
+            cambia(elecciones, claveMuestra(),
+                   "UPDATE CANDIDATURAS SET rojo = 300 WHERE rowid = (SELECT min(rowid) FROM CANDIDATURAS)");
+        else if (caso == "ciclo")
+            danaJet(elecciones, valorLargo(fixtures::DanoValorLargo::Ciclo));
+        else if (caso == "enorme")
+            danaJet(elecciones, valorLargo(fixtures::DanoValorLargo::LongitudEnorme));
+        else if (caso == "enlace")
+            danaJet(elecciones, valorLargo(fixtures::DanoValorLargo::EnlaceRoto));
+        else if (caso == "propiedades")
+            danaJet(elecciones, fixtures::danaPropiedades);
+        else if (caso == "sin-lector") {
+            programa = dir.filePath(nombre) + QStringLiteral("/instalado/") +
+                       QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+            QDir().mkpath(QFileInfo(programa).path());
+            copia(QCoreApplication::applicationFilePath(), programa);
+            motivo << QStringLiteral("\"%1/vortane2015-jet\"").arg(QFileInfo(programa).path());
+        }
+
+        const Arranque a = arrancaAparte(programa, dir.filePath(nombre) + QStringLiteral("/ajustes.ini"),
+                                         caso == "enlace-clave");
+        QVERIFY(a.terminado);
+        QCOMPARE(a.arrancado, arranca);
+        qInfo("peak memory %.1f MB, its Jet reader %.1f MB; %s", a.programaKiB / 1024.0, a.lectorKiB / 1024.0,
+              qPrintable(a.mensajes.value(0, QStringLiteral("no message"))));
+        QVERIFY(a.programaKiB > 0);
+        // No damage costs more than reading a sound file of the same format;
+        // without the sanitizers' own memory, a start stays under 100 MB.
+        const long pico = a.programaKiB + a.lectorKiB;
+        if (caso == "sana")
+            picoSana_[jet] = pico;
+        QVERIFY(picoSana_[jet] > 0);
+        QVERIFY2(pico <= picoSana_[jet] * 3 / 2,
+                 "start-up took half as much memory again as on a sound file");
+        if (!kConSanitizers)
+            QVERIFY2(pico < 100 * 1024, "start-up took 100 MB or more");
+        if (archivo.isEmpty()) {
+            QCOMPARE(a.mensajes, QStringList{});
+            return;
+        }
+        QCOMPARE(a.mensajes.size(), 1);
+        const QString &m = a.mensajes.first();
+        QVERIFY2(m.startsWith(arranca ? QStringLiteral("La simulación") : QStringLiteral("Error: ")),
+                 qPrintable(m));
+        QVERIFY2(m.contains(QStringLiteral("\"%1\"").arg(carpeta + archivo)), qPrintable(m));
+        for (const QString &f : motivo)
+            QVERIFY2(m.contains(f), qPrintable(m));
+    }
+
+    // A Jet reader that never ends keeps the operator waiting once, not once
+    // for each of the two readings of start-up, and the splash window is up
+    // meanwhile.
+    void lectorAtascado()
+    {
+        const QString carpeta = datos(QStringLiteral("atascado"), true);
+        const QString lector = dir.filePath(QStringLiteral("atascado/lector.sh"));
+        const QString registro = lector + QStringLiteral(".log");
+        QFile guion(lector);
+        QVERIFY(guion.open(QIODevice::WriteOnly));
+        guion.write(QStringLiteral("#!/bin/sh\necho >> '%1'\nexec sleep 60\n").arg(registro).toUtf8());
+        guion.close();
+        QVERIFY(QFile::setPermissions(lector, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        db::estableceLectorJet(lector, 3000);
+        iniciaRecursos();
+        InstanciaUnicaActiva = false;
+        settings::estableceFichero(dir.filePath(QStringLiteral("atascado/ajustes.ini")));
+        ui::DialogosGuionados &dialogos = ui::instalaDialogosGuionados();
+        bool presentacionVisible = false;
+        QTimer::singleShot(2000, [&] {
+            presentacionVisible = frmEntrada::instancia() && frmEntrada::instancia()->isVisible();
+        });
+
+        const bool arrancado = Main();
+        const QList<ui::LlamadaDialogo> m = dialogos.llamadasDe(ui::LlamadaDialogo::Mensaje);
+        db::estableceLectorJet({});
+        settings::estableceFichero(QString());
+        ui::estableceDialogos(nullptr);
+        CierraBases();
+
+        QVERIFY(!arrancado);
+        QVERIFY(presentacionVisible);
+        QVERIFY(!frmEntrada::instancia());
+        QCOMPARE(m.size(), 1);
+        QVERIFY2(m.first().texto.contains(carpeta + QStringLiteral("Vortane2015.mdb")),
+                 qPrintable(m.first().texto));
+        QVERIFY2(m.first().texto.contains(QStringLiteral("la lectura no termina")),
+                 qPrintable(m.first().texto));
+        QFile lanzamientos(registro);
+        QVERIFY(lanzamientos.open(QIODevice::ReadOnly));
+        QCOMPARE(lanzamientos.readAll().count('\n'), 1);
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    Aplicacion app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    if (qEnvironmentVariableIsSet(kAjustesDelArranque))
+        return arranqueAparte();
+    TstArranqueDanado prueba;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&prueba, argc, argv);
+}
+
+#include "tst_arranque_danado.moc"
