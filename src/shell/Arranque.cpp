@@ -59,14 +59,18 @@ class AvisoLecturaLarga
     AvisoLecturaLarga &operator=(const AvisoLecturaLarga &) = delete;
 };
 
-// The checks of the databases opened at start-up, running while it goes on.
-std::unique_ptr<db::Comprobacion> comprobacionElecciones;
-std::unique_ptr<db::Comprobacion> comprobacionIdiomas;
+// The checks of the databases opened at start-up, running while it goes on:
+// the structure of each file from the moment its path is known, the codes of
+// the election database once it is open.
+std::unique_ptr<db::Comprobacion> estructuraElecciones;
+std::unique_ptr<db::Comprobacion> estructuraIdiomas;
+std::unique_ptr<db::Comprobacion> codigosElecciones;
 
-// Waits for the checks and ends them; throws the damage one of them found.
+// Waits for the checks and ends them; throws the damage one of them found
+// (the structure's first, as it may spoil the codes too).
 void esperaComprobaciones()
 {
-    for (auto *comprobacion : {&comprobacionElecciones, &comprobacionIdiomas})
+    for (auto *comprobacion : {&estructuraElecciones, &estructuraIdiomas, &codigosElecciones})
         if (const std::unique_ptr<db::Comprobacion> hecha = std::move(*comprobacion))
             hecha->espera();
 }
@@ -81,8 +85,7 @@ void arrancaVentanas()
     // Damage that no query of start-up meets (a page the first views do not
     // read, a code that is not one) is looked for while start-up goes on,
     // and refuses the file before the first tab shows any of its figures.
-    comprobacionElecciones = std::make_unique<db::Comprobacion>(*BaseElecciones, CodigosElecciones());
-    comprobacionIdiomas = std::make_unique<db::Comprobacion>(*BaseIdiomas, std::vector<db::ColumnaCodigo>{});
+    codigosElecciones = std::make_unique<db::Comprobacion>(*BaseElecciones, CodigosElecciones(), false);
     TablaTextos = std::make_shared<db::Tabla>(
         BaseIdiomas->abreTabla(QStringLiteral("Textos"), QStringLiteral("Primarykey")));
     TablaAmbitos = std::make_shared<db::Tabla>(
@@ -124,8 +127,8 @@ void arrancaVentanas()
     // The splash window's close action may have ended the program meanwhile.
     menu = frmMenu::instancia();
     if (!menu) {
-        comprobacionElecciones.reset();
-        comprobacionIdiomas.reset();
+        for (auto *comprobacion : {&estructuraElecciones, &estructuraIdiomas, &codigosElecciones})
+            comprobacion->reset();
         return;
     }
 
@@ -225,6 +228,10 @@ bool Main(int *codigoSalida)
     QApplication::processEvents();
 
     FicheroElecciones = QStringLiteral("Vortane2015.mdb");
+    // The structure check is the longest step of start-up's own work: it
+    // starts before the analysis database is opened and linked.
+    estructuraElecciones = std::make_unique<db::Comprobacion>(uneRuta(RutaDatos, FicheroElecciones));
+    estructuraIdiomas = std::make_unique<db::Comprobacion>(uneRuta(RutaDatos, QStringLiteral("idiomas.mdb")));
     const AvisoLecturaLarga aviso;
     AbreBaseAnalisis();
     TramoEscrutinio = TramoParticipacion = TramoCandidatura = QStringLiteral("0");

@@ -1,5 +1,6 @@
 #include "platform/db/Comprobacion.h"
 
+#include "platform/db/ArchivoJet.h"
 #include "platform/db/Database.h"
 #include "platform/db/Jet.h"
 
@@ -187,9 +188,9 @@ std::optional<Error> compruebaCodigos(const QString &ruta, const QString &destin
 
 } // namespace
 
-Comprobacion::Comprobacion(const Database &base, std::vector<ColumnaCodigo> codigos)
+Comprobacion::Comprobacion(const Database &base, std::vector<ColumnaCodigo> codigos, bool estructura)
 {
-    if (!base.esCopiaEnMemoria())
+    if (estructura && !base.esCopiaEnMemoria())
         estructura_.hilo = std::thread([this, ruta = base.ruta(), destino = base.destino()] {
             estructura_.fallo = compruebaEstructura(ruta, destino);
         });
@@ -198,6 +199,12 @@ Comprobacion::Comprobacion(const Database &base, std::vector<ColumnaCodigo> codi
             std::thread([this, ruta = base.ruta(), destino = base.destino(), codigos = std::move(codigos)] {
                 codigos_.fallo = compruebaCodigos(ruta, destino, codigos);
             });
+}
+
+Comprobacion::Comprobacion(const QString &ruta)
+{
+    if (formatoDe(ruta) == Formato::SQLite)
+        estructura_.hilo = std::thread([this, ruta] { estructura_.fallo = compruebaEstructura(ruta, ruta); });
 }
 
 Comprobacion::~Comprobacion()

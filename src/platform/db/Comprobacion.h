@@ -35,7 +35,14 @@ struct ColumnaCodigo {
 class Comprobacion
 {
   public:
-    Comprobacion(const Database &base, std::vector<ColumnaCodigo> codigos);
+    // 'estructura' false: the code columns only (the structure being checked
+    // from the path already, below).
+    Comprobacion(const Database &base, std::vector<ColumnaCodigo> codigos, bool estructura = true);
+    // The structure alone of the file at 'ruta' when it is an SQLite file
+    // (nothing else is checked, and nothing for another format or a file that
+    // cannot be read: opening it says why), before it is opened: it then
+    // runs beside the work that precedes the opening too.
+    explicit Comprobacion(const QString &ruta);
     ~Comprobacion(); // waits for the threads
     Comprobacion(const Comprobacion &) = delete;
     Comprobacion &operator=(const Comprobacion &) = delete;

@@ -90,6 +90,17 @@ class TestComprobacion : public QObject
             for (const QString &f : fragmentos)
                 QVERIFY2(e.descripcion().contains(f), qPrintable(e.descripcion()));
         }
+        // From the path, before the file is opened: its structure alone.
+        const bool estructura = dano == "pagina";
+        db::Comprobacion porRuta(ruta);
+        try {
+            porRuta.espera();
+            QVERIFY2(!estructura, "the check by path must fail");
+        } catch (const db::Error &e) {
+            QVERIFY2(estructura, qPrintable(e.descripcion()));
+            QVERIFY2(e.descripcion().contains(QStringLiteral("\"%1\"").arg(ruta)),
+                     qPrintable(e.descripcion()));
+        }
     }
 
     // The copy of a Jet file has its codes checked like a file of SQLite's;
@@ -101,6 +112,10 @@ class TestComprobacion : public QObject
                                    esquema("elecciones.sql"));
         db::Comprobacion sana(*base, kCodigos);
         sana.espera();
+        // By path, a Jet file (read whole into a copy) and a missing one are
+        // left to their opening.
+        db::Comprobacion(ruta).espera();
+        db::Comprobacion(dir_.filePath(QStringLiteral("no-existe.mdb"))).espera();
         db::Comprobacion siglas(*base, {{"CANDIDATURAS", "SIGLA", 4}});
         try {
             siglas.espera();
