@@ -65,12 +65,15 @@ class AvisoLecturaLarga
 std::unique_ptr<db::Comprobacion> estructuraElecciones;
 std::unique_ptr<db::Comprobacion> estructuraIdiomas;
 std::unique_ptr<db::Comprobacion> codigosElecciones;
+// In the order their findings are told: the structure's first, as it may
+// spoil the codes too.
+std::unique_ptr<db::Comprobacion> *const kComprobaciones[] = {&estructuraElecciones, &estructuraIdiomas,
+                                                              &codigosElecciones};
 
-// Waits for the checks and ends them; throws the damage one of them found
-// (the structure's first, as it may spoil the codes too).
+// Waits for the checks and ends them; throws the damage one of them found.
 void esperaComprobaciones()
 {
-    for (auto *comprobacion : {&estructuraElecciones, &estructuraIdiomas, &codigosElecciones})
+    for (auto *comprobacion : kComprobaciones)
         if (const std::unique_ptr<db::Comprobacion> hecha = std::move(*comprobacion))
             hecha->espera();
 }
@@ -127,7 +130,7 @@ void arrancaVentanas()
     // The splash window's close action may have ended the program meanwhile.
     menu = frmMenu::instancia();
     if (!menu) {
-        for (auto *comprobacion : {&estructuraElecciones, &estructuraIdiomas, &codigosElecciones})
+        for (auto *comprobacion : kComprobaciones)
             comprobacion->reset();
         return;
     }

@@ -316,8 +316,7 @@ void RepartoConcejales()
     // A click on a button has run the check of the field it took the focus
     // from; any other road gets it here.
     for (ui::CajaNumerica *campo : {w->esca_a_elegir, w->exclusion})
-        if (!campo->enRango())
-            campo->acota();
+        campo->acota();
     const qint64 n = qint64(w->esca_a_elegir->valor());
     const int t = int(w->exclusion->valor());
     ui::CursorEspera espera(n > kEscanosSinEspera);
