@@ -158,7 +158,7 @@ void F_BarrasParticipacion::alCargar()
     setWindowTitle(Idioma::Texto(2030).trimmed());
     marco.lbtitulo->setText(windowTitle());
     marco.lbtitulo->adjustSize();
-    const bool castellano = IdiomaSeleccionado == QLatin1String("Castellano");
+    const bool castellano = !Idioma::EsCatalan();
     lb14->setText(castellano ? QStringLiteral("14 horas") : QStringLiteral("14 hores"));
     lb18->setText(castellano ? QStringLiteral("18 horas") : QStringLiteral("18 hores"));
     lbParti->setText(castellano ? QStringLiteral("Participación") : QStringLiteral("Participació"));

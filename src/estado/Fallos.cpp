@@ -15,7 +15,7 @@ namespace
 
 bool enCatalan()
 {
-    return Idioma::IdiomaSeleccionado == QLatin1String("Catalán");
+    return Idioma::EsCatalan();
 }
 
 // The database failures in Catalan; Spanish is the platform's own wording.

@@ -65,9 +65,16 @@ QString Texto(int n)
     return textos().value(n);
 }
 
+bool EsCatalan()
+{
+    // The name has a non-ASCII letter: compared as UTF-16, never as Latin-1
+    // bytes of the source.
+    return IdiomaSeleccionado == QStringLiteral("Catal\u00e1n");
+}
+
 QString Literal(const QString &castellano, const QString &catalan)
 {
-    return IdiomaSeleccionado == QLatin1String("Castellano") ? castellano : catalan;
+    return EsCatalan() ? catalan : castellano;
 }
 
 void LimpiaTextos()
@@ -100,7 +107,7 @@ QString BuscaTexto(int numero, const QString &formulario)
 
 void AplicaIdiomaAQt()
 {
-    const bool catalan = IdiomaSeleccionado == QLatin1String("Catalán");
+    const bool catalan = EsCatalan();
     const QLocale local =
         catalan ? QLocale(QLocale::Catalan, QLocale::Spain) : QLocale(QLocale::Spanish, QLocale::Spain);
     if (QLocale::system().language() == QLocale::C)

@@ -14,6 +14,10 @@ namespace Idioma
 inline QString IdiomaSeleccionado = QStringLiteral("Castellano"); // column read from Textos
 inline QString IdiomaAnterior;
 
+// Whether the interface speaks Catalan: the one place that decides it, so
+// every text, dialog and caption that depends on the language agrees.
+[[nodiscard]] bool EsCatalan();
+
 // Loaded text number n ("" when absent).
 QString Texto(int n);
 

@@ -227,9 +227,7 @@ void PintaMapaCandidaturaDistritos(QPainter &p, f_PintaMapasCandidaturas *w, con
     if (w)
         w->lb_selec->clear();
     NombraAmbito(w ? w->marco.Lb_Ambito : nullptr, {aa, pp, cc, mmm, QStringLiteral("00")},
-                 General::IdiomaSeleccionado == QLatin1String("Castellano")
-                     ? QStringLiteral(" - Distritos ")
-                     : QStringLiteral(" - Districtes "));
+                 !Idioma::EsCatalan() ? QStringLiteral(" - Distritos ") : QStringLiteral(" - Districtes "));
     Pintura pt;
     // The municipio of the districts, which has a single band row.
     pt.ambito = consulta(CabeceraAmbito +

@@ -178,9 +178,8 @@ void PintaMapaGanadoresDistritos(QPainter &p, f_PintaMapasResultados *w, const Q
     if (w) {
         w->lb_selec->clear();
         NombraAmbito(w->marco.Lb_Ambito, {a, pr, c, mun, QStringLiteral("00")},
-                     General::IdiomaSeleccionado == QLatin1String("Catalán")
-                         ? QStringLiteral(" - Districtes ")
-                         : QStringLiteral(" - Distritos "));
+                     Idioma::EsCatalan() ? QStringLiteral(" - Districtes ")
+                                         : QStringLiteral(" - Distritos "));
     }
     // Districts carry the band of their municipio.
     const QString tramo = General::ObtenTramo(a, pr, c, mun);

@@ -137,8 +137,7 @@ void PintaMapaParticipacionDistritos(QPainter &p, f_PintaMapas *w, const QString
     if (w)
         w->lb_selec->clear();
     NombraAmbito(w ? w->marco.Lb_Ambito : nullptr, {a, b, c, mun, QStringLiteral("00")},
-                 General::IdiomaSeleccionado == QLatin1String("Catalán") ? QStringLiteral(" - Districtes ")
-                                                                         : QStringLiteral(" - Distritos "));
+                 Idioma::EsCatalan() ? QStringLiteral(" - Districtes ") : QStringLiteral(" - Distritos "));
     // The mean is the municipio's, which has a single band row.
     const std::optional<double> m =
         media(QStringLiteral(

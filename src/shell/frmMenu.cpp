@@ -169,7 +169,7 @@ void frmMenu::changeEvent(QEvent *e)
 
 void frmMenu::alActivar()
 {
-    const bool castellano = IdiomaSeleccionado == QLatin1String("Castellano");
+    const bool castellano = !Idioma::EsCatalan();
     static const char *const es[4] = {"PARTICIPACIÓN", "ESCRUTINIO", "CANDIDATURAS", "ANÁLISIS"};
     static const char *const ca[4] = {"PARTICIPACIÓ", "ESCRUTINI", "CANDIDATURES", "ANÀLISI"};
     for (int i = 0; i < 4; ++i)

@@ -48,7 +48,7 @@ void colorTexto(QWidget *w, std::int32_t bgr)
 
 QPixmap imagenVolver()
 {
-    const int indice = IdiomaSeleccionado == QLatin1String("Castellano") ? 9 : 10;
+    const int indice = Idioma::EsCatalan() ? 10 : 9;
     if (servicios().imagenMenu)
         if (const QPixmap imagen = servicios().imagenMenu(indice); !imagen.isNull())
             return imagen;
