@@ -21,6 +21,7 @@
 #include "tables/Comun.h"
 
 #include <QAbstractItemModelTester>
+#include <QClipboard>
 #include <QFile>
 #include <QLabel>
 #include <QLocale>
@@ -267,6 +268,68 @@ class TstAnalisis : public QObject
         QCOMPARE(caja->text(), comprobado);
         QVERIFY(caja->hasFocus());
         QCOMPARE(columna(w->Data1.Recordset, QStringLiteral("CONCEJALES_S")), escanos);
+        QCOMPARE(dialogos->llamadasDe(ui::LlamadaDialogo::Mensaje).size(), 0);
+    }
+
+    // A value typed or pasted into the seats or threshold field, then at once
+    // a real click on an arrow: the arrow takes the focus, so the field's leave
+    // check runs first; the field shows its bound and keeps the focus, and the
+    // votes still move by the step (10,000 x 0,01 % = 1 vote).
+    void flechasComprobanElCampoAntes_data()
+    {
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("entrada");
+        QTest::addColumn<bool>("pegado");
+        QTest::addColumn<bool>("subir");
+        QTest::addColumn<QString>("comprobado");
+        QTest::newRow("seats 9999999, up") << "esca_a_elegir"
+                                           << "9999999" << false << true << "350";
+        QTest::newRow("seats 351, down") << "esca_a_elegir"
+                                         << "351" << false << false << "350";
+        QTest::newRow("seats 400 pasted, up") << "esca_a_elegir"
+                                              << "400" << true << true << "350";
+        QTest::newRow("seats 0, down") << "esca_a_elegir"
+                                       << "0" << false << false << "1";
+        QTest::newRow("seats emptied, up") << "esca_a_elegir"
+                                           << "" << false << true << "1";
+        QTest::newRow("threshold 6, up") << "exclusion"
+                                         << "6" << false << true << "5";
+        QTest::newRow("threshold 9999999, down") << "exclusion"
+                                                 << "9999999" << false << false << "5";
+        QTest::newRow("threshold emptied, down") << "exclusion"
+                                                 << "" << false << false << "0";
+    }
+    void flechasComprobanElCampoAntes()
+    {
+        QFETCH(QString, campo);
+        QFETCH(QString, entrada);
+        QFETCH(bool, pegado);
+        QFETCH(bool, subir);
+        QFETCH(QString, comprobado);
+        F_Analisis *w = carga(kCuatroListas);
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        auto *caja = w->findChild<ui::CajaNumerica *>(campo);
+        QVERIFY(caja);
+        caja->setFocus(Qt::MouseFocusReason);
+        QVERIFY(caja->hasFocus());
+        caja->selectAll();
+        if (entrada.isEmpty()) {
+            QTest::keyClick(caja, Qt::Key_Delete);
+        } else if (pegado) {
+            QGuiApplication::clipboard()->setText(entrada);
+            QTest::keySequence(caja, QKeySequence::Paste);
+        } else {
+            QTest::keyClicks(caja, entrada);
+        }
+        QCOMPARE(caja->text(), entrada);
+
+        QTest::mouseClick(subir ? w->Cambio->botonArriba() : w->Cambio->botonAbajo(), Qt::LeftButton);
+        QCOMPARE(caja->text(), comprobado);
+        QVERIFY(caja->hasFocus());
+        QCOMPARE(w->Data1.Recordset.valor(0, QStringLiteral("VOTOS_S")).toInt(), subir ? 3001 : 2999);
+        QCOMPARE(Analisis::VotosValidosSimulados, subir ? 6101 : 6099);
+        QCOMPARE(pitidos(), 0);
         QCOMPARE(dialogos->llamadasDe(ui::LlamadaDialogo::Mensaje).size(), 0);
     }
 

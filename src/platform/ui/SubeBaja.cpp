@@ -14,7 +14,10 @@ QToolButton *flecha(QWidget *padre, const QString &nombre, Qt::ArrowType tipo)
     b->setObjectName(nombre);
     b->setArrowType(tipo);
     b->setAutoRepeat(true);
-    b->setFocusPolicy(Qt::NoFocus);
+    // A click takes the focus, as the 3-D buttons do: the field being left
+    // runs its own leave check (range, empty) before the move reads the
+    // window. Tab never stops here.
+    b->setFocusPolicy(Qt::ClickFocus);
     return b;
 }
 
@@ -25,7 +28,8 @@ SubeBaja::SubeBaja(const QString &nombre, QWidget *parent)
       abajo_(flecha(this, QStringLiteral("abajo"), Qt::DownArrow))
 {
     setObjectName(nombre);
-    // The focus stays where the operator left it (the grid's current row).
+    // The arrows take the focus themselves; the grid keeps its current row
+    // without it.
     setFocusPolicy(Qt::NoFocus);
     connect(arriba_, &QToolButton::clicked, this, &SubeBaja::arriba);
     connect(abajo_, &QToolButton::clicked, this, &SubeBaja::abajo);

@@ -8,7 +8,9 @@ namespace ui
 {
 
 // Up/down control: two arrow buttons stacked in the widget's rectangle.
-// Each press (and each repeat while held) raises arriba() or abajo().
+// Each press (and each repeat while held) raises arriba() or abajo(). A
+// click on an arrow takes the focus first, so the field left runs its leave
+// check before the press acts.
 class SubeBaja : public QWidget
 {
     Q_OBJECT
