@@ -9,9 +9,11 @@
 #include "shell/frmMenu.h"
 #include "ventanas/Formularios.h"
 
-#include <QDir>
-#include <QFileInfo>
+#include <QFile>
 #include <QPainter>
+
+#include <filesystem>
+#include <system_error>
 
 using namespace General;
 using ui::tw;
@@ -81,22 +83,49 @@ void frmEntrada::lb_Click(int indice)
     IdiomaAnterior = idioma;
 }
 
+namespace
+{
+
+enum class Programa { Presente, Ausente, Inalcanzable };
+
+// Where the videos program stands. Only "no such file or folder" means the
+// program is missing from a disk that answers; any other failure to look the
+// path up (no medium in the drive, an input/output error, a mount that
+// cannot be made, no permission) means the disk itself cannot be reached.
+Programa buscaPrograma(const QString &ruta)
+{
+    std::error_code error;
+    const std::filesystem::file_status estado =
+        std::filesystem::status(std::filesystem::path(QFile::encodeName(ruta).toStdString()), error);
+    switch (estado.type()) {
+    case std::filesystem::file_type::none:
+        return Programa::Inalcanzable;
+    case std::filesystem::file_type::not_found:
+    case std::filesystem::file_type::directory:
+        return Programa::Ausente;
+    default:
+        return Programa::Presente;
+    }
+}
+
+} // namespace
+
 void frmEntrada::MuestraVideos()
 {
     const QString programa = uneRuta(RutaVideos, QStringLiteral("videos.exe"));
-    const QFileInfo carpeta(RutaVideos);
-    // A folder that cannot be reached (a drive that is not ready) gets its own message.
-    if (!carpeta.exists() || !carpeta.isDir() || !carpeta.isReadable()) {
+    switch (buscaPrograma(programa)) {
+    case Programa::Inalcanzable:
         ui::dialogos().mensaje(
             QStringLiteral("Introduzca el CDROM original para visualizar los vídeos de las ruedas de prensa"),
             ui::IconoMensaje::Informacion);
         return;
-    }
-    if (!QFileInfo::exists(programa)) {
+    case Programa::Ausente:
         ui::dialogos().mensaje(
             QStringLiteral("Introduzca el CDROM original para visualizar los vídeos de la jornada electoral"),
             ui::IconoMensaje::Informacion);
         return;
+    case Programa::Presente:
+        break;
     }
     // The desktop's "open", as for the help page; a refused launch is not reported.
     ui::dialogos().abrirDocumento(programa);

@@ -17,6 +17,7 @@
 #include "ventanas/Redimensionado.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -278,38 +279,47 @@ class PruebaFormularios : public QObject
             QCOMPARE(color, primero == QLatin1String("0003") ? QColor(Qt::green) : QColor(Qt::red));
     }
 
+    // Only a path that cannot be looked up at all (here a folder that is a
+    // link to itself, as a drive without its disc answers with an error)
+    // counts as a drive that is not ready; a missing folder on a disk that
+    // answers is a missing program.
     void videos_data()
     {
-        QTest::addColumn<bool>("carpeta");
-        QTest::addColumn<bool>("programa");
+        QTest::addColumn<QString>("carpeta");
         QTest::addColumn<QString>("mensaje");
-        QTest::newRow("sin carpeta") << false << false << "ruedas de prensa";
-        QTest::newRow("sin programa") << true << false << "jornada electoral";
-        QTest::newRow("con programa") << true << true << "";
+        QTest::addColumn<bool>("abierto");
+        QTest::newRow("folder missing") << "no/existe/Videos/"
+                                        << "jornada electoral" << false;
+        QTest::newRow("folder without the program") << "vacia/"
+                                                    << "jornada electoral" << false;
+        QTest::newRow("program there") << "con/"
+                                       << "" << true;
+        QTest::newRow("folder unreachable") << "bucle/Videos/"
+                                            << "ruedas de prensa" << false;
     }
     void videos()
     {
-        QFETCH(bool, carpeta);
-        QFETCH(bool, programa);
+        QFETCH(QString, carpeta);
         QFETCH(QString, mensaje);
-        RutaVideos = dir.filePath(QStringLiteral("videos-%1%2/").arg(carpeta).arg(programa));
-        if (carpeta)
-            QDir().mkpath(RutaVideos);
-        if (programa) {
-            QFile exe(RutaVideos + QStringLiteral("videos.exe"));
-            QVERIFY(exe.open(QIODevice::WriteOnly));
-        }
+        QFETCH(bool, abierto);
+        const QString raiz = dir.filePath(QStringLiteral("videos-%1/").arg(QTest::currentDataTag()));
+        QVERIFY(QDir().mkpath(raiz + QStringLiteral("vacia")));
+        QVERIFY(QDir().mkpath(raiz + QStringLiteral("con")));
+        QFile exe(raiz + QStringLiteral("con/videos.exe"));
+        QVERIFY(exe.open(QIODevice::WriteOnly));
+        QVERIFY(QFile::link(raiz + QStringLiteral("bucle"), raiz + QStringLiteral("bucle")));
+        RutaVideos = raiz + carpeta;
         frmEntrada::carga()->lb_Click(1);
         const auto mensajes = f.dialogos->llamadasDe(ui::LlamadaDialogo::Mensaje);
         // Launched by the desktop's "open", never as a started process.
         const auto abiertos = f.dialogos->llamadasDe(ui::LlamadaDialogo::AbrirDocumento);
         QVERIFY(f.dialogos->llamadasDe(ui::LlamadaDialogo::IniciarProceso).isEmpty());
-        QCOMPARE(abiertos.size(), programa ? 1 : 0);
-        if (programa)
+        QCOMPARE(abiertos.size(), abierto ? 1 : 0);
+        if (abierto)
             QCOMPARE(abiertos.first().texto, RutaVideos + QStringLiteral("videos.exe"));
         QCOMPARE(mensajes.size(), mensaje.isEmpty() ? 0 : 1);
         if (!mensaje.isEmpty())
-            QVERIFY(mensajes.first().texto.endsWith(mensaje));
+            QVERIFY2(mensajes.first().texto.endsWith(mensaje), qPrintable(mensajes.first().texto));
         QVERIFY(frmEntrada::instancia()); // the splash window stays
     }
 
