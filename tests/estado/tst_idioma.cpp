@@ -1,5 +1,6 @@
 // Language texts: look-up by form key and number, loading, translation of a
 // window's tagged controls.
+#include "estado/Fallos.h"
 #include "estado/General.h"
 #include "estado/Idioma.h"
 #include "fixtures/common/TempDir.h"
@@ -8,8 +9,10 @@
 #include "platform/ui/Boton3D.h"
 #include "ventanas/Formularios.h"
 
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QLabel>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -53,6 +56,13 @@ class PruebaIdioma : public QObject
     {
         Idioma::LimpiaTextos();
         IdiomaSeleccionado = QStringLiteral("Castellano");
+    }
+    void cleanup()
+    {
+        // Back to Spanish, Qt's own texts included.
+        IdiomaSeleccionado = QStringLiteral("Castellano");
+        Idioma::AplicaIdiomaAQt();
+        QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
     }
 
     void buscaTexto_data()
@@ -101,6 +111,48 @@ class PruebaIdioma : public QObject
         QCOMPARE(Idioma::Texto(3010), QStringLiteral("Distancia"));
         QCOMPARE(Idioma::Texto(2), QString()); // never loaded
         QCOMPARE(Idioma::Texto(130), QString());
+    }
+
+    // The language chosen as the program chooses it (its name, then the load
+    // of the texts) reaches what does not come from Textos: the database
+    // failures and the buttons of Qt's own dialogs.
+    void elIdiomaLlegaAFallosYDialogos_data()
+    {
+        QTest::addColumn<QString>("idioma");
+        QTest::addColumn<QString>("fallo");
+        QTest::addColumn<QStringList>("botones");
+        QTest::newRow("castellano") << "Castellano"
+                                    << "No se encuentra la base de datos \"%1\"."
+                                    << QStringList{"Guardar", "Cancelar", "Aceptar"};
+        QTest::newRow("catalán") << "Catalán"
+                                 << "No es troba la base de dades \"%1\"."
+                                 << QStringList{"Desa", "Cancel·la", "D'acord"};
+    }
+    void elIdiomaLlegaAFallosYDialogos()
+    {
+        QFETCH(QString, idioma);
+        QFETCH(QString, fallo);
+        QFETCH(QStringList, botones);
+        IdiomaSeleccionado = idioma;
+        Idioma::CargaTextosIdioma();
+        QCOMPARE(Idioma::Texto(120), idioma == QLatin1String("Castellano") ? QStringLiteral("Municipio")
+                                                                           : QStringLiteral("Municipi"));
+
+        const QString ruta = dir.filePath(QStringLiteral("falta.mdb"));
+        std::exception_ptr error;
+        try {
+            (void)db::Database::abre(ruta, db::Modo::SoloLectura);
+        } catch (const db::Error &) {
+            error = std::current_exception();
+        }
+        QVERIFY(error);
+        QCOMPARE(TextoFallo(error), fallo.arg(ruta));
+
+        QDialogButtonBox caja(QDialogButtonBox::Save | QDialogButtonBox::Cancel | QDialogButtonBox::Ok);
+        QStringList textos;
+        for (auto b : {QDialogButtonBox::Save, QDialogButtonBox::Cancel, QDialogButtonBox::Ok})
+            textos << caja.button(b)->text().remove(QLatin1Char('&'));
+        QCOMPARE(textos, botones);
     }
 
     void traduceSoloEtiquetasYBotonesConEtiquetaNumerica()

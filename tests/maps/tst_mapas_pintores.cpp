@@ -4,6 +4,7 @@
 #include "ApoyoMapas.h"
 
 #include "estado/General.h"
+#include "estado/Idioma.h"
 #include "fixtures/db/BaseElecciones.h"
 #include "maps/LienzoMapa.h"
 #include "maps/PintaMapas.h"
@@ -16,6 +17,7 @@
 
 #include <QFrame>
 #include <QLabel>
+#include <QPainter>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -173,6 +175,7 @@ class TestMapasPintores : public QObject
         General::TablaAmbitos.reset();
         General::BaseElecciones.reset();
         base_.reset();
+        Idioma::IdiomaSeleccionado = QStringLiteral("Castellano");
     }
 
     void clasesDeParticipacion()
@@ -400,6 +403,35 @@ class TestMapasPintores : public QObject
         QVERIFY(w->pLeyendaPorcentaje->isVisibleTo(w));
         for (auto *boton : w->btTipoMapa)
             QVERIFY(!boton->isVisibleTo(w));
+    }
+
+    // The three district maps name the municipio followed by the word for
+    // its districts in the language in use.
+    void rotuloDeDistritosEnSuIdioma_data()
+    {
+        QTest::addColumn<QString>("idioma");
+        QTest::addColumn<QString>("rotulo");
+        QTest::newRow("castellano") << "Castellano"
+                                    << "Municipio 1 - Distritos ";
+        QTest::newRow("catalán") << "Catalán"
+                                 << "Municipio 1 - Districtes ";
+    }
+    void rotuloDeDistritosEnSuIdioma()
+    {
+        QFETCH(QString, idioma);
+        QFETCH(QString, rotulo);
+        preparaBase(1);
+        Idioma::IdiomaSeleccionado = idioma;
+        const QString clave = QStringLiteral("09081100100");
+        QImage lienzo(50, 50, QImage::Format_RGB32);
+        QPainter p(&lienzo);
+        PintaMapaParticipacionDistritos(p, f_PintaMapas::carga(), clave);
+        QCOMPARE(f_PintaMapas::instancia()->marco.Lb_Ambito->text(), rotulo);
+        PintaMapaGanadoresDistritos(p, f_PintaMapasResultados::carga(), clave);
+        QCOMPARE(f_PintaMapasResultados::instancia()->marco.Lb_Ambito->text(), rotulo);
+        std::int16_t modo = 1;
+        PintaMapaCandidaturaDistritos(p, f_PintaMapasCandidaturas::carga(), clave, modo);
+        QCOMPARE(f_PintaMapasCandidaturas::instancia()->marco.Lb_Ambito->text(), rotulo);
     }
 
     void pulsarNombraElTerritorio()
