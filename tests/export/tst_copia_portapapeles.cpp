@@ -214,16 +214,22 @@ class TstCopiaPortapapeles : public fixtures::PruebaTablas
             htmls.rutas << escribe(dir.filePath(copia.ficha + QStringLiteral(".html")), copia.html.toUtf8());
             libros.rutas << escribe(dir.filePath(copia.ficha + QStringLiteral(".xls")), copia.libro);
         }
+        // The HTML also in a Spanish session, whose own percent format is
+        // not the English one.
+        fixtures::LoteLibreOffice htmlsEnEspanol = htmls;
+        htmlsEnEspanol.locale = QStringLiteral("es_ES.UTF-8");
         QString error;
-        const QList<fixtures::LibroOds> leidos = fixtures::leeConLibreOffice({htmls, libros}, &error);
+        const QList<fixtures::LibroOds> leidos =
+            fixtures::leeConLibreOffice({htmls, htmlsEnEspanol, libros}, &error);
         QVERIFY2(!leidos.isEmpty(), qPrintable(error));
-        for (qsizetype i = 0; i < copias.size(); ++i) {
-            comparaConLibreOffice(copias[i], leidos[i], QStringLiteral("HTML"));
-            if (QTest::currentTestFailed())
-                return;
-            comparaConLibreOffice(copias[i], leidos[copias.size() + i], QStringLiteral("BIFF8"));
-            if (QTest::currentTestFailed())
-                return;
+        const QString lotes[] = {QStringLiteral("HTML"), QStringLiteral("HTML es_ES"),
+                                 QStringLiteral("BIFF8")};
+        for (qsizetype lote = 0; lote < 3; ++lote) {
+            for (qsizetype i = 0; i < copias.size(); ++i) {
+                comparaConLibreOffice(copias[i], leidos[lote * copias.size() + i], lotes[lote]);
+                if (QTest::currentTestFailed())
+                    return;
+            }
         }
     }
 

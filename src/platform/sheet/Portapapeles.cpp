@@ -30,16 +30,24 @@ QString numeroExacto(double v)
     return QString::number(v, 'g', 17);
 }
 
-// A number format in the spelling spreadsheets read from HTML: "##0.00%"
-// and "0.00%" mean the same, but the paste of some spreadsheets only takes
-// the shortest spelling. A plain format (digit places, grouping, decimals, an
-// optional "%") is rewritten with the fewest "#"; any other comes back as it
-// is. The second member is the nearest of the formats every spreadsheet has
-// built in (what LibreOffice's paste applies, where it ignores any other):
-// the same kind of number, grouping and whether it has decimals.
+// A number format in the spellings spreadsheets read from HTML.
+//
+// codigo, for mso-number-format: "##0.00%" and "0.00%" mean the same, but
+// some spreadsheets' paste takes only the shortest spelling. A plain format
+// (digit places, grouping, decimals, an optional "%") is rewritten with the
+// fewest "#"; any other stays as it is.
+//
+// sdnum, LibreOffice's attribute ("parse language;shown language;code"): its
+// paste keeps only the formats it has built in and drops any other, so a
+// plain format becomes the nearest built-in one, of the same kind, grouping
+// and whether it has decimals ("##,###" pastes as "#,##0": a zero shows as
+// 0, not blank). Numbers are shown in the language of the session that
+// pastes ("0" for its own); percentages keep American English, because the
+// percent format built into some languages differs ("0,00 %" in Spanish) and
+// the converted one would be dropped.
 struct FormatoHtml {
     QString codigo;
-    QString integrado;
+    QString sdnum;
 };
 
 FormatoHtml formatoHtml(const QString &formato)
@@ -47,7 +55,7 @@ FormatoHtml formatoHtml(const QString &formato)
     static const QRegularExpression sencillo(QStringLiteral("^([#0]+(?:,[#0]+)*)(\\.[#0]*)?(%?)$"));
     const QRegularExpressionMatch m = sencillo.match(formato);
     if (!m.hasMatch())
-        return {formato, formato};
+        return {formato, QStringLiteral("1033;0;") + formato};
     const QString entera = m.captured(1);
     const QString decimales = m.captured(2);
     const bool porcentaje = !m.captured(3).isEmpty();
@@ -62,20 +70,12 @@ FormatoHtml formatoHtml(const QString &formato)
         codigo = QString(ceros - 3, u'0') + QStringLiteral(",000");
     codigo += decimales + m.captured(3);
 
-    static const QStringList integrados{QStringLiteral("0"),     QStringLiteral("0.00"),
-                                        QStringLiteral("#,##0"), QStringLiteral("#,##0.00"),
-                                        QStringLiteral("0%"),    QStringLiteral("0.00%")};
-    if (integrados.contains(codigo))
-        return {codigo, codigo};
     const bool conDecimales = decimales.size() > 1;
-    QString integrado;
     if (porcentaje)
-        integrado = conDecimales ? QStringLiteral("0.00%") : QStringLiteral("0%");
-    else if (agrupa)
-        integrado = conDecimales ? QStringLiteral("#,##0.00") : QStringLiteral("#,##0");
-    else
-        integrado = conDecimales ? QStringLiteral("0.00") : QStringLiteral("0");
-    return {codigo, integrado};
+        return {codigo, conDecimales ? QStringLiteral("1033;1033;0.00%") : QStringLiteral("1033;1033;0%")};
+    if (agrupa)
+        return {codigo, conDecimales ? QStringLiteral("1033;0;#,##0.00") : QStringLiteral("1033;0;#,##0")};
+    return {codigo, conDecimales ? QStringLiteral("1033;0;0.00") : QStringLiteral("1033;0;0")};
 }
 
 // esTexto: the cell holds text, which the reader must keep as text even
@@ -189,14 +189,12 @@ QString tablaHtml(const Hoja &hoja, const Rango &rango)
             if (celda) {
                 if (celda->esNumero()) {
                     // The value itself, for LibreOffice (sdval/sdnum) and
-                    // Excel (x:num); the shown text is a fallback. The format
-                    // in sdnum is read as American English and shown in the
-                    // reader's own language.
+                    // Excel (x:num); the shown text is a fallback.
                     const QString valor = numeroExacto(celda->valor.toDouble());
                     html += QStringLiteral(" x:num=\"%1\" sdval=\"%1\"").arg(valor);
                     if (!celda->estilo.formato.isEmpty())
-                        html += QStringLiteral(" sdnum=\"1033;0;%1\"")
-                                    .arg(formatoHtml(celda->estilo.formato).integrado.toHtmlEscaped());
+                        html += QStringLiteral(" sdnum=\"%1\"")
+                                    .arg(formatoHtml(celda->estilo.formato).sdnum.toHtmlEscaped());
                 } else if (celda->esTexto()) {
                     html += QStringLiteral(" sdnum=\"1033;0;@\"");
                 }

@@ -236,7 +236,7 @@ class TstHoja : public QObject
                                                                "Ελλάδα €\t5.433.445\t12,50\t12,34%\n"));
         const QString html = hoja::tablaHtml(h, rango);
         QVERIFY(html.contains(QStringLiteral("x:num=\"5433445\" sdval=\"5433445\" sdnum=\"1033;0;#,##0\"")));
-        QVERIFY(html.contains(QStringLiteral("sdval=\"0.1234\" sdnum=\"1033;0;0.00%\"")));
+        QVERIFY(html.contains(QStringLiteral("sdval=\"0.1234\" sdnum=\"1033;1033;0.00%\"")));
         QVERIFY(html.contains(QStringLiteral(">Votos &quot;2015&quot;</td>")));
         // Text stays text where it reads as a number.
         QVERIFY(html.contains(QStringLiteral("<td sdnum=\"1033;0;@\" style=")));
@@ -283,42 +283,42 @@ class TstHoja : public QObject
 
     // Formats in the HTML: the shortest spelling of a plain format (which is
     // what some spreadsheets' paste takes) and, in sdnum, the nearest format
-    // every spreadsheet has built in; any other format as it is.
+    // LibreOffice has built in; any other format as it is.
     void formatosEnElHtml_data()
     {
         QTest::addColumn<QString>("formato");
         QTest::addColumn<QString>("codigo");
-        QTest::addColumn<QString>("integrado");
+        QTest::addColumn<QString>("sdnum");
         QTest::newRow("share") << "##0.00%"
                                << "0.00%"
-                               << "0.00%";
+                               << "1033;1033;0.00%";
         QTest::newRow("grouped share") << "#,##0.00%"
                                        << "#,##0.00%"
-                                       << "0.00%";
+                                       << "1033;1033;0.00%";
         QTest::newRow("count") << "##,##0"
                                << "#,##0"
-                               << "#,##0";
+                               << "1033;0;#,##0";
         QTest::newRow("seats, blank for 0") << "##,###"
                                             << "#,###"
-                                            << "#,##0";
+                                            << "1033;0;#,##0";
         QTest::newRow("points") << "##0.00"
                                 << "0.00"
-                                << "0.00";
+                                << "1033;0;0.00";
         QTest::newRow("long grouping") << "#,###,##0"
                                        << "#,##0"
-                                       << "#,##0";
+                                       << "1033;0;#,##0";
         QTest::newRow("leading zeros") << "00,000.0"
                                        << "00,000.0"
-                                       << "#,##0.00";
+                                       << "1033;0;#,##0.00";
         QTest::newRow("literal text") << "0\" votos\""
                                       << "0\" votos\""
-                                      << "0\" votos\"";
+                                      << "1033;0;0\" votos\"";
     }
     void formatosEnElHtml()
     {
         QFETCH(QString, formato);
         QFETCH(QString, codigo);
-        QFETCH(QString, integrado);
+        QFETCH(QString, sdnum);
         Hoja h;
         h.ponNumero(1, 1, 0.5);
         h.formatoNumero(formato);
@@ -328,8 +328,7 @@ class TstHoja : public QObject
             css += (c == u'"' ? QStringLiteral("\\\"") : QString(c));
         QVERIFY2(html.contains(QStringLiteral("mso-number-format:\"%1\"").arg(css).toHtmlEscaped()),
                  qPrintable(html));
-        QVERIFY2(html.contains(QStringLiteral(" sdnum=\"1033;0;%1\"").arg(integrado.toHtmlEscaped())),
-                 qPrintable(html));
+        QVERIFY2(html.contains(QStringLiteral(" sdnum=\"%1\"").arg(sdnum.toHtmlEscaped())), qPrintable(html));
     }
 
     // The range alone, from A1: widths and merges move with it, a merge that
