@@ -1,8 +1,14 @@
 #include "platform/sheet/Portapapeles.h"
 
+#include "platform/sheet/EscritorXls.h"
+
+#include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QRegularExpression>
+
+#include <iostream>
 
 namespace hoja
 {
@@ -24,7 +30,57 @@ QString numeroExacto(double v)
     return QString::number(v, 'g', 17);
 }
 
-QString estiloCss(const Estilo &e)
+// A number format in the spellings spreadsheets read from HTML.
+//
+// codigo, for mso-number-format: "##0.00%" and "0.00%" mean the same, but
+// some spreadsheets' paste takes only the shortest spelling. A plain format
+// (digit places, grouping, decimals, an optional "%") is rewritten with the
+// fewest "#"; any other stays as it is.
+//
+// sdnum, LibreOffice's attribute ("parse language;shown language;code"): its
+// paste keeps only the formats it has built in and drops any other, so a
+// plain format becomes the nearest built-in one, of the same kind, grouping
+// and whether it has decimals ("##,###" pastes as "#,##0": a zero shows as
+// 0, not blank). Numbers are shown in the language of the session that
+// pastes ("0" for its own); percentages keep American English, because the
+// percent format built into some languages differs ("0,00 %" in Spanish) and
+// the converted one would be dropped.
+struct FormatoHtml {
+    QString codigo;
+    QString sdnum;
+};
+
+FormatoHtml formatoHtml(const QString &formato)
+{
+    static const QRegularExpression sencillo(QStringLiteral("^([#0]+(?:,[#0]+)*)(\\.[#0]*)?(%?)$"));
+    const QRegularExpressionMatch m = sencillo.match(formato);
+    if (!m.hasMatch())
+        return {formato, QStringLiteral("1033;0;") + formato};
+    const QString entera = m.captured(1);
+    const QString decimales = m.captured(2);
+    const bool porcentaje = !m.captured(3).isEmpty();
+    const bool agrupa = entera.contains(u',');
+    const int ceros = int(entera.count(u'0'));
+    QString codigo;
+    if (!agrupa)
+        codigo = ceros == 0 ? QStringLiteral("#") : QString(ceros, u'0');
+    else if (ceros <= 3)
+        codigo = QStringLiteral("#,") + QString(3 - ceros, u'#') + QString(ceros, u'0');
+    else
+        codigo = QString(ceros - 3, u'0') + QStringLiteral(",000");
+    codigo += decimales + m.captured(3);
+
+    const bool conDecimales = decimales.size() > 1;
+    if (porcentaje)
+        return {codigo, conDecimales ? QStringLiteral("1033;1033;0.00%") : QStringLiteral("1033;1033;0%")};
+    if (agrupa)
+        return {codigo, conDecimales ? QStringLiteral("1033;0;#,##0.00") : QStringLiteral("1033;0;#,##0")};
+    return {codigo, conDecimales ? QStringLiteral("1033;0;0.00") : QStringLiteral("1033;0;0")};
+}
+
+// esTexto: the cell holds text, which the reader must keep as text even
+// where it reads as a number ("2015").
+QString estiloCss(const Estilo &e, bool esTexto)
 {
     QStringList css;
     css << QStringLiteral("font-family:'%1'").arg(e.fuente.nombre.toHtmlEscaped());
@@ -50,13 +106,16 @@ QString estiloCss(const Estilo &e)
     case Alineacion::General:
         break;
     }
-    if (!e.formato.isEmpty()) {
-        // The code as spreadsheets write it ("0.00%", "##,##0"): inside the CSS
+    if (esTexto) {
+        // The text format, spelt as Excel writes it.
+        css << QStringLiteral("mso-number-format:\"\\@\"");
+    } else if (!e.formato.isEmpty()) {
+        // The code as spreadsheets write it ("0.00%", "#,##0"): inside the CSS
         // string only a quote and a backslash are escaped. A backslash before
         // a digit starts a CSS hexadecimal escape (code point 0 for "\0"), and
         // in the format itself it makes the character literal text.
         QString codigo;
-        for (const QChar c : e.formato) {
+        for (const QChar c : formatoHtml(e.formato).codigo) {
             if (c == u'\\' || c == u'"')
                 codigo += u'\\';
             codigo += c;
@@ -130,14 +189,16 @@ QString tablaHtml(const Hoja &hoja, const Rango &rango)
             if (celda) {
                 if (celda->esNumero()) {
                     // The value itself, for LibreOffice (sdval/sdnum) and
-                    // Excel or Gnumeric (x:num); the shown text is a fallback.
+                    // Excel (x:num); the shown text is a fallback.
                     const QString valor = numeroExacto(celda->valor.toDouble());
                     html += QStringLiteral(" x:num=\"%1\" sdval=\"%1\"").arg(valor);
                     if (!celda->estilo.formato.isEmpty())
-                        html +=
-                            QStringLiteral(" sdnum=\"1033;0;%1\"").arg(celda->estilo.formato.toHtmlEscaped());
+                        html += QStringLiteral(" sdnum=\"%1\"")
+                                    .arg(formatoHtml(celda->estilo.formato).sdnum.toHtmlEscaped());
+                } else if (celda->esTexto()) {
+                    html += QStringLiteral(" sdnum=\"1033;0;@\"");
                 }
-                html += QStringLiteral(" style=\"%1\"").arg(estiloCss(celda->estilo));
+                html += QStringLiteral(" style=\"%1\"").arg(estiloCss(celda->estilo, celda->esTexto()));
             }
             html += u'>' + hoja.textoMostrado(f, c).toHtmlEscaped() + QStringLiteral("</td>");
         }
@@ -147,11 +208,45 @@ QString tablaHtml(const Hoja &hoja, const Rango &rango)
     return html;
 }
 
+Hoja hojaDelRango(const Hoja &hoja, const Rango &rango)
+{
+    Hoja copia;
+    copia.nombre = hoja.nombre;
+    copia.fuentePorDefecto = hoja.fuentePorDefecto;
+    const int filas = rango.fila1 - 1, columnas = rango.columna1 - 1;
+    for (const auto &[pos, celda] : hoja.celdas()) {
+        if (rango.contiene(pos.first, pos.second))
+            copia.celdaEditable(pos.first - filas, pos.second - columnas) = celda;
+    }
+    for (const auto &[columna, ancho] : hoja.anchos()) {
+        if (columna >= rango.columna1 && columna <= rango.columna2)
+            copia.fijaAncho(columna - columnas, ancho);
+    }
+    for (const Rango &u : hoja.uniones()) {
+        if (!u.seCruzaCon(rango))
+            continue;
+        const Rango dentro{std::max(u.fila1, rango.fila1), std::max(u.columna1, rango.columna1),
+                           std::min(u.fila2, rango.fila2), std::min(u.columna2, rango.columna2)};
+        if (dentro.fila1 != dentro.fila2 || dentro.columna1 != dentro.columna2)
+            copia.une({dentro.fila1 - filas, dentro.columna1 - columnas, dentro.fila2 - filas,
+                       dentro.columna2 - columnas});
+    }
+    return copia;
+}
+
 QMimeData *datosRango(const Hoja &hoja, const Rango &rango)
 {
     auto *datos = new QMimeData;
     datos->setText(textoTabulado(hoja, rango));
     datos->setHtml(tablaHtml(hoja, rango));
+    // The range as a workbook of its own, from A1.
+    QBuffer libro;
+    libro.open(QIODevice::WriteOnly);
+    QString error;
+    if (escribeXls(hojaDelRango(hoja, rango), libro, &error))
+        datos->setData(TipoLibroBiff8, libro.data());
+    else
+        std::cerr << "portapapeles: sin libro BIFF8: " << error.toStdString() << '\n';
     return datos;
 }
 

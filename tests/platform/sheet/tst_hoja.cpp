@@ -235,12 +235,15 @@ class TstHoja : public QObject
                                                                "\t1.235\t25,00%\t\n"
                                                                "Ελλάδα €\t5.433.445\t12,50\t12,34%\n"));
         const QString html = hoja::tablaHtml(h, rango);
-        QVERIFY(html.contains(QStringLiteral("x:num=\"5433445\" sdval=\"5433445\" sdnum=\"1033;0;##,##0\"")));
-        QVERIFY(html.contains(QStringLiteral("sdval=\"0.1234\" sdnum=\"1033;0;0.00%\"")));
+        QVERIFY(html.contains(QStringLiteral("x:num=\"5433445\" sdval=\"5433445\" sdnum=\"1033;0;#,##0\"")));
+        QVERIFY(html.contains(QStringLiteral("sdval=\"0.1234\" sdnum=\"1033;1033;0.00%\"")));
         QVERIFY(html.contains(QStringLiteral(">Votos &quot;2015&quot;</td>")));
-        // The number formats as spreadsheets write them in HTML: the code as it
-        // is, inside the CSS string only a backslash and a quote escaped.
-        QVERIFY(html.contains(QStringLiteral("mso-number-format:&quot;##,##0&quot;")));
+        // Text stays text where it reads as a number.
+        QVERIFY(html.contains(QStringLiteral("<td sdnum=\"1033;0;@\" style=")));
+        QVERIFY(html.contains(QStringLiteral("mso-number-format:&quot;\\@&quot;")));
+        // The number formats as spreadsheets write them in HTML: inside the
+        // CSS string only a backslash and a quote escaped.
+        QVERIFY(html.contains(QStringLiteral("mso-number-format:&quot;#,##0&quot;")));
         QVERIFY(html.contains(QStringLiteral("mso-number-format:&quot;0.00%&quot;")));
         QVERIFY(html.contains(QStringLiteral("background-color:#1c4577")));
         // Row 1 lies outside the range: its merge does not show.
@@ -252,12 +255,94 @@ class TstHoja : public QObject
         QVERIFY(datos);
         QCOMPARE(datos->text(), hoja::textoTabulado(h, rango));
         QCOMPARE(datos->html(), html);
+        // The workbook holds the range alone, from A1, with its formats.
+        QTemporaryDir dir;
+        const QString ruta = dir.filePath(QStringLiteral("portapapeles.xls"));
+        {
+            QFile f(ruta);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(datos->data(hoja::TipoLibroBiff8));
+        }
+        const fixtures::LibroXlrd xl = fixtures::leeConXlrd(ruta);
+        QVERIFY2(xl.error.isEmpty(), qPrintable(xl.error));
+        QCOMPARE(xl.celdas.value({1, 2}).value(QStringLiteral("valor")).toString(),
+                 QStringLiteral("Votos \"2015\""));
+        QCOMPARE(xl.celdas.value({3, 1}).value(QStringLiteral("valor")).toString(),
+                 QStringLiteral("Ελλάδα €"));
+        QCOMPARE(xl.celdas.value({3, 4}).value(QStringLiteral("valor")).toDouble(), 0.1234);
+        QCOMPARE(xl.celdas.value({3, 4}).value(QStringLiteral("formato")).toString(),
+                 QStringLiteral("0.00%"));
+        QVERIFY(!xl.celdas.contains({4, 1}));
 
         // Literal text of a format keeps its own escapes and quotes.
         h.selecciona({5, 2, 5, 2});
         h.formatoNumero(QStringLiteral("0\\ \"votos\""));
         QVERIFY(hoja::tablaHtml(h, rango).contains(
             QStringLiteral("mso-number-format:&quot;0\\\\ \\&quot;votos\\&quot;&quot;")));
+    }
+
+    // Formats in the HTML: the shortest spelling of a plain format (which is
+    // what some spreadsheets' paste takes) and, in sdnum, the nearest format
+    // LibreOffice has built in; any other format as it is.
+    void formatosEnElHtml_data()
+    {
+        QTest::addColumn<QString>("formato");
+        QTest::addColumn<QString>("codigo");
+        QTest::addColumn<QString>("sdnum");
+        QTest::newRow("share") << "##0.00%"
+                               << "0.00%"
+                               << "1033;1033;0.00%";
+        QTest::newRow("grouped share") << "#,##0.00%"
+                                       << "#,##0.00%"
+                                       << "1033;1033;0.00%";
+        QTest::newRow("count") << "##,##0"
+                               << "#,##0"
+                               << "1033;0;#,##0";
+        QTest::newRow("seats, blank for 0") << "##,###"
+                                            << "#,###"
+                                            << "1033;0;#,##0";
+        QTest::newRow("points") << "##0.00"
+                                << "0.00"
+                                << "1033;0;0.00";
+        QTest::newRow("long grouping") << "#,###,##0"
+                                       << "#,##0"
+                                       << "1033;0;#,##0";
+        QTest::newRow("leading zeros") << "00,000.0"
+                                       << "00,000.0"
+                                       << "1033;0;#,##0.00";
+        QTest::newRow("literal text") << "0\" votos\""
+                                      << "0\" votos\""
+                                      << "1033;0;0\" votos\"";
+    }
+    void formatosEnElHtml()
+    {
+        QFETCH(QString, formato);
+        QFETCH(QString, codigo);
+        QFETCH(QString, sdnum);
+        Hoja h;
+        h.ponNumero(1, 1, 0.5);
+        h.formatoNumero(formato);
+        const QString html = hoja::tablaHtml(h, {1, 1, 1, 1});
+        QString css;
+        for (const QChar c : codigo)
+            css += (c == u'"' ? QStringLiteral("\\\"") : QString(c));
+        QVERIFY2(html.contains(QStringLiteral("mso-number-format:\"%1\"").arg(css).toHtmlEscaped()),
+                 qPrintable(html));
+        QVERIFY2(html.contains(QStringLiteral(" sdnum=\"%1\"").arg(sdnum.toHtmlEscaped())), qPrintable(html));
+    }
+
+    // The range alone, from A1: widths and merges move with it, a merge that
+    // starts outside keeps its part inside.
+    void hojaDelRango()
+    {
+        const Hoja h = hojaDePrueba();
+        const Hoja r = hoja::hojaDelRango(h, {1, 2, 5, 3});
+        QCOMPARE(r.celda(5, 2)->valor, QVariant(12.5));
+        QCOMPARE(r.celda(5, 2)->estilo.formato, QStringLiteral("##0.00"));
+        QVERIFY(!r.celda(5, 3)); // column D is outside
+        QVERIFY(!r.celda(6, 1)); // row 6 too
+        QCOMPARE(r.ancho(1), h.ancho(2));
+        QCOMPARE(r.uniones(), (QList<Rango>{{1, 1, 1, 2}}));
     }
 
     // Read back by two independent readers.
