@@ -412,7 +412,7 @@ Database::Preparada Database::compila(const QString &sql) const
             nombres << QString(static_cast<const QChar *>(sqlite3_column_name16(s, i))).remove(u'"');
         if (cache.porTexto.size() >= Sentencias::kMaximo)
             cache.descartaMenosUsada();
-        it = cache.porTexto.insert(sql, {s, std::make_shared<const Recordset::Campos>(nombres), 0});
+        it = cache.porTexto.insert(sql, {s, std::make_shared<const Recordset::Campos>(nombres, ruta_), 0});
     }
     it->uso = ++cache.reloj;
     Preparada p;
