@@ -99,8 +99,9 @@ QString textoCargado(const db::Error &e)
 
 bool mostrando = false;
 std::exception_ptr omitido;
-// Failures the program does not expect (Motivo::Otro) already told, by
-// their text: each is told once a run, not at every click that meets it.
+// Failures the program does not expect (Motivo::Otro) already told, by the
+// file they name (by their text when they name none): once a run for each
+// file, not at every click that meets one.
 QSet<QString> inesperadosAvisados;
 
 } // namespace
@@ -173,8 +174,9 @@ void AnotaFalloOmitido(const std::exception_ptr &fallo)
     } catch (const db::Error &e) {
         if (e.motivo() != db::Error::Motivo::Otro) {
             omitido = fallo;
-        } else if (!inesperadosAvisados.contains(e.descripcion())) {
-            inesperadosAvisados.insert(e.descripcion());
+        } else if (const QString clave = e.ruta().isEmpty() ? e.descripcion() : e.ruta();
+                   !inesperadosAvisados.contains(clave)) {
+            inesperadosAvisados.insert(clave);
             omitido = fallo;
         } else {
             RegistraFallo(fallo);

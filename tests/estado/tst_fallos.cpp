@@ -3,9 +3,11 @@
 // before that, and an unexpected failure told once, not at every click.
 #include "estado/Fallos.h"
 #include "estado/Idioma.h"
+#include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 using db::Error;
@@ -91,20 +93,48 @@ class TstFallos : public QObject
             QVERIFY2(catalan.contains(d), qPrintable(catalan));
     }
 
+    // A field a query did not bring (the file lacks its column) names the
+    // file the query read, so the operator learns which one.
+    void campoAusenteNombraElArchivo()
+    {
+        QTemporaryDir dir;
+        const QString ruta = dir.filePath(QStringLiteral("a.mdb"));
+        auto base = db::Database::crea(ruta);
+        const db::Recordset r = base->consulta(QStringLiteral("SELECT 1 AS CENSO"));
+        try {
+            (void)r.valor(QStringLiteral("CENSO_ACT"));
+            QFAIL("a missing field must throw");
+        } catch (const Error &e) {
+            QCOMPARE(e.ruta(), ruta);
+            QVERIFY2(e.descripcion().contains(QStringLiteral("\"%1\"").arg(ruta)),
+                     qPrintable(e.descripcion()));
+            QVERIFY2(e.descripcion().contains(QStringLiteral("CENSO_ACT")), qPrintable(e.descripcion()));
+        }
+    }
+
     // Unexpected failures are kept for the operator once each; the usual
     // ones (a locked file) each time, as the operator may have fixed them.
     void inesperadoUnaVez()
     {
         (void)General::TomaFalloOmitido();
-        const Error campo(QStringLiteral("No existe el campo \"X\" en la base de datos \"/d/a.mdb\"."));
-        const Error otro(QStringLiteral("No existe el campo \"Y\" en la base de datos \"/d/a.mdb\"."));
-        const Error bloqueada(M::Bloqueada, QStringLiteral("/d/a.mdb"));
-        General::AnotaFalloOmitido(comoFallo(campo));
+        const QString a = QStringLiteral("/d/a.mdb"), b = QStringLiteral("/d/b.mdb");
+        const Error campoX = Error::inesperado(QStringLiteral("No existe el campo \"X\" (a)"), a);
+        const Error campoY = Error::inesperado(QStringLiteral("No existe el campo \"Y\" (a)"), a);
+        const Error campoB = Error::inesperado(QStringLiteral("No existe el campo \"X\" (b)"), b);
+        const Error sinArchivo(QStringLiteral("Marcador no válido."));
+        const Error bloqueada(M::Bloqueada, a);
+        General::AnotaFalloOmitido(comoFallo(campoX));
         QVERIFY(General::TomaFalloOmitido());
-        General::AnotaFalloOmitido(comoFallo(campo));
+        for (const Error &e : {campoX, campoY}) {
+            General::AnotaFalloOmitido(comoFallo(e));
+            QVERIFY(!General::TomaFalloOmitido());
+        }
+        for (const Error &e : {campoB, sinArchivo}) {
+            General::AnotaFalloOmitido(comoFallo(e));
+            QVERIFY(General::TomaFalloOmitido());
+        }
+        General::AnotaFalloOmitido(comoFallo(sinArchivo));
         QVERIFY(!General::TomaFalloOmitido());
-        General::AnotaFalloOmitido(comoFallo(otro));
-        QVERIFY(General::TomaFalloOmitido());
         for (int vez = 0; vez < 2; ++vez) {
             General::AnotaFalloOmitido(comoFallo(bloqueada));
             QVERIFY(General::TomaFalloOmitido());

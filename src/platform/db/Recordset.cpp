@@ -16,6 +16,13 @@ Error::Error(Motivo motivo, const QString &ruta, const QStringList &datos, const
 {
 }
 
+Error Error::inesperado(const QString &descripcion, const QString &ruta, const QString &detalle)
+{
+    Error e(descripcion, detalle);
+    e.ruta_ = ruta;
+    return e;
+}
+
 QString Error::texto(Motivo motivo, const QString &ruta, const QStringList &datos)
 {
     const QString dato0 = datos.value(0), dato1 = datos.value(1);
@@ -118,8 +125,9 @@ int Recordset::columnaDe(const QString &campo) const
     if (c < 0) {
         // A column the file lacks: the operator must learn which file.
         if (!datos_->campos->origen.isEmpty())
-            throw Error(QStringLiteral("No existe el campo \"%1\" en la base de datos \"%2\".")
-                            .arg(campo, datos_->campos->origen));
+            throw Error::inesperado(QStringLiteral("No existe el campo \"%1\" en la base de datos \"%2\".")
+                                        .arg(campo, datos_->campos->origen),
+                                    datos_->campos->origen);
         throw Error(QStringLiteral("No existe el campo \"%1\".").arg(campo));
     }
     return c;

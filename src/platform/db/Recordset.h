@@ -51,6 +51,10 @@ class Error : public std::runtime_error
     const QString &detalle() const { return detalle_; }
     Motivo motivo() const { return motivo_; }
     const QString &ruta() const { return ruta_; }
+    // A failure of the file 'ruta' that the program does not expect (Otro),
+    // which 'descripcion' tells in full, naming that file.
+    [[nodiscard]] static Error inesperado(const QString &descripcion, const QString &ruta,
+                                          const QString &detalle = {});
     // What the text names besides the file (see Motivo).
     const QStringList &datos() const { return datos_; }
 
