@@ -47,9 +47,6 @@ QString rutaBaseAnalisis()
     return uneRuta(RutaAnalisis, QStringLiteral("analisis.mdb"));
 }
 
-// Opens the analysis database, or creates it with its working tables when
-// the file is not there. A file that could not be given its tables is
-// removed again, so the next start tries afresh.
 // Whether the analysis file at 'ruta' is damaged: not an SQLite file, or one
 // that fails its integrity check or lacks a working table. A file that cannot
 // be read or is held by another program is not: opening it says why.
@@ -90,6 +87,9 @@ QString apartaAnalisis(const QString &ruta)
     return aparte;
 }
 
+// Opens the analysis database, or creates it with its working tables when
+// the file is not there. A file that could not be given its tables is
+// removed again, so the next start tries afresh.
 std::shared_ptr<db::Database> abreOCreaBaseAnalisis()
 {
     const QString ruta = rutaBaseAnalisis();
