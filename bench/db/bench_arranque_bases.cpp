@@ -10,6 +10,7 @@
 #include "resources/Recursos.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -61,15 +62,17 @@ void AbreBasesJet(benchmark::State &estado)
 }
 BENCHMARK(AbreBasesJet)->Unit(benchmark::kMillisecond);
 
-// The start-up check of the election database alone (its structure and its
-// code columns, on a thread of its own while start-up goes on): what it
-// costs, not what it adds to start-up, which goes on meanwhile.
+// The start-up check of the election database alone (its structure, its
+// tables and columns and its code columns, on threads of their own while
+// start-up goes on): what it costs, not what it adds to start-up, which goes
+// on meanwhile.
 void comprueba(benchmark::State &estado, const QString &archivo, const QString &esquema)
 {
     auto base = db::Database::abre(archivo, db::Modo::SoloLectura, kClave, esquema);
     const std::vector<db::ColumnaCodigo> codigos = General::CodigosElecciones();
+    const db::Contenido contenido{General::EsquemaElecciones(), {QStringLiteral("AMBITOS")}};
     for (auto _ : estado) {
-        db::Comprobacion comprobacion(*base, codigos);
+        db::Comprobacion comprobacion(*base, codigos, true, contenido);
         comprobacion.espera();
     }
 }
@@ -85,6 +88,32 @@ void ComprobacionCopiaJet(benchmark::State &estado)
     comprueba(estado, kMuestras + QStringLiteral("Vortane2015.mdb"), General::EsquemaElecciones());
 }
 BENCHMARK(ComprobacionCopiaJet)->Unit(benchmark::kMillisecond);
+
+// The check of the analysis database that start-up runs before opening it,
+// on its own thread: a file that has held a simulation of the largest scope.
+void ComprobacionAnalisis(benchmark::State &estado)
+{
+    QTemporaryDir dir;
+    QFile f(QStringLiteral(VT_SOURCE_DIR "/data/schema/analisis.sql"));
+    if (!f.open(QIODevice::ReadOnly))
+        qFatal("no analysis schema");
+    const db::Contenido contenido{QString::fromUtf8(f.readAll()), {}};
+    const QString ruta = dir.filePath(QStringLiteral("analisis.mdb"));
+    {
+        auto base = db::Database::crea(ruta);
+        base->ejecutaScript(contenido.esquema);
+        db::Transaccion t(*base);
+        QVariantList filas;
+        for (int i = 0; i < 10000; ++i)
+            filas << QStringLiteral("%1").arg(i % 40, 4, 10, QLatin1Char('0')) << 1000.0 / (i + 1);
+        base->ejecutaFilas(QStringLiteral("INSERT INTO COCIENTES (CANDIDATURA, COCIENTE) VALUES (?, ?)"),
+                           filas);
+        t.commit();
+    }
+    for (auto _ : estado)
+        benchmark::DoNotOptimize(db::Comprobacion::compruebaArchivo(ruta, contenido));
+}
+BENCHMARK(ComprobacionAnalisis)->Unit(benchmark::kMillisecond);
 
 // The import of the 4 MB election file alone.
 void ImportaEleccionesJet(benchmark::State &estado)

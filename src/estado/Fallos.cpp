@@ -4,6 +4,8 @@
 #include "platform/db/Recordset.h"
 #include "platform/ui/Dialogos.h"
 
+#include <QSet>
+
 #include <cstdio>
 #include <utility>
 
@@ -42,13 +44,65 @@ QString textoCatalan(db::Error::Motivo motivo, const QString &ruta)
     case M::Consulta:
         return QStringLiteral("No s'ha pogut accedir a la base de dades \"%1\".").arg(ruta);
     case M::Otro:
+    default:
         break;
     }
     return {};
 }
 
+// The failures whose words come from the language database: the number of
+// each text, which takes the file as %1 and the error's datos() after it.
+int numeroTexto(db::Error::Motivo motivo)
+{
+    using M = db::Error::Motivo;
+    switch (motivo) {
+    case M::FaltaTabla:
+        return 11500;
+    case M::FaltaColumna:
+        return 11510;
+    case M::TablaVacia:
+        return 11520;
+    case M::LectorSenal:
+        return 11530;
+    case M::LectorPlazo:
+        return 11540;
+    case M::LectorRespuesta:
+        return 11550;
+    default:
+        return 0;
+    }
+}
+
+// Those texts with their values; "" while the texts are not loaded (a
+// failure of start-up), where the platform's Spanish wording stands.
+QString textoCargado(const db::Error &e)
+{
+    const int n = numeroTexto(e.motivo());
+    const QString plantilla = n ? Idioma::Texto(n) : QString();
+    if (plantilla.isEmpty())
+        return {};
+    // One pass, so a file name with '%' in it stays as it is.
+    const QStringList valores = QStringList{e.ruta()} + e.datos();
+    QString t;
+    for (qsizetype i = 0; i < plantilla.size(); ++i) {
+        const QChar c = plantilla.at(i);
+        const int k = i + 1 < plantilla.size() ? plantilla.at(i + 1).digitValue() : -1;
+        if (c == u'%' && k >= 1 && k <= valores.size()) {
+            t += valores.at(k - 1);
+            ++i;
+        } else {
+            t += c;
+        }
+    }
+    return t;
+}
+
 bool mostrando = false;
 std::exception_ptr omitido;
+// Failures the program does not expect (Motivo::Otro) already told, by the
+// file they name (by their text when they name none): once a run for each
+// file, not at every click that meets one.
+QSet<QString> inesperadosAvisados;
 
 } // namespace
 
@@ -57,8 +111,11 @@ QString TextoFallo(const std::exception_ptr &fallo)
     try {
         std::rethrow_exception(fallo);
     } catch (const db::Error &e) {
+        if (const QString t = textoCargado(e); !t.isEmpty())
+            return t;
         if (enCatalan() && e.motivo() != db::Error::Motivo::Otro)
-            return textoCatalan(e.motivo(), e.ruta());
+            if (const QString t = textoCatalan(e.motivo(), e.ruta()); !t.isEmpty())
+                return t;
         return e.descripcion();
     } catch (const std::exception &e) {
         return QString::fromUtf8(e.what());
@@ -111,12 +168,19 @@ void AnotaFalloOmitido(const std::exception_ptr &fallo)
     if (omitido)
         return;
     // Steps skip a control a window lacks as a matter of course; only a
-    // database file that cannot be read is news for the operator.
+    // database failure is news for the operator, an unexpected one once.
     try {
         std::rethrow_exception(fallo);
     } catch (const db::Error &e) {
-        if (e.motivo() != db::Error::Motivo::Otro)
+        if (e.motivo() != db::Error::Motivo::Otro) {
             omitido = fallo;
+        } else if (const QString clave = e.ruta().isEmpty() ? e.descripcion() : e.ruta();
+                   !inesperadosAvisados.contains(clave)) {
+            inesperadosAvisados.insert(clave);
+            omitido = fallo;
+        } else {
+            RegistraFallo(fallo);
+        }
     } catch (...) {
     }
 }

@@ -38,6 +38,10 @@ const int kNumerosA[] = {
     10090, 10100, 305,   307,   155,  165,   120,   10150, 10200, 10300, 10400, 10500, 10600, 10610,
     10800, 10900, 11000, 11100, 9999, 11200, 11300, 11400, 11410, 11420, 11430};
 
+// The database failures worded by the language database (see Fallos), and
+// the notice of an analysis database replaced.
+const int kNumerosBases[] = {11500, 11510, 11520, 11530, 11540, 11550, 11560};
+
 // The messages of a file that could not be saved: the first line, then one
 // text per cause.
 const int kNumerosGuardado[] = {10110, 10111, 10112, 10113, 10114, 10115, 10116, 10117, 10118};
@@ -136,7 +140,8 @@ void AplicaIdiomaAQt()
 void CargaTextosIdioma()
 {
     AplicaIdiomaAQt();
-    for (const auto &numeros : {std::span<const int>(kNumerosA), std::span<const int>(kNumerosGuardado)})
+    for (const auto &numeros : {std::span<const int>(kNumerosA), std::span<const int>(kNumerosGuardado),
+                                std::span<const int>(kNumerosBases)})
         for (int n : numeros)
             textos().insert(n, BuscaTexto(n, formularioDe(n)));
 }

@@ -65,10 +65,11 @@ class AvisoLecturaLarga
 std::unique_ptr<db::Comprobacion> estructuraElecciones;
 std::unique_ptr<db::Comprobacion> estructuraIdiomas;
 std::unique_ptr<db::Comprobacion> codigosElecciones;
+std::unique_ptr<db::Comprobacion> contenidoIdiomas;
 // In the order their findings are told: the structure's first, as it may
 // spoil the codes too.
 std::unique_ptr<db::Comprobacion> *const kComprobaciones[] = {&estructuraElecciones, &estructuraIdiomas,
-                                                              &codigosElecciones};
+                                                              &codigosElecciones, &contenidoIdiomas};
 
 // Waits for the checks and ends them; throws the damage one of them found.
 void esperaComprobaciones()
@@ -88,7 +89,15 @@ void arrancaVentanas()
     // Damage that no query of start-up meets (a page the first views do not
     // read, a code that is not one) is looked for while start-up goes on,
     // and refuses the file before the first tab shows any of its figures.
-    codigosElecciones = std::make_unique<db::Comprobacion>(*BaseElecciones, CodigosElecciones(), false);
+    // So is a table or column the program reads and the file lacks, in
+    // either format, and a table of scopes or texts without rows: each would
+    // only show as blank figures or captions.
+    codigosElecciones =
+        std::make_unique<db::Comprobacion>(*BaseElecciones, CodigosElecciones(), false,
+                                           db::Contenido{EsquemaElecciones(), {QStringLiteral("AMBITOS")}});
+    contenidoIdiomas =
+        std::make_unique<db::Comprobacion>(*BaseIdiomas, std::vector<db::ColumnaCodigo>{}, false,
+                                           db::Contenido{EsquemaIdiomas(), {QStringLiteral("Textos")}});
     TablaTextos = std::make_shared<db::Tabla>(
         BaseIdiomas->abreTabla(QStringLiteral("Textos"), QStringLiteral("Primarykey")));
     TablaAmbitos = std::make_shared<db::Tabla>(
@@ -150,6 +159,7 @@ void arrancaVentanas()
     menu->activateWindow();
     menu->setFocus();
     frmEntrada::descarga();
+    AvisaBaseAnalisisRenovada();
 }
 
 } // namespace

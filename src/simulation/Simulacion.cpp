@@ -1,7 +1,10 @@
 #include "simulation/Simulacion.h"
 
 #include "estado/General.h"
+#include "estado/Idioma.h"
 #include "estado/Servicios.h"
+#include "platform/db/ArchivoJet.h"
+#include "platform/db/Comprobacion.h"
 #include "platform/db/Database.h"
 #include "platform/format/Formato.h"
 #include "platform/settings/Ajustes.h"
@@ -10,10 +13,12 @@
 #include "platform/ui/CursorEspera.h"
 #include "platform/ui/Dialogos.h"
 #include "simulation/Analisis.h"
+#include "simulation/EsquemaAnalisis.h"
 #include "simulation/F_Analisis.h"
 #include "simulation/F_Distancia.h"
 #include "ventanas/Controles.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -42,12 +47,56 @@ QString rutaBaseAnalisis()
     return uneRuta(RutaAnalisis, QStringLiteral("analisis.mdb"));
 }
 
+// Whether the analysis file at 'ruta' is damaged: not an SQLite file, or one
+// that fails its integrity check or lacks a working table. A file that cannot
+// be read or is held by another program is not: opening it says why.
+bool analisisDanada(const QString &ruta)
+{
+    if (!QFileInfo(ruta).isReadable())
+        return false;
+    if (db::formatoDe(ruta) != db::Formato::SQLite)
+        return true;
+    const std::optional<db::Error> fallo =
+        db::Comprobacion::compruebaArchivo(ruta, db::Contenido{QString::fromUtf8(kEsquemaAnalisis), {}});
+    if (!fallo)
+        return false;
+    std::fprintf(stderr, "%s [%s]\n", qPrintable(fallo->descripcion()), qPrintable(fallo->detalle()));
+    using M = db::Error::Motivo;
+    return fallo->motivo() != M::Bloqueada && fallo->motivo() != M::NoLegible;
+}
+
+// Moves the damaged analysis file aside, under a name no earlier copy has,
+// with its write-ahead log, which belongs to it and must not be replayed
+// into the fresh file. Returns the new name.
+QString apartaAnalisis(const QString &ruta)
+{
+    const QString base = ruta + QStringLiteral(".danada-") +
+                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString aparte = base;
+    for (int n = 2; QFileInfo::exists(aparte) || QFileInfo::exists(aparte + QStringLiteral("-wal")); ++n)
+        aparte = base + u'-' + QString::number(n);
+    if (!QFile::rename(ruta, aparte))
+        throw db::Error(
+            QStringLiteral("La base de datos \"%1\" está dañada y no se puede apartar para crear otra.")
+                .arg(ruta));
+    if (QFileInfo::exists(ruta + QStringLiteral("-wal")))
+        QFile::rename(ruta + QStringLiteral("-wal"), aparte + QStringLiteral("-wal"));
+    QFile::remove(ruta + QStringLiteral("-shm"));
+    std::fprintf(stderr, "vortane2015: %s: damaged, kept as %s; a fresh one is created\n", qPrintable(ruta),
+                 qPrintable(aparte));
+    return aparte;
+}
+
 // Opens the analysis database, or creates it with its working tables when
 // the file is not there. A file that could not be given its tables is
 // removed again, so the next start tries afresh.
 std::shared_ptr<db::Database> abreOCreaBaseAnalisis()
 {
     const QString ruta = rutaBaseAnalisis();
+    // A scratch file the program rewrites: a damaged one is replaced, never
+    // worked on, and kept aside for whoever wants to look at it.
+    if (QFileInfo::exists(ruta) && analisisDanada(ruta))
+        BaseAnalisisApartada = apartaAnalisis(ruta);
     if (QFileInfo::exists(ruta))
         return db::Database::abre(ruta, db::Modo::LecturaEscritura);
     std::shared_ptr<db::Database> base;
@@ -167,6 +216,7 @@ void AbreBaseAnalisis()
 {
     BaseAnalisis.reset();
     MotivoSinBaseAnalisis.clear();
+    BaseAnalisisApartada.clear();
     try {
         BaseAnalisis = abreOCreaBaseAnalisis();
     } catch (const db::Error &e) {
@@ -198,6 +248,20 @@ void AbreBaseAnalisis()
         MotivoSinBaseAnalisis = e.descripcion();
         BaseAnalisis.reset();
     }
+}
+
+void AvisaBaseAnalisisRenovada()
+{
+    if (BaseAnalisisApartada.isEmpty())
+        return;
+    QString texto = Idioma::Texto(11560);
+    if (texto.isEmpty())
+        texto =
+            QStringLiteral("La base de datos \"%1\" estaba dañada: se ha guardado aparte como \"%2\" y se "
+                           "ha creado una nueva.");
+    ui::dialogos().mensaje(texto.arg(rutaBaseAnalisis(), BaseAnalisisApartada),
+                           ui::IconoMensaje::Exclamacion);
+    BaseAnalisisApartada.clear();
 }
 
 void AvisaFalloSimulacion(const db::Error &error)

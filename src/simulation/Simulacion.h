@@ -25,8 +25,15 @@ namespace General
 // opened nor created, or the election tables cannot be linked into it,
 // BaseAnalisis stays unset and MotivoSinBaseAnalisis says why; the analysis
 // tab tells the operator.
+// A damaged file is moved aside (see BaseAnalisisApartada) and a fresh one
+// created in its place.
 void AbreBaseAnalisis();
 inline QString MotivoSinBaseAnalisis;
+// Where AbreBaseAnalisis kept the damaged file it replaced ("" when none).
+inline QString BaseAnalisisApartada;
+// Tells the operator, once, that the analysis database was damaged and
+// replaced, and where the damaged copy was kept; nothing when it was not.
+void AvisaBaseAnalisisRenovada();
 // The password of the election database as the links give it: the setting
 // ClaveEnlaceElecciones, else the one start-up opens the database with.
 [[nodiscard]] QString ClaveEnlaceElecciones();

@@ -6,6 +6,7 @@
 #include "estado/General.h"
 #include "fixtures/db/Danos.h"
 #include "platform/db/ArchivoJet.h"
+#include "platform/db/Comprobacion.h"
 #include "platform/db/Database.h"
 #include "platform/settings/Ajustes.h"
 #include "platform/ui/DialogosGuionados.h"
@@ -169,6 +170,29 @@ class TstArranqueDanado : public QObject
     {
         return [dano](QByteArray &b) { return fixtures::danaValorLargo(b, dano); };
     }
+    // A Jet file whose table or column 'nombre' (found once in the file, in
+    // the catalogue or a table definition) has its last letter changed.
+    static std::function<bool(QByteArray &)> renombraJet(const QByteArray &nombre)
+    {
+        return [nombre](QByteArray &b) {
+            QByteArray utf16;
+            for (char c : nombre)
+                utf16 += QByteArray(1, c) + QByteArray(1, '\0');
+            const qsizetype i = b.indexOf(utf16);
+            if (i < 0 || b.indexOf(utf16, i + 1) >= 0)
+                return false;
+            b[i + 2 * (nombre.size() - 1)] = 'Z';
+            return true;
+        };
+    }
+    static void altera(const QString &archivo, const QString &clave, const QString &sql)
+    {
+        db::Database::abre(archivo, db::Modo::LecturaEscritura, clave)->ejecutaScript(sql);
+    }
+    static QStringList apartadas(const QString &carpeta)
+    {
+        return QDir(carpeta).entryList({QStringLiteral("analisis.mdb.danada-*")}, QDir::Files);
+    }
 
   private slots:
     void initTestCase()
@@ -216,6 +240,25 @@ class TstArranqueDanado : public QObject
             << "enlace-clave" << false << "Vortane2015.mdb" << QStringList{"Contraseña no válida"} << true;
         // A copy of the program elsewhere runs the reader beside it, not the
         // one of the build tree, and names the one it lacks.
+        // What the program reads and the file lacks, in either format:
+        // refused before any blank figure is shown.
+        QTest::newRow("sin columna, SQLite")
+            << "sin-columna" << false << "Vortane2015.mdb"
+            << QStringList{"Falta la columna \"CENSO_ACT\" de la tabla \"ESCRUTINIO\""} << false;
+        QTest::newRow("sin columna, Jet")
+            << "sin-columna" << true << "Vortane2015.mdb"
+            << QStringList{"Falta la columna \"PEXCLUSION\" de la tabla \"ESCRUTINIO\""} << false;
+        QTest::newRow("sin tabla, SQLite") << "sin-tabla" << false << "Vortane2015.mdb"
+                                           << QStringList{"Falta la tabla \"COLORES\""} << false;
+        QTest::newRow("sin tabla, Jet")
+            << "sin-tabla" << true << "Vortane2015.mdb" << QStringList{"Falta la tabla \"COLORES\""} << false;
+        QTest::newRow("ámbitos vacía")
+            << "ambitos-vacia" << false << "Vortane2015.mdb" << QStringList{"\"AMBITOS\"", "vacía"} << false;
+        QTest::newRow("textos vacía")
+            << "textos-vacia" << false << "idiomas.mdb" << QStringList{"\"Textos\"", "vacía"} << false;
+        QTest::newRow("textos sin la columna de un idioma")
+            << "sin-idioma" << false << "idiomas.mdb"
+            << QStringList{"Falta la columna \"Catalán\" de la tabla \"Textos\""} << false;
         QTest::newRow("copia del programa sin lector")
             << "sin-lector" << true << "Vortane2015.mdb" << QStringList{"falta el lector"} << false;
     }
@@ -252,6 +295,21 @@ class TstArranqueDanado : public QObject
             danaJet(elecciones, valorLargo(fixtures::DanoValorLargo::EnlaceRoto));
         else if (caso == "propiedades")
             danaJet(elecciones, fixtures::danaPropiedades);
+        else if (caso == "sin-columna" && jet)
+            danaJet(elecciones, renombraJet("PEXCLUSION"));
+        else if (caso == "sin-columna")
+            altera(elecciones, claveMuestra(),
+                   "ALTER TABLE ESCRUTINIO RENAME COLUMN CENSO_ACT TO CENSO_ACTUAL");
+        else if (caso == "sin-tabla" && jet)
+            danaJet(elecciones, renombraJet("COLORES"));
+        else if (caso == "sin-tabla")
+            altera(elecciones, claveMuestra(), "DROP TABLE COLORES");
+        else if (caso == "ambitos-vacia")
+            altera(elecciones, claveMuestra(), "DELETE FROM AMBITOS");
+        else if (caso == "textos-vacia")
+            altera(carpeta + "idiomas.mdb", {}, "DELETE FROM Textos");
+        else if (caso == "sin-idioma")
+            altera(carpeta + "idiomas.mdb", {}, "ALTER TABLE Textos RENAME COLUMN \"Catalán\" TO Catalan");
         else if (caso == "sin-lector") {
             programa = dir.filePath(nombre) + QStringLiteral("/instalado/") +
                        QFileInfo(QCoreApplication::applicationFilePath()).fileName();
@@ -277,6 +335,7 @@ class TstArranqueDanado : public QObject
                  "start-up took half as much memory again as on a sound file");
         if (!kConSanitizers)
             QVERIFY2(pico < 100 * 1024, "start-up took 100 MB or more");
+        QCOMPARE(apartadas(carpeta), QStringList{});
         if (archivo.isEmpty()) {
             QCOMPARE(a.mensajes, QStringList{});
             return;
@@ -288,6 +347,67 @@ class TstArranqueDanado : public QObject
         QVERIFY2(m.contains(QStringLiteral("\"%1\"").arg(carpeta + archivo)), qPrintable(m));
         for (const QString &f : motivo)
             QVERIFY2(m.contains(f), qPrintable(m));
+    }
+
+    // A damaged analysis database (a scratch file) is told once, kept aside
+    // under a name of its own, and replaced by a fresh one on which the
+    // simulation runs.
+    void analisisDanada_data()
+    {
+        QTest::addColumn<QString>("caso");
+        QTest::newRow("cabecera") << "cabecera";
+        QTest::newRow("página de una tabla") << "pagina";
+        QTest::newRow("índice de una tabla") << "indice";
+        QTest::newRow("sin una tabla") << "sin-tabla";
+        QTest::newRow("vacía") << "vacia";
+    }
+    void analisisDanada()
+    {
+        QFETCH(QString, caso);
+        const QString nombre = QStringLiteral("analisis-") + caso;
+        const QString carpeta = datos(nombre, false);
+        const QString analisis = carpeta + QStringLiteral("analisis.mdb");
+        if (caso == "cabecera") {
+            QFile f(analisis);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.write(QByteArray(100, '\x5a')) == 100);
+        } else if (caso == "pagina") {
+            QVERIFY(fixtures::danaPaginaSqlite(analisis, "COCIENTES"));
+        } else if (caso == "indice") {
+            QVERIFY(fixtures::danaPaginaSqlite(analisis, "sqlite_autoindex__INDICES_1"));
+        } else if (caso == "sin-tabla") {
+            altera(analisis, {}, "DROP TABLE SIMULACION");
+        } else {
+            QFile f(analisis);
+            QVERIFY(f.resize(0));
+        }
+        const QByteArray danada = [&] {
+            QFile f(analisis);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+
+        const Arranque a = arrancaAparte(QCoreApplication::applicationFilePath(),
+                                         dir.filePath(nombre) + QStringLiteral("/ajustes.ini"), true);
+        QVERIFY(a.terminado);
+        QVERIFY(a.arrancado);
+        // One message, and not the analysis tab's: the simulation ran.
+        QCOMPARE(a.mensajes.size(), 1);
+        const QStringList aparte = apartadas(carpeta);
+        QCOMPARE(aparte.size(), 1);
+        const QString &m = a.mensajes.first();
+        QVERIFY2(m.contains(QStringLiteral("\"%1\"").arg(analisis)), qPrintable(m));
+        QVERIFY2(m.contains(QStringLiteral("\"%1\"").arg(carpeta + aparte.first())), qPrintable(m));
+        QVERIFY2(m.contains(QStringLiteral("dañada")), qPrintable(m));
+        QFile guardada(carpeta + aparte.first());
+        QVERIFY(guardada.open(QIODevice::ReadOnly));
+        QCOMPARE(guardada.readAll(), danada);
+
+        QFile f(QStringLiteral(VT_SOURCE_DIR "/data/schema/analisis.sql"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(db::Comprobacion::compruebaArchivo(analisis, {QString::fromUtf8(f.readAll()), {}}),
+                 std::nullopt);
+        auto nueva = db::Database::abre(analisis, db::Modo::SoloLectura);
+        QVERIFY(!nueva->consulta(QStringLiteral("SELECT * FROM SIMULACION")).vacio());
     }
 
     // A Jet reader that never ends keeps the operator waiting once, not once
@@ -326,7 +446,8 @@ class TstArranqueDanado : public QObject
         QCOMPARE(m.size(), 1);
         QVERIFY2(m.first().texto.contains(carpeta + QStringLiteral("Vortane2015.mdb")),
                  qPrintable(m.first().texto));
-        QVERIFY2(m.first().texto.contains(QStringLiteral("la lectura no termina")),
+        QVERIFY2(m.first().texto.contains(QStringLiteral("Ha fallado el lector")) &&
+                     m.first().texto.contains(QStringLiteral("no terminó en 3 segundos")),
                  qPrintable(m.first().texto));
         QFile lanzamientos(registro);
         QVERIFY(lanzamientos.open(QIODevice::ReadOnly));

@@ -110,9 +110,22 @@ class Conexion
     Conexion &operator=(const Conexion &) = delete;
     [[nodiscard]] bool abierta() const { return abierta_; }
     [[nodiscard]] sqlite3 *get() const { return c_; }
+    // What kept the check from reading the file: damage, unless the file
+    // is only held by another program or cannot be opened at all.
     [[nodiscard]] Error fallo(const QString &ruta) const
     {
-        return Error(estructuraDanada(ruta), QString::fromUtf8(sqlite3_errmsg(c_)));
+        const QString detalle = QString::fromUtf8(sqlite3_errmsg(c_));
+        switch (sqlite3_errcode(c_) & 0xff) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return Error(Error::Motivo::Bloqueada, ruta, detalle);
+        case SQLITE_CANTOPEN:
+        case SQLITE_PERM:
+        case SQLITE_NOMEM:
+            return Error(Error::Motivo::NoLegible, ruta, detalle);
+        default:
+            return Error(estructuraDanada(ruta), detalle);
+        }
     }
 
   private:
@@ -138,12 +151,82 @@ std::optional<Error> compruebaEstructura(const QString &ruta, const QString &des
     return std::nullopt;
 }
 
-std::optional<Error> compruebaCodigos(const QString &ruta, const QString &destino,
+struct TablaEsperada {
+    QString nombre;
+    QStringList columnas;
+};
+
+QStringList columnasDe(sqlite3 *c, const QString &tabla)
+{
+    QStringList columnas;
+    Sentencia s(c, QStringLiteral("SELECT name FROM pragma_table_info(?)"));
+    if (!s.get())
+        return columnas;
+    const QByteArray nombre = tabla.toUtf8();
+    sqlite3_bind_text(s.get(), 1, nombre.constData(), int(nombre.size()), SQLITE_STATIC);
+    while (sqlite3_step(s.get()) == SQLITE_ROW)
+        columnas << textoColumna(s.get(), 0);
+    return columnas;
+}
+
+// The tables of a schema script with their columns, as SQLite itself reads
+// the script: the one definition, never a second list kept by hand.
+std::vector<TablaEsperada> tablasEsperadas(const QString &esquema)
+{
+    std::vector<TablaEsperada> tablas;
+    sqlite3 *c = nullptr;
+    if (sqlite3_open_v2(":memory:", &c, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
+        sqlite3_exec(c, esquema.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+        sqlite3_close_v2(c);
+        return tablas;
+    }
+    {
+        Sentencia s(c, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
+                                      "'sqlite%' AND name <> '_ACCESO' ORDER BY rowid"));
+        while (s.get() && sqlite3_step(s.get()) == SQLITE_ROW)
+            tablas.push_back({textoColumna(s.get(), 0), {}});
+    }
+    for (TablaEsperada &t : tablas)
+        t.columnas = columnasDe(c, t.nombre);
+    sqlite3_close_v2(c);
+    return tablas;
+}
+
+// Tables and columns missing, tables without rows: each read would fail or
+// come back empty, and the program would show blank figures.
+std::optional<Error> compruebaContenido(const QString &ruta, const Conexion &c, const Contenido &contenido)
+{
+    if (!contenido.esquema.isEmpty())
+        for (const TablaEsperada &t : tablasEsperadas(contenido.esquema)) {
+            const QStringList hay = columnasDe(c.get(), t.nombre);
+            if (hay.isEmpty())
+                return Error(Error::Motivo::FaltaTabla, ruta, QStringList{t.nombre});
+            for (const QString &col : t.columnas)
+                if (!hay.contains(col, Qt::CaseInsensitive))
+                    return Error(Error::Motivo::FaltaColumna, ruta, QStringList{t.nombre, col});
+        }
+    for (const QString &tabla : contenido.noVacias) {
+        Sentencia s(c.get(), QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(identificador(tabla)));
+        if (!s.get())
+            return Error(Error::Motivo::FaltaTabla, ruta, QStringList{tabla},
+                         QString::fromUtf8(sqlite3_errmsg(c.get())));
+        const int paso = sqlite3_step(s.get());
+        if (paso == SQLITE_DONE)
+            return Error(Error::Motivo::TablaVacia, ruta, QStringList{tabla});
+        if (paso != SQLITE_ROW)
+            return c.fallo(ruta);
+    }
+    return std::nullopt;
+}
+
+std::optional<Error> compruebaCodigos(const QString &ruta, const QString &destino, const Contenido &contenido,
                                       const std::vector<ColumnaCodigo> &codigos)
 {
     const Conexion c(destino);
     if (!c.abierta())
         return c.fallo(ruta);
+    if (auto fallo = compruebaContenido(ruta, c, contenido))
+        return fallo;
     std::map<QString, std::vector<const ColumnaCodigo *>> porTabla;
     for (const ColumnaCodigo &codigo : codigos)
         porTabla[codigo.tabla].push_back(&codigo);
@@ -188,23 +271,31 @@ std::optional<Error> compruebaCodigos(const QString &ruta, const QString &destin
 
 } // namespace
 
-Comprobacion::Comprobacion(const Database &base, std::vector<ColumnaCodigo> codigos, bool estructura)
+Comprobacion::Comprobacion(const Database &base, std::vector<ColumnaCodigo> codigos, bool estructura,
+                           Contenido contenido)
 {
     if (estructura && !base.esCopiaEnMemoria())
         estructura_.hilo = std::thread([this, ruta = base.ruta(), destino = base.destino()] {
             estructura_.fallo = compruebaEstructura(ruta, destino);
         });
-    if (!codigos.empty())
-        codigos_.hilo =
-            std::thread([this, ruta = base.ruta(), destino = base.destino(), codigos = std::move(codigos)] {
-                codigos_.fallo = compruebaCodigos(ruta, destino, codigos);
-            });
+    if (!codigos.empty() || !contenido.esquema.isEmpty() || !contenido.noVacias.isEmpty())
+        codigos_.hilo = std::thread([this, ruta = base.ruta(), destino = base.destino(),
+                                     contenido = std::move(contenido), codigos = std::move(codigos)] {
+            codigos_.fallo = compruebaCodigos(ruta, destino, contenido, codigos);
+        });
 }
 
 Comprobacion::Comprobacion(const QString &ruta)
 {
     if (formatoDe(ruta) == Formato::SQLite)
         estructura_.hilo = std::thread([this, ruta] { estructura_.fallo = compruebaEstructura(ruta, ruta); });
+}
+
+std::optional<Error> Comprobacion::compruebaArchivo(const QString &ruta, const Contenido &contenido)
+{
+    if (auto fallo = compruebaEstructura(ruta, ruta))
+        return fallo;
+    return compruebaCodigos(ruta, ruta, contenido, {});
 }
 
 Comprobacion::~Comprobacion()

@@ -26,18 +26,27 @@ struct ColumnaCodigo {
     int cifras;
 };
 
+// What the program reads from a database: every table of a schema script
+// (the layer's "_ACCESO" aside, which a file without password lacks) with
+// every column the script gives it, and the tables that must hold rows.
+struct Contenido {
+    QString esquema;
+    QStringList noVacias;
+};
+
 // Checks an open database on threads of its own, each through a read-only
 // connection of its own: the structure of the file (SQLite's integrity
 // check; not for the in-memory copy of a Jet file, which the program wrote
 // itself)
-// and, beside it, in either format, the code columns given. Tables or
-// columns the file lacks are not this check's business.
+// and, beside it, in either format, its content: the tables and columns of
+// 'contenido', then the code columns given.
 class Comprobacion
 {
   public:
-    // 'estructura' false: the code columns only (the structure being checked
-    // from the path already, below).
-    Comprobacion(const Database &base, std::vector<ColumnaCodigo> codigos, bool estructura = true);
+    // 'estructura' false: the content only (the structure being checked from
+    // the path already, below).
+    Comprobacion(const Database &base, std::vector<ColumnaCodigo> codigos, bool estructura = true,
+                 Contenido contenido = {});
     // The structure alone of the file at 'ruta' when it is an SQLite file
     // (nothing else is checked, and nothing for another format or a file that
     // cannot be read: opening it says why), before it is opened: it then
@@ -51,6 +60,11 @@ class Comprobacion
     // with it (the engine's own report goes in the detail); damage of the
     // structure comes first, as it may spoil codes too.
     void espera();
+
+    // The whole check of the SQLite file at 'ruta' at once, on this thread:
+    // its structure, then its content. The damage found, if any.
+    [[nodiscard]] static std::optional<Error> compruebaArchivo(const QString &ruta,
+                                                               const Contenido &contenido);
 
   private:
     struct Parte {

@@ -412,7 +412,7 @@ Database::Preparada Database::compila(const QString &sql) const
             nombres << QString(static_cast<const QChar *>(sqlite3_column_name16(s, i))).remove(u'"');
         if (cache.porTexto.size() >= Sentencias::kMaximo)
             cache.descartaMenosUsada();
-        it = cache.porTexto.insert(sql, {s, std::make_shared<const Recordset::Campos>(nombres), 0});
+        it = cache.porTexto.insert(sql, {s, std::make_shared<const Recordset::Campos>(nombres, ruta_), 0});
     }
     it->uso = ++cache.reloj;
     Preparada p;
@@ -743,12 +743,16 @@ bool Database::existeTabla(const QString &nombre) const
 QStringList Database::clavesIndice(const QString &tabla, const QString &indice) const
 {
     if (!existeTabla(QStringLiteral("_INDICES")))
-        throw Error(QStringLiteral("La base de datos \"%1\" no define índices.").arg(ruta_));
+        throw Error::inesperado(QStringLiteral("La base de datos \"%1\" no define índices.").arg(ruta_),
+                                ruta_);
     Recordset r = consulta(QStringLiteral("SELECT COLUMNA FROM _INDICES WHERE TABLA = ? COLLATE NOCASE AND "
                                           "INDICE = ? COLLATE NOCASE ORDER BY POSICION"),
                            {tabla, indice});
     if (r.vacio())
-        throw Error(QStringLiteral("No existe el índice \"%1\" de la tabla \"%2\".").arg(indice, tabla));
+        throw Error::inesperado(
+            QStringLiteral("No existe el índice \"%1\" de la tabla \"%2\" en la base de datos \"%3\".")
+                .arg(indice, tabla, ruta_),
+            ruta_);
     QStringList claves;
     for (; !r.eof(); r.moveNext())
         claves << r.texto(QStringLiteral("COLUMNA"));
@@ -758,8 +762,8 @@ QStringList Database::clavesIndice(const QString &tabla, const QString &indice) 
 Tabla Database::abreTabla(const QString &tabla, const QString &indice)
 {
     if (!existeTabla(tabla))
-        throw Error(
-            QStringLiteral("No existe la tabla \"%1\" en la base de datos \"%2\".").arg(tabla, ruta_));
+        throw Error::inesperado(
+            QStringLiteral("No existe la tabla \"%1\" en la base de datos \"%2\".").arg(tabla, ruta_), ruta_);
     return Tabla(shared_from_this(), tabla, clavesIndice(tabla, indice));
 }
 

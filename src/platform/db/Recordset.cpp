@@ -8,14 +8,24 @@ Error::Error(const QString &descripcion, const QString &detalle)
 {
 }
 
-Error::Error(Motivo motivo, const QString &ruta, const QString &detalle)
-    : std::runtime_error(texto(motivo, ruta).toStdString()), descripcion_(texto(motivo, ruta)),
-      detalle_(detalle), motivo_(motivo), ruta_(ruta)
+Error::Error(Motivo motivo, const QString &ruta, const QString &detalle) : Error(motivo, ruta, {}, detalle) {}
+
+Error::Error(Motivo motivo, const QString &ruta, const QStringList &datos, const QString &detalle)
+    : std::runtime_error(texto(motivo, ruta, datos).toStdString()), descripcion_(texto(motivo, ruta, datos)),
+      detalle_(detalle), motivo_(motivo), ruta_(ruta), datos_(datos)
 {
 }
 
-QString Error::texto(Motivo motivo, const QString &ruta)
+Error Error::inesperado(const QString &descripcion, const QString &ruta, const QString &detalle)
 {
+    Error e(descripcion, detalle);
+    e.ruta_ = ruta;
+    return e;
+}
+
+QString Error::texto(Motivo motivo, const QString &ruta, const QStringList &datos)
+{
+    const QString dato0 = datos.value(0), dato1 = datos.value(1);
     switch (motivo) {
     case Motivo::NoEncontrada:
         return QStringLiteral("No se encuentra la base de datos \"%1\".").arg(ruta);
@@ -35,6 +45,25 @@ QString Error::texto(Motivo motivo, const QString &ruta)
         return QStringLiteral("La base de datos \"%1\" está bloqueada por otro programa.").arg(ruta);
     case Motivo::Consulta:
         return QStringLiteral("No se ha podido acceder a la base de datos \"%1\".").arg(ruta);
+    case Motivo::FaltaTabla:
+        return QStringLiteral("Falta la tabla \"%2\" en la base de datos \"%1\".").arg(ruta, dato0);
+    case Motivo::FaltaColumna:
+        return QStringLiteral("Falta la columna \"%3\" de la tabla \"%2\" en la base de datos \"%1\".")
+            .arg(ruta, dato0, dato1);
+    case Motivo::TablaVacia:
+        return QStringLiteral("La tabla \"%2\" de la base de datos \"%1\" está vacía.").arg(ruta, dato0);
+    case Motivo::LectorSenal:
+        return QStringLiteral("Ha fallado el lector de la base de datos \"%1\" (terminó por la señal %2); "
+                              "no se sabe si el archivo está dañado.")
+            .arg(ruta, dato0);
+    case Motivo::LectorPlazo:
+        return QStringLiteral("Ha fallado el lector de la base de datos \"%1\" (no terminó en %2 segundos); "
+                              "no se sabe si el archivo está dañado.")
+            .arg(ruta, dato0);
+    case Motivo::LectorRespuesta:
+        return QStringLiteral("Ha fallado el lector de la base de datos \"%1\" (su respuesta no es válida); "
+                              "no se sabe si el archivo está dañado.")
+            .arg(ruta);
     case Motivo::Otro:
         break;
     }
@@ -43,7 +72,7 @@ QString Error::texto(Motivo motivo, const QString &ruta)
 
 Recordset::Recordset() : Recordset(QStringList{}, {}) {}
 
-Recordset::Campos::Campos(const QStringList &n) : nombres(n)
+Recordset::Campos::Campos(const QStringList &n, const QString &o) : nombres(n), origen(o)
 {
     // A repeated name (SELECT * over a join) resolves to its first column.
     for (int i = int(nombres.size()) - 1; i >= 0; --i)
@@ -93,8 +122,14 @@ int Recordset::indiceCampo(const QString &campo) const
 int Recordset::columnaDe(const QString &campo) const
 {
     const int c = indiceCampo(campo);
-    if (c < 0)
+    if (c < 0) {
+        // A column the file lacks: the operator must learn which file.
+        if (!datos_->campos->origen.isEmpty())
+            throw Error::inesperado(QStringLiteral("No existe el campo \"%1\" en la base de datos \"%2\".")
+                                        .arg(campo, datos_->campos->origen),
+                                    datos_->campos->origen);
         throw Error(QStringLiteral("No existe el campo \"%1\".").arg(campo));
+    }
     return c;
 }
 

@@ -29,23 +29,43 @@ class Error : public std::runtime_error
         Llena,       // disk full
         Bloqueada,   // another program holds a lock
         Consulta,    // any other failure of a statement
+        // The file lacks what the program reads; datos(): the table, and the
+        // column for FaltaColumna.
+        FaltaTabla,
+        FaltaColumna,
+        TablaVacia,
+        // The helper that reads Jet files failed, which says nothing of the
+        // file: killed (datos(): the signal), stuck (datos(): its time in
+        // seconds), or its answer is not one.
+        LectorSenal,
+        LectorPlazo,
+        LectorRespuesta,
     };
 
     explicit Error(const QString &descripcion, const QString &detalle = {});
     Error(Motivo motivo, const QString &ruta, const QString &detalle = {});
+    // (datos given as a QStringList: a braced single text would be the detail.)
+    Error(Motivo motivo, const QString &ruta, const QStringList &datos, const QString &detalle = {});
     // Operator's text (Spanish), naming the file where there is one.
     const QString &descripcion() const { return descripcion_; }
     const QString &detalle() const { return detalle_; }
     Motivo motivo() const { return motivo_; }
     const QString &ruta() const { return ruta_; }
+    // A failure of the file 'ruta' that the program does not expect (Otro),
+    // which 'descripcion' tells in full, naming that file.
+    [[nodiscard]] static Error inesperado(const QString &descripcion, const QString &ruta,
+                                          const QString &detalle = {});
+    // What the text names besides the file (see Motivo).
+    const QStringList &datos() const { return datos_; }
 
-    [[nodiscard]] static QString texto(Motivo motivo, const QString &ruta);
+    [[nodiscard]] static QString texto(Motivo motivo, const QString &ruta, const QStringList &datos = {});
 
   private:
     QString descripcion_;
     QString detalle_;
     Motivo motivo_ = Motivo::Otro;
     QString ruta_;
+    QStringList datos_;
 };
 
 // The materialised result of one query. Rows are fetched once and shared
@@ -60,9 +80,10 @@ class Recordset
     // Field names and their look-up, built once per statement and shared by
     // every result of it.
     struct Campos {
-        explicit Campos(const QStringList &nombres);
+        explicit Campos(const QStringList &nombres, const QString &origen = {});
         QStringList nombres;
         QHash<QString, int> porNombre; // lower-case name -> column
+        QString origen;                // the database file the statement read, for the operator's messages
     };
 
     Recordset(); // empty, no fields

@@ -255,6 +255,8 @@ class TestArchivoJet : public QObject
                                                         << "";
         QTest::newRow("falta una tabla") << "sin-tabla"
                                          << "Falta la tabla \"COLORES\"";
+        QTest::newRow("falta una columna") << "sin-columna"
+                                           << "Falta la columna \"PEXCLUSION\" de la tabla \"ESCRUTINIO\"";
         QTest::newRow("solo la cabecera") << "cabecera"
                                           << "incompleto";
         // A long value whose chain leads back to itself, announcing its own
@@ -301,14 +303,16 @@ class TestArchivoJet : public QObject
             basura(2);
         else if (caso == "basura-tabla")
             basura(definicionGrande);
-        else if (caso == "sin-tabla") {
-            const QByteArray nombre = QStringLiteral("COLORES").toUtf8();
+        else if (caso == "sin-tabla" || caso == "sin-columna") {
+            // The name in the catalogue or the table definition, its last
+            // letter changed.
+            const QByteArray nombre = caso == "sin-tabla" ? "COLORES" : "PEXCLUSION";
             QByteArray utf16;
             for (char c : nombre)
                 utf16 += QByteArray(1, c) + QByteArray(1, '\0');
             const qsizetype i = datos.indexOf(utf16);
             QVERIFY(i > 0 && datos.indexOf(utf16, i + 1) < 0);
-            datos[i + 12] = 'Z';
+            datos[i + 2 * (nombre.size() - 1)] = 'Z';
         } else if (caso == "cabecera")
             datos.truncate(kPagina);
         else if (caso == "ciclo")
@@ -343,19 +347,30 @@ class TestArchivoJet : public QObject
         QCOMPARE(jet->consulta(sql).valor("v"), origen->consulta(sql).valor("v"));
     }
 
-    // A reader that goes wrong is cut short. One that never ends is given up
-    // after its time, and only once for an unchanged file (start-up reads the
-    // election file twice); one that announces a value larger than the file
-    // could hold is not waited for.
+    // A reader that goes wrong is cut short, and the message blames the
+    // reader, not the file. One that never ends (stopped, or gone quiet after
+    // closing its stream) is given up after its time, and only once for an
+    // unchanged file (start-up reads the election file twice); one that
+    // announces a value larger than the file could hold is not waited for.
     void lectorQueFalla_data()
     {
         QTest::addColumn<QString>("guion");
         QTest::addColumn<QString>("fragmento");
         QTest::newRow("no termina") << "exec sleep 60"
-                                    << "la lectura no termina";
+                                    << "(no terminó en 1 segundos)";
+        QTest::newRow("detenido") << "kill -STOP $$"
+                                  << "(no terminó en 1 segundos)";
+        QTest::newRow("cierra su salida y no termina") << "exec >&-; exec sleep 60"
+                                                       << "(no terminó en 1 segundos)";
+        QTest::newRow("matado") << "kill -KILL $$"
+                                << "(terminó por la señal 9)";
+        QTest::newRow("basura") << "echo 'Segmentation fault'"
+                                << "(su respuesta no es válida)";
         QTest::newRow("valor desmedido") << "printf 'T\\0\\0\\0\\0R\\3\\0\\0\\0\\20'; "
                                             "head -c 4000000 /dev/zero"
-                                         << "respuesta del lector no válida";
+                                         << "(su respuesta no es válida)";
+        QTest::newRow("termina bien sin acabar") << "printf 'T\\0\\0\\0\\0'"
+                                                 << "(su respuesta no es válida)";
     }
     void lectorQueFalla()
     {
@@ -372,6 +387,39 @@ class TestArchivoJet : public QObject
             fallaAlAbrir(archivo, {}, fragmento, esquema("idiomas.sql"));
         db::estableceLectorJet({});
         QCOMPARE(lee(registro).count('\n'), 1);
+        try {
+            auto base = Database::abre(archivo, Modo::SoloLectura, {}, esquema("idiomas.sql"));
+            QFAIL("the open must fail");
+        } catch (const db::Error &e) {
+            QVERIFY2(e.descripcion().startsWith(QStringLiteral("Ha fallado el lector de la base de datos")),
+                     qPrintable(e.descripcion()));
+            QVERIFY2(!e.descripcion().contains(QStringLiteral("dañada")), qPrintable(e.descripcion()));
+        }
+    }
+
+    // Rows the file must not hold twice are damage of the file, told as
+    // such and naming it, not the engine's words about a constraint.
+    void filasRepetidas()
+    {
+        const QString lector = ruta(QStringLiteral("lector-repetidas.sh"));
+        const QString fila = QStringLiteral("R\\3\\1\\0\\0\\0A\\1\\1\\0\\0\\0\\0\\0\\0\\0\\0\\0");
+        escribe(lector, QStringLiteral("#!/bin/sh\nprintf 'T\\0\\0\\0\\0%1%1F'\n").arg(fila).toUtf8());
+        QVERIFY(QFile::setPermissions(lector, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        const QString archivo = ruta(QStringLiteral("repetidas.mdb"));
+        QVERIFY(QFile::copy(muestra("idiomas.mdb"), archivo));
+        db::estableceLectorJet(lector, 5000);
+        try {
+            auto base = Database::abre(archivo, Modo::SoloLectura, {}, esquema("idiomas.sql"));
+            db::estableceLectorJet({});
+            QFAIL("the open must fail");
+        } catch (const db::Error &e) {
+            db::estableceLectorJet({});
+            QVERIFY2(e.descripcion().contains(QStringLiteral("\"%1\" está dañada").arg(archivo)),
+                     qPrintable(e.descripcion()));
+            QVERIFY2(e.descripcion().contains(QStringLiteral("filas repetidas en la tabla Textos")),
+                     qPrintable(e.descripcion()));
+            QVERIFY(!e.descripcion().contains(QStringLiteral("UNIQUE")));
+        }
     }
 
     // The reader is the one beside the program: a missing one is named there.

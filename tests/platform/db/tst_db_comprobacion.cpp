@@ -8,7 +8,9 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+
 #include <QTest>
+#include <optional>
 
 using db::Database;
 using db::Modo;
@@ -103,6 +105,63 @@ class TestComprobacion : public QObject
         }
     }
 
+    // What the program reads, from the schema script itself: a table or
+    // column missing, a table that must hold rows and holds none.
+    void contenido_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QStringList>("fragmentos"); // empty: the check passes
+        QTest::newRow("completa") << "" << QStringList{};
+        // A file without password has no such table, and needs none.
+        QTest::newRow("sin tabla de acceso") << "DROP TABLE _ACCESO" << QStringList{};
+        QTest::newRow("sin tabla") << "DROP TABLE COLORES" << QStringList{"Falta la tabla \"COLORES\""};
+        QTest::newRow("tabla de índices")
+            << "DROP TABLE _INDICES" << QStringList{"Falta la tabla \"_INDICES\""};
+        QTest::newRow("columna renombrada")
+            << "ALTER TABLE ESCRUTINIO RENAME COLUMN CENSO_ACT TO CENSO_ACTUAL"
+            << QStringList{"Falta la columna \"CENSO_ACT\" de la tabla \"ESCRUTINIO\""};
+        QTest::newRow("ámbitos vacía")
+            << "DELETE FROM AMBITOS" << QStringList{"La tabla \"AMBITOS\"", "está vacía"};
+    }
+    void contenido()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QStringList, fragmentos);
+        const QString ruta = dir_.filePath(QStringLiteral("contenido-%1.mdb").arg(QTest::currentDataTag()));
+        {
+            auto b = fixtures::creaBaseElecciones(ruta);
+            fixtures::insertaFila(*b, "AMBITOS",
+                                  {{"AUTONOMIA", "09"},
+                                   {"PROVINCIA", "08"},
+                                   {"COMARCA", "13"},
+                                   {"MUNICIPIO", "019"},
+                                   {"DISTRITO", "00"}});
+            if (!sql.isEmpty())
+                b->ejecutaScript(sql);
+        }
+        const db::Contenido contenido{esquema("elecciones.sql"), {QStringLiteral("AMBITOS")}};
+        auto base = Database::abre(ruta, Modo::SoloLectura,
+                                   sql.contains("_ACCESO") ? QString() : fixtures::contrasenaPruebas);
+        db::Comprobacion comprobacion(*base, kCodigos, false, contenido);
+        for (const std::optional<db::Error> &fallo : {[&]() -> std::optional<db::Error> {
+                                                          try {
+                                                              comprobacion.espera();
+                                                          } catch (const db::Error &e) {
+                                                              return e;
+                                                          }
+                                                          return std::nullopt;
+                                                      }(),
+                                                      db::Comprobacion::compruebaArchivo(ruta, contenido)}) {
+            QCOMPARE(fallo.has_value(), !fragmentos.isEmpty());
+            if (!fallo)
+                continue;
+            QVERIFY2(fallo->descripcion().contains(QStringLiteral("\"%1\"").arg(ruta)),
+                     qPrintable(fallo->descripcion()));
+            for (const QString &f : fragmentos)
+                QVERIFY2(fallo->descripcion().contains(f), qPrintable(fallo->descripcion()));
+        }
+    }
+
     // The copy of a Jet file has its codes checked like a file of SQLite's;
     // it is refused under the Jet file's name.
     void copiaJet()
@@ -110,7 +169,8 @@ class TestComprobacion : public QObject
         const QString ruta = fixtures::muestraJet("Vortane2015.mdb");
         auto base = Database::abre(ruta, Modo::SoloLectura, fixtures::contrasenaMuestraJet,
                                    esquema("elecciones.sql"));
-        db::Comprobacion sana(*base, kCodigos);
+        db::Comprobacion sana(*base, kCodigos, true,
+                              db::Contenido{esquema("elecciones.sql"), {QStringLiteral("AMBITOS")}});
         sana.espera();
         // By path, a Jet file (read whole into a copy) and a missing one are
         // left to their opening.
