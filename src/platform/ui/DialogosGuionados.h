@@ -43,7 +43,8 @@ struct LlamadaDialogo {
 // button (Aceptar or Si), pregunta answers porDefectoPregunta, file dialogs
 // answer "" (cancelled), dialogoImprimir answers porDefectoImprimir.
 // hayImpresora, abrirDocumento and iniciarProceso answer their fields and take
-// nothing from the queue; pitido is only recorded.
+// nothing from the queue (hayImpresora: the server in state `servidor`, with
+// one queue when `impresora`); pitido is only recorded.
 class DialogosGuionados : public Dialogos
 {
   public:
@@ -53,6 +54,7 @@ class DialogosGuionados : public Dialogos
     bool porDefectoPregunta = true;
     bool porDefectoImprimir = true;
     bool impresora = true;
+    impresion::EstadoServidor servidor = impresion::EstadoServidor::Responde;
     bool documentoAbierto = true;
     bool procesoIniciado = true;
 
@@ -65,8 +67,9 @@ class DialogosGuionados : public Dialogos
     QString abrirFichero(const QString &titulo, const QString &filtro, const QString &carpeta = {}) override;
     QString guardarFichero(const QString &titulo, const QString &filtro, const QString &nombrePorDefecto = {},
                            const QString &sufijoPorDefecto = {}, bool preguntaSiExiste = true) override;
-    bool dialogoImprimir(QPrinter &impresora, const QString &titulo = {}) override;
-    bool hayImpresora() override;
+    bool dialogoImprimir(QPrinter &impresora, const QString &titulo = {},
+                         impresion::Sondeo *servidor = nullptr) override;
+    impresion::Sondeo hayImpresora() override;
     bool abrirDocumento(const QString &ruta) override;
     bool iniciarProceso(const QString &programa, const QStringList &argumentos = {}) override;
     void pitido() override;
