@@ -36,7 +36,7 @@ namespace
 {
 
 enum class Fallo { Ninguno, Parado, Congelado };
-enum class Cuando { AntesDelClic, EnElDialogo };
+enum class Cuando { AntesDelClic, EnElDialogo, AlHacerElInforme };
 
 // Lets a frozen server go after a while whatever the code under test does,
 // so that a wait with no bound fails the test instead of hanging it.
@@ -263,6 +263,8 @@ class TstImprimirServidor : public fixtures::PruebaTablas
             << QStringLiteral("Prueba") << Fallo::Parado << Cuando::AntesDelClic << "servidor" << 11410;
         QTest::newRow("server stopped in the dialog")
             << QStringLiteral("Prueba") << Fallo::Parado << Cuando::EnElDialogo << "" << 11410;
+        QTest::newRow("server frozen while the report is made")
+            << QStringLiteral("Prueba") << Fallo::Congelado << Cuando::AlHacerElInforme << "" << 11420;
         QTest::newRow("queue not accepting jobs")
             << QStringLiteral("Rechaza") << Fallo::Ninguno << Cuando::EnElDialogo << "" << 11430;
     }
@@ -284,10 +286,16 @@ class TstImprimirServidor : public fixtures::PruebaTablas
         const qsizetype trabajos = servidor.trabajos().size();
 
         d->cola = cola;
+        QMetaObject::Connection alEmpezar;
         if (cuando == Cuando::AntesDelClic)
             falla(fallo);
-        else
+        else if (cuando == Cuando::EnElDialogo)
             d->mientrasDialogo = [&] { falla(fallo); };
+        else
+            alEmpezar = connect(f->vs, &impresion::ControlImpresion::paginaIniciada, this, [&] {
+                falla(fallo);
+                disconnect(alEmpezar);
+            });
         Latido latido;
         QElapsedTimer reloj;
         reloj.start();
@@ -295,6 +303,7 @@ class TstImprimirServidor : public fixtures::PruebaTablas
             const Vigilante vigilante(servidor.pid());
             f->Cmd[0]->click();
         }
+        disconnect(alEmpezar);
         const qint64 ms = reloj.elapsed();
         QVERIFY2(ms < kMaximoMs, qPrintable(QString::number(ms)));
         if (fallo == Fallo::Congelado)

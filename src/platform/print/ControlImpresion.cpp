@@ -264,8 +264,14 @@ void ControlImpresion::enviaACola(const QList<Pagina> &paginas)
         fallo(kErrorDibujo);
         return;
     }
-    const ResultadoEnvio r =
-        enviaPdf(p.printerName(), pdf.data(), p.docName(), opcionesDe(p, paginas.first().orientacion == 1));
+    // Each step may wait on the server for a while: the window repaints
+    // meanwhile.
+    const QString cola = p.printerName();
+    const QString titulo = p.docName();
+    const OpcionesTrabajo opciones = opcionesDe(p, paginas.first().orientacion == 1);
+    const QByteArray documento = pdf.data();
+    ResultadoEnvio r;
+    sinBloquearVentana([&] { r = enviaPdf(cola, documento, titulo, opciones); });
     if (r.estado == Envio::Aceptado)
         return;
     qWarning().noquote() << QStringLiteral(

@@ -81,22 +81,35 @@ Sondeo consulta(const Cliente &cliente, std::chrono::milliseconds espera)
 
 } // namespace
 
+void sinBloquearVentana(const std::function<void()> &trabajo)
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread()) {
+        trabajo();
+        return;
+    }
+    // The worker talks to the same server, as the same user, as this thread.
+    const QByteArray servidor = cupsServer();
+    const QByteArray usuario = cupsUser();
+    const http_encryption_t cifrado = cupsEncryption();
+    std::unique_ptr<QThread> hilo(QThread::create([&] {
+        cupsSetServer(servidor.constData());
+        cupsSetUser(usuario.constData());
+        cupsSetEncryption(cifrado);
+        trabajo();
+    }));
+    QEventLoop bucle;
+    QObject::connect(hilo.get(), &QThread::finished, &bucle, &QEventLoop::quit, Qt::QueuedConnection);
+    hilo->start();
+    bucle.exec(QEventLoop::ExcludeUserInputEvents);
+    hilo->wait();
+}
+
 Sondeo sondeaServidor(const QString &cola, std::chrono::milliseconds espera)
 {
     const Cliente cliente{cupsServer(), cupsEncryption(), cupsUser()};
     Sondeo s;
-    QCoreApplication *app = QCoreApplication::instance();
-    if (!app || QThread::currentThread() != app->thread()) {
-        s = consulta(cliente, espera);
-    } else {
-        std::unique_ptr<QThread> hilo(
-            QThread::create([&s, &cliente, espera] { s = consulta(cliente, espera); }));
-        QEventLoop bucle;
-        QObject::connect(hilo.get(), &QThread::finished, &bucle, &QEventLoop::quit, Qt::QueuedConnection);
-        hilo->start();
-        bucle.exec(QEventLoop::ExcludeUserInputEvents);
-        hilo->wait();
-    }
+    sinBloquearVentana([&s, &cliente, espera] { s = consulta(cliente, espera); });
     s.cola = cola;
     return s;
 }

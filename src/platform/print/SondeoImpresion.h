@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 #include <chrono>
+#include <functional>
 
 namespace impresion
 {
@@ -43,5 +44,12 @@ struct Sondeo {
 // carried into the result (the queue chosen, for the report).
 [[nodiscard]] Sondeo sondeaServidor(const QString &cola = {},
                                     std::chrono::milliseconds espera = kEsperaSondeo);
+
+// Runs `trabajo` to its end. From the GUI thread it runs on a worker thread
+// under a local event loop that repaints but takes no input, so a wait on the
+// print server does not freeze the window and no click starts anything
+// meanwhile; from any other thread it simply runs. The worker gets this
+// thread's print server, user and encryption (libcups keeps them per thread).
+void sinBloquearVentana(const std::function<void()> &trabajo);
 
 } // namespace impresion
