@@ -41,7 +41,9 @@ struct LlamadaDialogo {
 //   dialogoImprimir  bool, or QString: accepted, printing to that PDF file
 // A missing or unsuitable entry gives the default: mensaje answers the first
 // button (Aceptar or Si), pregunta answers porDefectoPregunta, file dialogs
-// answer "" (cancelled), dialogoImprimir answers porDefectoImprimir.
+// answer "" (cancelled), dialogoImprimir answers porDefectoImprimir (and
+// leaves *servidor as given: a dialog open over a failing server is scripted
+// by overriding it, as the print tests do with their own scheduler).
 // hayImpresora, abrirDocumento and iniciarProceso answer their fields and take
 // nothing from the queue (hayImpresora: the server in state `servidor`, with
 // one queue when `impresora`); pitido is only recorded.
