@@ -36,9 +36,9 @@ class DialogosPdf : public ui::DialogosGuionados
 {
   public:
     explicit DialogosPdf(QString ruta) : ruta_(std::move(ruta)) {}
-    bool dialogoImprimir(QPrinter &impresora, const QString &titulo) override
+    bool dialogoImprimir(QPrinter &impresora, const QString &titulo, impresion::Sondeo *servidor) override
     {
-        ui::DialogosGuionados::dialogoImprimir(impresora, titulo);
+        ui::DialogosGuionados::dialogoImprimir(impresora, titulo, servidor);
         impresora.setOutputFormat(QPrinter::PdfFormat);
         impresora.setOutputFileName(ruta_);
         return true;

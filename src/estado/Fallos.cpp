@@ -2,6 +2,8 @@
 
 #include "estado/Idioma.h"
 #include "platform/db/Recordset.h"
+#include "platform/ficheros/FicheroSeguro.h"
+#include "platform/print/SondeoImpresion.h"
 #include "platform/ui/Dialogos.h"
 
 #include <QSet>
@@ -97,6 +99,30 @@ QString textoCargado(const db::Error &e)
     return t;
 }
 
+// Text number of each cause of a failed save.
+int textoDeCausa(ficheros::Causa causa)
+{
+    switch (causa) {
+    case ficheros::Causa::DiscoLleno:
+        return 10111;
+    case ficheros::Causa::CuotaAgotada:
+        return 10112;
+    case ficheros::Causa::SoloLectura:
+        return 10113;
+    case ficheros::Causa::SinPermiso:
+        return 10114;
+    case ficheros::Causa::CarpetaInexistente:
+        return 10115;
+    case ficheros::Causa::ErrorDisco:
+        return 10116;
+    case ficheros::Causa::DemasiadoGrande:
+        return 10117;
+    case ficheros::Causa::Otra:
+        break;
+    }
+    return 10118;
+}
+
 bool mostrando = false;
 std::exception_ptr omitido;
 // Failures the program does not expect (Motivo::Otro) already told, by the
@@ -105,6 +131,18 @@ std::exception_ptr omitido;
 QSet<QString> inesperadosAvisados;
 
 } // namespace
+
+QString TextoFicheroNoGuardado(const ficheros::ErrorFichero &error)
+{
+    return Idioma::Texto(10110) + u'\n' + error.ruta() + QStringLiteral("\n\n") +
+           Idioma::Texto(textoDeCausa(error.fallo().causa));
+}
+
+QString TextoServidorImpresion(const QString &nombre, impresion::EstadoServidor estado)
+{
+    const int motivo = estado == impresion::EstadoServidor::SinRespuesta ? 11420 : 11410;
+    return Idioma::Texto(11400) + QStringLiteral(": ") + nombre + u'\n' + Idioma::Texto(motivo);
+}
 
 QString TextoFallo(const std::exception_ptr &fallo)
 {

@@ -6,6 +6,15 @@
 #include <QString>
 #include <exception>
 
+namespace ficheros
+{
+class ErrorFichero;
+}
+namespace impresion
+{
+enum class EstadoServidor;
+}
+
 namespace General
 {
 
@@ -19,6 +28,13 @@ void RegistraFallo(const std::exception_ptr &fallo);
 // operación." and the reason) and logs its detail. While one such message is
 // on screen, further failures are only logged.
 void InformaFallo(const std::exception_ptr &fallo);
+
+// A file the operator chose that could not be written: the first line, the
+// path, and the cause in the operator's words.
+[[nodiscard]] QString TextoFicheroNoGuardado(const ficheros::ErrorFichero &error);
+// The print server that did not take a report: what failed, the printer or
+// server named, and why (it cannot be reached, or it does not answer).
+[[nodiscard]] QString TextoServidorImpresion(const QString &nombre, impresion::EstadoServidor estado);
 
 // A failure that a loader skipped to go on with its next step: the first
 // database failure is kept, so the action that ran the loader can tell the

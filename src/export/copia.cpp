@@ -1,5 +1,6 @@
 #include "export/copia.h"
 
+#include "estado/Fallos.h"
 #include "estado/Idioma.h"
 #include "platform/db/Jet.h"
 #include "platform/ficheros/FicheroSeguro.h"
@@ -245,30 +246,6 @@ QString filtroDe(int texto, const QString &extension)
     return QStringLiteral("%1 (*.%2 *.%3)").arg(Idioma::Texto(texto), extension, extension.toUpper());
 }
 
-// Text number of each cause of a failed save.
-int textoDeCausa(ficheros::Causa causa)
-{
-    switch (causa) {
-    case ficheros::Causa::DiscoLleno:
-        return 10111;
-    case ficheros::Causa::CuotaAgotada:
-        return 10112;
-    case ficheros::Causa::SoloLectura:
-        return 10113;
-    case ficheros::Causa::SinPermiso:
-        return 10114;
-    case ficheros::Causa::CarpetaInexistente:
-        return 10115;
-    case ficheros::Causa::ErrorDisco:
-        return 10116;
-    case ficheros::Causa::DemasiadoGrande:
-        return 10117;
-    case ficheros::Causa::Otra:
-        break;
-    }
-    return 10118;
-}
-
 // Writes a file the operator chose, whole or not at all, with the
 // hourglass; a failure is told in the operator's words (what, where, why)
 // and the technical detail goes to standard error.
@@ -280,9 +257,7 @@ void guardaConAviso(const QString &ruta, const std::function<bool(QIODevice &, Q
     } catch (const ficheros::ErrorFichero &e) {
         espera.restaura();
         std::cerr << "copia: " << e.what() << '\n';
-        ui::dialogos().mensaje(Idioma::Texto(10110) + u'\n' + ruta + QStringLiteral("\n\n") +
-                                   Idioma::Texto(textoDeCausa(e.fallo().causa)),
-                               ui::IconoMensaje::Critico);
+        ui::dialogos().mensaje(General::TextoFicheroNoGuardado(e), ui::IconoMensaje::Critico);
     }
 }
 

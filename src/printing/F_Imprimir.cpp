@@ -12,7 +12,9 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QResizeEvent>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSvgRenderer>
 #include <QToolButton>
@@ -193,12 +195,28 @@ bool F_Imprimir::Trabajo(bool conDialogo)
     };
     prepara();
     if (conDialogo) {
-        QWidget *menu = VentanaPrincipal();
-        if (menu)
-            menu->setEnabled(false);
-        const bool aceptado = vs->dialogoImprimir(0);
-        if (menu)
-            menu->setEnabled(true);
+        bool aceptado = false;
+        {
+            // The main window is enabled again however the dialog ends.
+            const QPointer<QWidget> menu = VentanaPrincipal();
+            if (menu)
+                menu->setEnabled(false);
+            const auto rehabilita = qScopeGuard([&menu] {
+                if (menu)
+                    menu->setEnabled(true);
+            });
+            aceptado = vs->dialogoImprimir(0);
+        }
+        if (const impresion::Sondeo *servidor = vs->servidorFallido()) {
+            QWidget *menu = VentanaPrincipal();
+            ui::dialogos().mensaje(
+                TextoServidorImpresion(servidor->cola.isEmpty() ? servidor->servidor : servidor->cola,
+                                       servidor->estado),
+                ui::IconoMensaje::Critico, ui::BotonesMensaje::Aceptar,
+                menu ? menu->windowTitle() : TituloAplicacion);
+            s_resultado = Resultado::Fallido;
+            return false;
+        }
         if (!aceptado) {
             ui::dialogos().mensaje(QStringLiteral("No se ha lanzado el informe"),
                                    ui::IconoMensaje::Informacion);
@@ -343,9 +361,14 @@ void F_Imprimir::vs_Error()
     default:
         break;
     }
+    QString mensaje = Texto(texto);
+    if (const ficheros::ErrorFichero *fichero = vs->ficheroFallido(); texto == 49 && fichero)
+        mensaje = TextoFicheroNoGuardado(*fichero);
+    else if (texto == 49)
+        mensaje = textoEnvioFallido(*vs);
     QWidget *menu = VentanaPrincipal();
-    ui::dialogos().mensaje(texto == 49 ? textoEnvioFallido(*vs) : Texto(texto), ui::IconoMensaje::Critico,
-                           ui::BotonesMensaje::Aceptar, menu ? menu->windowTitle() : TituloAplicacion);
+    ui::dialogos().mensaje(mensaje, ui::IconoMensaje::Critico, ui::BotonesMensaje::Aceptar,
+                           menu ? menu->windowTitle() : TituloAplicacion);
 }
 
 void F_Imprimir::NoHaceNada(std::int16_t &) {}

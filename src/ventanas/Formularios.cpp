@@ -1,6 +1,7 @@
 // Procedures shared by the windows: standard frame, grid sizing, centring,
 // translation by tag, the language reset and the candidature logos.
 #include "ventanas/Formularios.h"
+#include "estado/Fallos.h"
 #include "estado/General.h"
 #include "estado/Servicios.h"
 #include "platform/db/Database.h"
@@ -18,6 +19,7 @@
 #include <QScreen>
 #include <QSpinBox>
 #include <QTableView>
+#include <cstdio>
 #include <stdexcept>
 
 namespace General
@@ -160,8 +162,23 @@ void TraduceFormulario(QWidget *ventana)
 
 bool HayImpresora()
 {
-    if (ui::dialogos().hayImpresora())
+    const impresion::Sondeo s = ui::dialogos().hayImpresora();
+    if (s.hayCola())
         return true;
+    if (s.estado == impresion::EstadoServidor::SinRespuesta) {
+        // A server that holds the connection without answering is there but
+        // unusable: say which, not that there is no printer.
+        std::fprintf(stderr, "print: the print server %s did not answer: %s\n", qPrintable(s.servidor),
+                     qPrintable(s.detalle));
+        ui::dialogos().mensaje(General::TextoServidorImpresion(s.servidor, s.estado),
+                               ui::IconoMensaje::Critico, ui::BotonesMensaje::Aceptar);
+        return false;
+    }
+    // No server to reach, or one without queues: the default printer's name
+    // cannot be read.
+    if (!s.responde())
+        std::fprintf(stderr, "print: no print server at %s: %s\n", qPrintable(s.servidor),
+                     qPrintable(s.detalle));
     ui::dialogos().mensaje(Idioma::Texto(9999), ui::IconoMensaje::Informacion, ui::BotonesMensaje::Aceptar);
     return false;
 }

@@ -16,19 +16,30 @@ class DialogosConColas : public ui::DialogosGuionados
     QString cola; // queue chosen in the print dialog ("" leaves the default)
     // What happens on the machine while the dialog is open.
     std::function<void()> mientrasDialogo;
-    bool hayImpresora() override
+    impresion::Sondeo hayImpresora() override
     {
         ui::LlamadaDialogo llamada;
         llamada.tipo = ui::LlamadaDialogo::HayImpresora;
         llamadas.append(llamada);
         return ui::DialogosQt().hayImpresora();
     }
-    bool dialogoImprimir(QPrinter &impresora, const QString &titulo = {}) override
+    // As the program's dialog does when its print button is pressed: the
+    // server is asked within a few seconds before the queue is set on the
+    // printer (which Qt looks up without a bound).
+    bool dialogoImprimir(QPrinter &impresora, const QString &titulo = {},
+                         impresion::Sondeo *servidor = nullptr) override
     {
-        if (!cola.isEmpty())
-            impresora.setPrinterName(cola);
         if (mientrasDialogo)
             mientrasDialogo();
+        const impresion::Sondeo s = impresion::sondeaServidor(cola);
+        if (servidor)
+            *servidor = s;
+        if (s.estado == impresion::EstadoServidor::SinRespuesta) {
+            ui::DialogosGuionados::dialogoImprimir(impresora, titulo);
+            return false;
+        }
+        if (!cola.isEmpty())
+            impresora.setPrinterName(cola);
         return ui::DialogosGuionados::dialogoImprimir(impresora, titulo);
     }
 };

@@ -4,6 +4,7 @@
 
 #include "Apoyo.h"
 #include "estado/General.h"
+#include "fixtures/common/DiscoPequeno.h"
 #include "fixtures/tables/BaseTablas.h"
 #include "platform/db/Database.h"
 #include "platform/ui/CajaNumerica.h"
@@ -116,6 +117,8 @@ class TstImprimir : public fixtures::PruebaTablas
     void impresionCanceladaYDescarga();
     void procedimientosSinLlamador();
     void pdfDelInforme();
+    void impresionAFicheroEnteraONada_data();
+    void impresionAFicheroEnteraONada();
     void informesDelAnalisis();
     void bandasSobreSusColumnas_data();
     void bandasSobreSusColumnas();
@@ -545,6 +548,75 @@ void TstImprimir::pdfDelInforme()
          QStringLiteral("Barcelona en Comú"), QStringLiteral("176.612"), QStringLiteral("25,21"),
          QStringLiteral("11"), QStringLiteral("Página 1")});
     QVERIFY2(falta.isEmpty(), qPrintable(falta + QStringLiteral(" missing or out of order:\n") + texto));
+}
+
+void TstImprimir::impresionAFicheroEnteraONada_data()
+{
+    QTest::addColumn<QString>("disco"); // "" an ordinary folder
+    QTest::addColumn<QString>("causa"); // "" printed
+    QTest::newRow("over an earlier file") << ""
+                                          << "";
+    QTest::newRow("full disk") << "lleno"
+                               << "El disco está lleno.";
+    QTest::newRow("read-only disk") << "lectura"
+                                    << "El disco es de solo lectura.";
+}
+
+void TstImprimir::impresionAFicheroEnteraONada()
+{
+    // Printed to a file from the print dialog, over an earlier file: the
+    // document takes its place whole, or the earlier file keeps its bytes and
+    // the operator reads which file and why.
+    QFETCH(QString, disco);
+    QFETCH(QString, causa);
+    Idioma::FijaTexto(10110, QStringLiteral("No se ha podido guardar el fichero"));
+    Idioma::FijaTexto(10111, QStringLiteral("El disco está lleno."));
+    Idioma::FijaTexto(10113, QStringLiteral("El disco es de solo lectura."));
+    QTemporaryDir dir;
+    fixtures::DiscoPequeno pequeno;
+    QString ruta = dir.filePath(QStringLiteral("informe.pdf"));
+    if (!disco.isEmpty()) {
+        if (!pequeno.disponible())
+            QSKIP(qPrintable(pequeno.motivo()));
+        ruta = pequeno.ruta(QStringLiteral("informe.pdf"));
+    }
+    const QByteArray anterior("%PDF-1.4 an earlier report\n%%EOF\n");
+    {
+        QFile f(ruta);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(anterior) == anterior.size());
+    }
+    if (disco == QLatin1String("lleno"))
+        QVERIFY2(pequeno.llena(), qPrintable(pequeno.motivo()));
+    else if (disco == QLatin1String("lectura"))
+        QVERIFY2(pequeno.soloLectura(), qPrintable(pequeno.motivo()));
+
+    fixtures::eligeAmbito(QStringLiteral("09081301900"), NivelMunicipio);
+    FichaSeleccionada = FichaEscrutinio;
+    CargaEscrutinio();
+    F_Imprimir *f = previa();
+    dialogos->respuestas.enqueue(ruta);
+    f->Cmd[0]->click();
+
+    QFile escrito(ruta);
+    QVERIFY(escrito.open(QIODevice::ReadOnly));
+    const QByteArray bytes = escrito.readAll();
+    const auto mensajes = dialogos->llamadasDe(ui::LlamadaDialogo::Mensaje);
+    if (causa.isEmpty()) {
+        QVERIFY(mensajes.isEmpty());
+        QVERIFY(bytes.startsWith("%PDF-") && bytes.trimmed().endsWith("%%EOF") && bytes != anterior);
+        if (!QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QVERIFY(apoyo::poppler(QStringLiteral("pdftotext"), {ruta, QStringLiteral("-")})
+                        .contains(QStringLiteral("Resultados del escrutinio")));
+        return;
+    }
+    QCOMPARE(bytes, anterior);
+    QCOMPARE(mensajes.size(), 1);
+    QCOMPARE(mensajes[0].texto,
+             QStringLiteral("No se ha podido guardar el fichero\n") + ruta + QStringLiteral("\n\n") + causa);
+    QCOMPARE(mensajes[0].icono, ui::IconoMensaje::Critico);
+    // The preview is still there to print again.
+    QCOMPARE(F_Imprimir::instancia(), f);
+    QVERIFY(!f->vs->paginas().isEmpty());
 }
 
 void TstImprimir::bandasSobreSusColumnas_data()

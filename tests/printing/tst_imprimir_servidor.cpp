@@ -1,8 +1,10 @@
-// Printing from the preview while the print server fails under it: stopped
-// or frozen while the print dialog is open, or refusing the job. The
-// operator is told once, naming the printer and the reason; the preview stays
-// as it was and prints once the server is back, and the failed attempt leaves
-// no job behind. The server is one of the test's own (a private cupsd).
+// Printing while the print server fails under it: stopped or frozen before
+// the click or while the print dialog is open, or refusing the job. Every
+// look-up of the server is bounded: the operator is told within seconds,
+// naming the printer or the server and the reason, the window repaints
+// meanwhile, the preview stays as it was, and it prints once the server is
+// back, with no job left behind by the failed attempt. The server is one of
+// the test's own (a private cupsd).
 
 #include "Apoyo.h"
 #include "ApoyoCola.h"
@@ -15,21 +17,104 @@
 #include "tables/F_Escrutinio.h"
 #include "ventanas/Formularios.h"
 
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QPrinter>
+#include <QTimer>
 #include <QToolButton>
 #include <QtTest>
+
+#include <condition_variable>
+#include <mutex>
+#include <signal.h>
+#include <thread>
 
 using namespace General;
 
 namespace
 {
+
 enum class Fallo { Ninguno, Parado, Congelado };
-}
+enum class Cuando { AntesDelClic, EnElDialogo, AlHacerElInforme };
+
+// Lets a frozen server go after a while whatever the code under test does,
+// so that a wait with no bound fails the test instead of hanging it.
+class Vigilante
+{
+  public:
+    explicit Vigilante(qint64 pid)
+        : hilo_([this, pid] {
+              std::unique_lock<std::mutex> cierre(m_);
+              if (!cv_.wait_for(cierre, std::chrono::seconds(45), [this] { return fin_; }) && pid > 0) {
+                  ::kill(pid_t(pid), SIGCONT);
+                  std::fprintf(stderr, "the watchdog let the frozen print server go\n");
+              }
+          })
+    {
+    }
+    ~Vigilante()
+    {
+        {
+            const std::lock_guard<std::mutex> cierre(m_);
+            fin_ = true;
+        }
+        cv_.notify_all();
+        hilo_.join();
+    }
+    Vigilante(const Vigilante &) = delete;
+    Vigilante &operator=(const Vigilante &) = delete;
+
+  private:
+    std::mutex m_;
+    std::condition_variable cv_;
+    bool fin_ = false;
+    std::thread hilo_;
+};
+
+// Ticks of a timer of the window's thread: it only runs while the window is
+// kept alive.
+struct Latido {
+    QTimer reloj;
+    int veces = 0;
+    Latido()
+    {
+        reloj.setInterval(50);
+        QObject::connect(&reloj, &QTimer::timeout, [this] { ++veces; });
+        reloj.start();
+    }
+};
+
+// No look-up may hold the window for as long as Qt's own waits on the server
+// (a minute per answer): this is the bound of the test, well above the
+// program's few seconds.
+constexpr qint64 kMaximoMs = 15000;
+
+} // namespace
 
 class TstImprimirServidor : public fixtures::PruebaTablas
 {
     Q_OBJECT
     fixtures::ServidorImpresion servidor{{{QStringLiteral("Prueba")}, {QStringLiteral("Rechaza"), false}}};
     apoyo::DialogosConColas *d = nullptr;
+
+    QString informe(const QString &nombre, int motivo)
+    {
+        return Idioma::Texto(11400) + QStringLiteral(": ") + nombre + u'\n' + Idioma::Texto(motivo);
+    }
+    void falla(Fallo fallo)
+    {
+        if (fallo == Fallo::Parado)
+            servidor.para();
+        else if (fallo == Fallo::Congelado)
+            servidor.congela();
+    }
+    void vuelve()
+    {
+        servidor.reanuda();
+        QString error;
+        QVERIFY2(servidor.arranca(&error), qPrintable(error));
+    }
 
   private slots:
     void initTestCase()
@@ -51,24 +136,144 @@ class TstImprimirServidor : public fixtures::PruebaTablas
     }
     void cleanup()
     {
+        // Whatever a failed check left: the server back for the next test.
+        servidor.reanuda();
+        QString error;
+        if (!servidor.arranca(&error))
+            qWarning().noquote() << error;
         F_Imprimir::descarga();
         F_Escrutinio::descarga();
         cierraBase();
     }
 
+    // The printer check that runs before every print and preview.
+    void compruebaImpresora_data()
+    {
+        QTest::addColumn<Fallo>("fallo");
+        QTest::newRow("server up") << Fallo::Ninguno;
+        QTest::newRow("server frozen") << Fallo::Congelado;
+        QTest::newRow("server stopped") << Fallo::Parado;
+    }
+    void compruebaImpresora()
+    {
+        QFETCH(Fallo, fallo);
+        falla(fallo);
+        bool hay = false;
+        Latido latido;
+        QElapsedTimer reloj;
+        reloj.start();
+        {
+            const Vigilante vigilante(servidor.pid());
+            hay = HayImpresora();
+        }
+        const qint64 ms = reloj.elapsed();
+        QVERIFY2(ms < kMaximoMs, qPrintable(QString::number(ms)));
+        const auto mensajes = d->llamadasDe(ui::LlamadaDialogo::Mensaje);
+        switch (fallo) {
+        case Fallo::Ninguno:
+            QVERIFY(hay);
+            QVERIFY(mensajes.isEmpty());
+            break;
+        case Fallo::Congelado:
+            QVERIFY(!hay);
+            QCOMPARE(mensajes.size(), 1);
+            QCOMPARE(mensajes[0].texto, informe(servidor.socket(), 11420));
+            QCOMPARE(mensajes[0].icono, ui::IconoMensaje::Critico);
+            // The window went on with its events while it waited.
+            QVERIFY(latido.veces > 0);
+            break;
+        case Fallo::Parado:
+            QVERIFY(!hay);
+            QCOMPARE(mensajes.size(), 1);
+            QCOMPARE(mensajes[0].texto, QStringLiteral("No hay ninguna impresora instalada."));
+            QCOMPARE(mensajes[0].icono, ui::IconoMensaje::Informacion);
+            break;
+        }
+
+        // The server back, the same process finds its printers at once.
+        vuelve();
+        d->llamadas.clear();
+        QVERIFY(HayImpresora());
+        QVERIFY(d->llamadasDe(ui::LlamadaDialogo::Mensaje).isEmpty());
+    }
+
+    // The program's own print dialog, frozen under it while it is open: its
+    // print button asks the server within seconds, and the dialog closes
+    // saying so instead of waiting on Qt's look-up of the queue.
+    void dialogoDelProgramaConServidorCongelado()
+    {
+        ui::DialogosQt dialogos;
+        QPrinter impresora(QPrinter::HighResolution);
+        QString error;
+        impresion::Sondeo sondeo;
+        bool visto = false;
+        QTimer::singleShot(200, [&] {
+            auto *dialogo = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            visto = dialogo != nullptr;
+            servidor.congela();
+            if (dialogo)
+                QMetaObject::invokeMethod(dialogo, "accept");
+        });
+        // Should the dialog never show, nothing may stay open.
+        QTimer::singleShot(kMaximoMs, [] {
+            if (QWidget *w = QApplication::activeModalWidget())
+                w->close();
+        });
+        Latido latido;
+        QElapsedTimer reloj;
+        reloj.start();
+        bool aceptado = true;
+        {
+            const Vigilante vigilante(servidor.pid());
+            aceptado = dialogos.dialogoImprimir(impresora, QStringLiteral("Imprimir"), &sondeo);
+        }
+        QVERIFY(visto);
+        QVERIFY(!aceptado);
+        QVERIFY2(reloj.elapsed() < kMaximoMs, qPrintable(QString::number(reloj.elapsed())));
+        QVERIFY(latido.veces > 0);
+        QCOMPARE(sondeo.estado, impresion::EstadoServidor::SinRespuesta);
+        QCOMPARE(sondeo.servidor, servidor.socket());
+        // The queue chosen in the dialog, for the report.
+        QCOMPARE(sondeo.cola, QStringLiteral("Prueba"));
+
+        // The server back, the same dialog takes the choice.
+        vuelve();
+        QTimer::singleShot(200, [] {
+            if (QWidget *w = QApplication::activeModalWidget())
+                QMetaObject::invokeMethod(w, "accept");
+        });
+        QVERIFY(dialogos.dialogoImprimir(impresora, QStringLiteral("Imprimir"), &sondeo));
+        QVERIFY(sondeo.responde());
+        QCOMPARE(impresora.printerName(), QStringLiteral("Prueba"));
+    }
+
+    // The print button of the preview.
     void trabajoNoAceptado_data()
     {
         QTest::addColumn<QString>("cola");
         QTest::addColumn<Fallo>("fallo");
+        QTest::addColumn<Cuando>("cuando");
+        QTest::addColumn<QString>("nombrado"); // "" the queue, "servidor" the server
         QTest::addColumn<int>("motivo");
-        QTest::newRow("server stopped in the dialog") << QStringLiteral("Prueba") << Fallo::Parado << 11410;
-        QTest::newRow("server frozen in the dialog") << QStringLiteral("Prueba") << Fallo::Congelado << 11420;
-        QTest::newRow("queue not accepting jobs") << QStringLiteral("Rechaza") << Fallo::Ninguno << 11430;
+        QTest::newRow("server frozen before the click")
+            << QStringLiteral("Prueba") << Fallo::Congelado << Cuando::AntesDelClic << "servidor" << 11420;
+        QTest::newRow("server frozen in the dialog")
+            << QStringLiteral("Prueba") << Fallo::Congelado << Cuando::EnElDialogo << "" << 11420;
+        QTest::newRow("server stopped before the click")
+            << QStringLiteral("Prueba") << Fallo::Parado << Cuando::AntesDelClic << "servidor" << 11410;
+        QTest::newRow("server stopped in the dialog")
+            << QStringLiteral("Prueba") << Fallo::Parado << Cuando::EnElDialogo << "" << 11410;
+        QTest::newRow("server frozen while the report is made")
+            << QStringLiteral("Prueba") << Fallo::Congelado << Cuando::AlHacerElInforme << "" << 11420;
+        QTest::newRow("queue not accepting jobs")
+            << QStringLiteral("Rechaza") << Fallo::Ninguno << Cuando::EnElDialogo << "" << 11430;
     }
     void trabajoNoAceptado()
     {
         QFETCH(QString, cola);
         QFETCH(Fallo, fallo);
+        QFETCH(Cuando, cuando);
+        QFETCH(QString, nombrado);
         QFETCH(int, motivo);
         fixtures::eligeAmbito(QStringLiteral("09080000000"), NivelProvincia);
         FichaSeleccionada = FichaEscrutinio;
@@ -81,24 +286,36 @@ class TstImprimirServidor : public fixtures::PruebaTablas
         const qsizetype trabajos = servidor.trabajos().size();
 
         d->cola = cola;
-        d->mientrasDialogo = [&] {
-            if (fallo == Fallo::Parado)
-                servidor.para();
-            else if (fallo == Fallo::Congelado)
-                servidor.congela();
-        };
-        f->Cmd[0]->click();
+        QMetaObject::Connection alEmpezar;
+        if (cuando == Cuando::AntesDelClic)
+            falla(fallo);
+        else if (cuando == Cuando::EnElDialogo)
+            d->mientrasDialogo = [&] { falla(fallo); };
+        else
+            alEmpezar = connect(f->vs, &impresion::ControlImpresion::paginaIniciada, this, [&] {
+                falla(fallo);
+                disconnect(alEmpezar);
+            });
+        Latido latido;
+        QElapsedTimer reloj;
+        reloj.start();
+        {
+            const Vigilante vigilante(servidor.pid());
+            f->Cmd[0]->click();
+        }
+        disconnect(alEmpezar);
+        const qint64 ms = reloj.elapsed();
+        QVERIFY2(ms < kMaximoMs, qPrintable(QString::number(ms)));
+        if (fallo == Fallo::Congelado)
+            QVERIFY(latido.veces > 0);
         const auto mensajes = d->llamadasDe(ui::LlamadaDialogo::Mensaje);
         QCOMPARE(mensajes.size(), 1);
-        QCOMPARE(mensajes.first().texto,
-                 Idioma::Texto(11400) + QStringLiteral(": ") + cola + u'\n' + Idioma::Texto(motivo));
+        QCOMPARE(mensajes.first().texto, informe(nombrado.isEmpty() ? cola : servidor.socket(), motivo));
         QCOMPARE(mensajes.first().icono, ui::IconoMensaje::Critico);
 
         // The server back: the attempt left nothing there, and the preview,
         // as it was, prints.
-        servidor.reanuda();
-        QString error;
-        QVERIFY2(servidor.arranca(&error), qPrintable(error));
+        vuelve();
         QCOMPARE(servidor.trabajos().size(), trabajos);
         QCOMPARE(F_Imprimir::instancia(), f);
         QVERIFY(f->vs->vistaPrevia());

@@ -1,9 +1,12 @@
-// With no print queue on the system: the printer check says so and no job
-// starts; a print window that cannot start its document says so once.
+// With no print server to reach: the printer check says there is no
+// printer and no job starts; a print window sent to a printer all the same
+// says once that the server cannot be reached, while a print to a file still
+// goes.
 
 #include "Apoyo.h"
 #include "ApoyoCola.h"
 #include "estado/General.h"
+#include "estado/Idioma.h"
 #include "fixtures/tables/BaseTablas.h"
 #include "printing/F_Imprimir.h"
 #include "resources/Recursos.h"
@@ -48,6 +51,8 @@ class TstImprimirSinCola : public fixtures::PruebaTablas
 
     void documentoQueNoArrancaAvisaUnaVez()
     {
+        Idioma::FijaTexto(11400, QStringLiteral("No se ha podido enviar el informe a la impresora"));
+        Idioma::FijaTexto(11410, QStringLiteral("No se puede conectar con el servidor de impresión."));
         fixtures::eligeAmbito(QStringLiteral("09080000000"), NivelProvincia);
         FichaSeleccionada = FichaEscrutinio;
         CargaEscrutinio();
@@ -56,10 +61,29 @@ class TstImprimirSinCola : public fixtures::PruebaTablas
         QVERIFY(f);
         const auto mensajes = d->llamadasDe(ui::LlamadaDialogo::Mensaje);
         QCOMPARE(mensajes.size(), 1);
-        QCOMPARE(mensajes.first().texto, QStringLiteral("No se ha podido iniciar el informe."));
+        QCOMPARE(mensajes.first().texto,
+                 QStringLiteral("No se ha podido enviar el informe a la impresora: %1\n"
+                                "No se puede conectar con el servidor de impresión.")
+                     .arg(qEnvironmentVariable("CUPS_SERVER")));
         QCOMPARE(F_Imprimir::UltimoResultado(), F_Imprimir::Resultado::Fallido);
         QVERIFY(f->vs->paginasImpresas().isEmpty());
         QVERIFY(!f->vs->documentoAbierto());
+    }
+
+    void aFicheroSinServidor()
+    {
+        fixtures::eligeAmbito(QStringLiteral("09080000000"), NivelProvincia);
+        FichaSeleccionada = FichaEscrutinio;
+        CargaEscrutinio();
+        VistaPreviaActiva = false;
+        QTemporaryDir dir;
+        const QString ruta = dir.filePath(QStringLiteral("informe.pdf"));
+        d->respuestas.enqueue(ruta);
+        QVERIFY(F_Imprimir::carga());
+        QVERIFY(d->llamadasDe(ui::LlamadaDialogo::Mensaje).isEmpty());
+        QCOMPARE(F_Imprimir::UltimoResultado(), F_Imprimir::Resultado::Hecho);
+        QFile f(ruta);
+        QVERIFY(f.open(QIODevice::ReadOnly) && f.read(5) == "%PDF-");
     }
 };
 

@@ -137,23 +137,46 @@ class PruebaBarraHerramientas : public QObject
     void imprimirSinImpresora_data()
     {
         QTest::addColumn<int>("icono");
-        QTest::newRow("imprimir") << 0;
-        QTest::newRow("vista previa") << 1;
+        QTest::addColumn<bool>("congelado"); // the server does not answer
+        QTest::addColumn<QString>("mensaje");
+        QTest::addColumn<QString>("trabajo");
+        const QString congelado = QStringLiteral("No se ha podido enviar el informe a la impresora: "
+                                                 "servidor-guionado\nEl servidor no responde.");
+        QTest::newRow("imprimir") << 0 << false << "No hay impresora"
+                                  << "cargaImprimir";
+        QTest::newRow("vista previa") << 1 << false << "No hay impresora"
+                                      << "muestraImprimirModal";
+        QTest::newRow("imprimir, servidor congelado") << 0 << true << congelado << "cargaImprimir";
+        QTest::newRow("vista previa, servidor congelado") << 1 << true << congelado << "muestraImprimirModal";
     }
     void imprimirSinImpresora()
     {
         QFETCH(int, icono);
+        QFETCH(bool, congelado);
+        QFETCH(QString, mensaje);
+        QFETCH(QString, trabajo);
+        Idioma::FijaTexto(11400, QStringLiteral("No se ha podido enviar el informe a la impresora"));
+        Idioma::FijaTexto(11420, QStringLiteral("El servidor no responde."));
         municipioEnEscrutinio();
         EjecutaOpcionMenu(5);
         f.llamadas.clear();
-        f.dialogos->impresora = false;
+        if (congelado)
+            f.dialogos->servidor = impresion::EstadoServidor::SinRespuesta;
+        else
+            f.dialogos->impresora = false;
         EjecutaOpcionMenu(icono);
         QCOMPARE(f.llamadas, QStringList{});
         QCOMPARE(f.dialogos->llamadasDe(ui::LlamadaDialogo::Mensaje).size(), 1);
-        QCOMPARE(f.dialogos->llamadasDe(ui::LlamadaDialogo::Mensaje).first().texto,
-                 QStringLiteral("No hay impresora"));
+        QCOMPARE(f.dialogos->llamadasDe(ui::LlamadaDialogo::Mensaje).first().texto, mensaje);
         QVERIFY(menu()->menuIconos[icono]->isEnabled());
         QVERIFY(!ImprimiendoTarta);
+
+        // The printer back: the same icon starts its job.
+        f.dialogos->impresora = true;
+        f.dialogos->servidor = impresion::EstadoServidor::Responde;
+        EjecutaOpcionMenu(icono);
+        QVERIFY2(f.llamadas.contains(trabajo), qPrintable(f.llamadas.join(u',')));
+        QVERIFY(menu()->menuIconos[icono]->isEnabled());
     }
 
     void imprimirMarcaLaVistaMientrasDuraElTrabajo_data()

@@ -225,6 +225,7 @@ void ControlImpresion::terminaDocumento()
     }
     m_envioFallido = Envio::Aceptado;
     m_colaFallida.clear();
+    m_ficheroFallido.reset();
     // The pages of the range chosen in the print dialog; QPrinter leaves
     // picking them to the program.
     QPrinter &p = impresora();
@@ -235,6 +236,12 @@ void ControlImpresion::terminaDocumento()
             paginas.append(m_paginasImpresas[i]);
     if (p.outputFormat() == QPrinter::NativeFormat) {
         enviaACola(paginas);
+        return;
+    }
+    // Qt's PDF printer would write the file itself as it paints: on a full
+    // disk an earlier file at that path is lost to a broken one.
+    if (!p.outputFileName().isEmpty()) {
+        guardaEnFichero(p.outputFileName(), paginas);
         return;
     }
     QString motivo;
@@ -257,8 +264,14 @@ void ControlImpresion::enviaACola(const QList<Pagina> &paginas)
         fallo(kErrorDibujo);
         return;
     }
-    const ResultadoEnvio r =
-        enviaPdf(p.printerName(), pdf.data(), p.docName(), opcionesDe(p, paginas.first().orientacion == 1));
+    // Each step may wait on the server for a while: the window repaints
+    // meanwhile.
+    const QString cola = p.printerName();
+    const QString titulo = p.docName();
+    const OpcionesTrabajo opciones = opcionesDe(p, paginas.first().orientacion == 1);
+    const QByteArray documento = pdf.data();
+    ResultadoEnvio r;
+    sinBloquearVentana([&] { r = enviaPdf(cola, documento, titulo, opciones); });
     if (r.estado == Envio::Aceptado)
         return;
     qWarning().noquote() << QStringLiteral(
@@ -267,6 +280,21 @@ void ControlImpresion::enviaACola(const QList<Pagina> &paginas)
     m_envioFallido = r.estado;
     m_colaFallida = p.printerName();
     fallo(kErrorImpresora);
+}
+
+void ControlImpresion::guardaEnFichero(const QString &ruta, const QList<Pagina> &paginas)
+{
+    if (paginas.isEmpty())
+        return;
+    try {
+        ficheros::guarda(ruta, [&paginas](QIODevice &destino, QString *motivo) {
+            return escribePdf(destino, paginas, motivo);
+        });
+    } catch (const ficheros::ErrorFichero &e) {
+        qWarning().noquote() << "print:" << e.what();
+        m_ficheroFallido = e;
+        fallo(kErrorImpresora);
+    }
 }
 
 void ControlImpresion::abandonaDocumento()
@@ -295,8 +323,33 @@ void ControlImpresion::accionDocumento(int accion)
 
 bool ControlImpresion::dialogoImprimir(int)
 {
-    if (!ui::dialogos().dialogoImprimir(impresora()))
+    m_servidorFallido.reset();
+    // Before any QPrinter exists: making one asks the server for its default
+    // queue, unbounded.
+    const Sondeo antes = ui::dialogos().hayImpresora();
+    if (antes.estado == EstadoServidor::SinRespuesta) {
+        qWarning().noquote() << "print: the print server" << antes.servidor
+                             << "did not answer:" << antes.detalle;
+        m_servidorFallido = antes;
         return false;
+    }
+    Sondeo enDialogo;
+    if (!ui::dialogos().dialogoImprimir(impresora(), {}, &enDialogo)) {
+        if (enDialogo.estado == EstadoServidor::SinRespuesta) {
+            qWarning().noquote() << "print: the print server" << enDialogo.servidor
+                                 << "did not answer:" << enDialogo.detalle;
+            m_servidorFallido = enDialogo;
+        }
+        return false;
+    }
+    // With no server to reach only a file can take the document; a printer
+    // chosen anyway is told as the server's failure, not as a report that
+    // would not start.
+    if (antes.estado == EstadoServidor::SinConexion && impresora().outputFileName().isEmpty()) {
+        qWarning().noquote() << "print: no print server at" << antes.servidor << ":" << antes.detalle;
+        m_servidorFallido = antes;
+        return false;
+    }
     const QPageSize papel = impresora().pageLayout().pageSize();
     if (papel.isValid())
         m_papel = papel;

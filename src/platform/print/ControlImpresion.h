@@ -40,7 +40,11 @@
 //   iniciaDocumento, terminaDocumento, nuevaPagina, accionDocumento(3 | 6).
 //   dialogoImprimir(0)     the print dialog through the ui::Dialogos seam;
 //                          on confirmation the printer's paper becomes the
-//                          control's paper.
+//                          control's paper. The print server is asked first
+//                          (bounded, see SondeoImpresion.h): when it does not
+//                          answer no dialog opens, the answer is false and
+//                          servidorFallido() tells which server; when there
+//                          is none to reach, only a print to a file goes on.
 //   dibujaEnDispositivo(f) direct drawing on the page being built: f gets a
 //                          painter in device units of resolucionDispositivo()
 //                          per inch with its origin at the paper's corner.
@@ -64,16 +68,21 @@
 // printer when it ends and does not replace the document in the preview; only
 // the pages of the range chosen in the print dialog go. A system queue gets it
 // as a PDF job handed to the print server by ColaImpresion, which tells
-// whether the server took it.
+// whether the server took it; a print to a file is written whole or not at
+// all (ficheros::guarda), so a failed one leaves an earlier file as it was
+// (ficheroFallido() tells the path and why).
 
+#include "platform/ficheros/FicheroSeguro.h"
 #include "platform/print/ColaImpresion.h"
 #include "platform/print/FormatoTabla.h"
 #include "platform/print/ListaDibujo.h"
+#include "platform/print/SondeoImpresion.h"
 
 #include <QPageSize>
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QPainter;
 class QPrinter;
@@ -220,6 +229,17 @@ class ControlImpresion : public QWidget
     // take it; Envio::Aceptado when it did or when nothing went to a queue.
     [[nodiscard]] Envio envioFallido() const { return m_envioFallido; }
     [[nodiscard]] const QString &colaFallida() const { return m_colaFallida; }
+    // The print to a file that could not be written (null when none failed).
+    [[nodiscard]] const ficheros::ErrorFichero *ficheroFallido() const
+    {
+        return m_ficheroFallido ? &*m_ficheroFallido : nullptr;
+    }
+    // The print server that kept the last dialogoImprimir from a printer: it
+    // did not answer, or could not be reached for a queue (null otherwise).
+    [[nodiscard]] const Sondeo *servidorFallido() const
+    {
+        return m_servidorFallido ? &*m_servidorFallido : nullptr;
+    }
 
   signals:
     void paginaIniciada();
@@ -242,6 +262,7 @@ class ControlImpresion : public QWidget
     [[nodiscard]] Pluma plumaActual() const;
     [[nodiscard]] Brocha brochaActual() const;
     void enviaACola(const QList<Pagina> &paginas);
+    void guardaEnFichero(const QString &ruta, const QList<Pagina> &paginas);
 
     QPageSize m_papel{QPageSize::A4};
     int m_orientacion = 0;
@@ -271,6 +292,8 @@ class ControlImpresion : public QWidget
     std::unique_ptr<QPrinter> m_impresora;
     Envio m_envioFallido = Envio::Aceptado;
     QString m_colaFallida;
+    std::optional<ficheros::ErrorFichero> m_ficheroFallido;
+    std::optional<Sondeo> m_servidorFallido;
 };
 
 } // namespace impresion

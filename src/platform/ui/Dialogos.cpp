@@ -1,12 +1,12 @@
 #include "platform/ui/Dialogos.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QProcess>
 #include <QUrl>
 
@@ -120,16 +120,46 @@ QString DialogosQt::guardarFichero(const QString &titulo, const QString &filtro,
     return dialogo.selectedFiles().value(0);
 }
 
-bool DialogosQt::dialogoImprimir(QPrinter &impresora, const QString &titulo)
+namespace
 {
-    QPrintDialog dialogo(&impresora, QApplication::activeWindow());
+
+// Qt's accept() sets the chosen printer on the QPrinter, which looks it up
+// through libcups' default connection and waits a minute for each answer.
+// The server is asked first on a bounded connection; when it does not answer
+// the dialog closes instead of freezing the window.
+class DialogoImprimir : public QPrintDialog
+{
+  public:
+    using QPrintDialog::QPrintDialog;
+    impresion::Sondeo sondeo;
+
+    void accept() override
+    {
+        const auto *lista = findChild<QComboBox *>(QStringLiteral("printers"));
+        sondeo = impresion::sondeaServidor(lista ? lista->currentText() : printer()->printerName());
+        if (sondeo.estado == impresion::EstadoServidor::SinRespuesta) {
+            reject();
+            return;
+        }
+        QPrintDialog::accept();
+    }
+};
+
+} // namespace
+
+bool DialogosQt::dialogoImprimir(QPrinter &impresora, const QString &titulo, impresion::Sondeo *servidor)
+{
+    DialogoImprimir dialogo(&impresora, QApplication::activeWindow());
     dialogo.setWindowTitle(tituloOAplicacion(titulo));
-    return dialogo.exec() == QDialog::Accepted;
+    const bool aceptado = dialogo.exec() == QDialog::Accepted;
+    if (servidor)
+        *servidor = dialogo.sondeo;
+    return aceptado;
 }
 
-bool DialogosQt::hayImpresora()
+impresion::Sondeo DialogosQt::hayImpresora()
 {
-    return !QPrinterInfo::availablePrinterNames().isEmpty();
+    return impresion::sondeaServidor();
 }
 
 bool DialogosQt::abrirDocumento(const QString &ruta)

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/print/SondeoImpresion.h"
+
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -42,10 +44,15 @@ class Dialogos
                                    bool preguntaSiExiste = true) = 0;
 
     // Shows the print dialog for the given printer, which takes the chosen
-    // settings; true when the operator confirms.
-    virtual bool dialogoImprimir(QPrinter &impresora, const QString &titulo = {}) = 0;
-    // True when at least one printer is installed.
-    virtual bool hayImpresora() = 0;
+    // settings; true when the operator confirms. The print server is asked
+    // (within a few seconds) before the dialog takes the choice: when it does
+    // not answer the dialog closes, the answer is false and *servidor (if
+    // given) tells which server and queue.
+    virtual bool dialogoImprimir(QPrinter &impresora, const QString &titulo = {},
+                                 impresion::Sondeo *servidor = nullptr) = 0;
+    // The printers: whether the print server answers within a few seconds
+    // and which queues it has (hayCola() when there is at least one).
+    virtual impresion::Sondeo hayImpresora() = 0;
 
     // Opens a local file with the desktop's default program.
     virtual bool abrirDocumento(const QString &ruta) = 0;
@@ -66,8 +73,8 @@ class DialogosQt : public Dialogos
     QString abrirFichero(const QString &titulo, const QString &filtro, const QString &carpeta) override;
     QString guardarFichero(const QString &titulo, const QString &filtro, const QString &nombrePorDefecto,
                            const QString &sufijoPorDefecto, bool preguntaSiExiste) override;
-    bool dialogoImprimir(QPrinter &impresora, const QString &titulo) override;
-    bool hayImpresora() override;
+    bool dialogoImprimir(QPrinter &impresora, const QString &titulo, impresion::Sondeo *servidor) override;
+    impresion::Sondeo hayImpresora() override;
     bool abrirDocumento(const QString &ruta) override;
     bool iniciarProceso(const QString &programa, const QStringList &argumentos) override;
 };

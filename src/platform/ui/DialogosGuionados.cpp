@@ -100,7 +100,7 @@ QString DialogosGuionados::guardarFichero(const QString &titulo, const QString &
     return r.metaType() == QMetaType::fromType<QString>() ? r.toString() : QString();
 }
 
-bool DialogosGuionados::dialogoImprimir(QPrinter &impresora, const QString &titulo)
+bool DialogosGuionados::dialogoImprimir(QPrinter &impresora, const QString &titulo, impresion::Sondeo *)
 {
     LlamadaDialogo l;
     l.tipo = LlamadaDialogo::Imprimir;
@@ -116,12 +116,17 @@ bool DialogosGuionados::dialogoImprimir(QPrinter &impresora, const QString &titu
     return r.metaType() == QMetaType::fromType<bool>() ? r.toBool() : porDefectoImprimir;
 }
 
-bool DialogosGuionados::hayImpresora()
+impresion::Sondeo DialogosGuionados::hayImpresora()
 {
     LlamadaDialogo l;
     l.tipo = LlamadaDialogo::HayImpresora;
     llamadas.append(l);
-    return impresora;
+    impresion::Sondeo s;
+    s.estado = servidor;
+    s.servidor = QStringLiteral("servidor-guionado");
+    if (impresora && servidor == impresion::EstadoServidor::Responde)
+        s.colas = QStringList{QStringLiteral("Guionada")};
+    return s;
 }
 
 bool DialogosGuionados::abrirDocumento(const QString &ruta)

@@ -41,9 +41,12 @@ struct LlamadaDialogo {
 //   dialogoImprimir  bool, or QString: accepted, printing to that PDF file
 // A missing or unsuitable entry gives the default: mensaje answers the first
 // button (Aceptar or Si), pregunta answers porDefectoPregunta, file dialogs
-// answer "" (cancelled), dialogoImprimir answers porDefectoImprimir.
+// answer "" (cancelled), dialogoImprimir answers porDefectoImprimir (and
+// leaves *servidor as given: a dialog open over a failing server is scripted
+// by overriding it, as the print tests do with their own scheduler).
 // hayImpresora, abrirDocumento and iniciarProceso answer their fields and take
-// nothing from the queue; pitido is only recorded.
+// nothing from the queue (hayImpresora: the server in state `servidor`, with
+// one queue when `impresora`); pitido is only recorded.
 class DialogosGuionados : public Dialogos
 {
   public:
@@ -53,6 +56,7 @@ class DialogosGuionados : public Dialogos
     bool porDefectoPregunta = true;
     bool porDefectoImprimir = true;
     bool impresora = true;
+    impresion::EstadoServidor servidor = impresion::EstadoServidor::Responde;
     bool documentoAbierto = true;
     bool procesoIniciado = true;
 
@@ -65,8 +69,9 @@ class DialogosGuionados : public Dialogos
     QString abrirFichero(const QString &titulo, const QString &filtro, const QString &carpeta = {}) override;
     QString guardarFichero(const QString &titulo, const QString &filtro, const QString &nombrePorDefecto = {},
                            const QString &sufijoPorDefecto = {}, bool preguntaSiExiste = true) override;
-    bool dialogoImprimir(QPrinter &impresora, const QString &titulo = {}) override;
-    bool hayImpresora() override;
+    bool dialogoImprimir(QPrinter &impresora, const QString &titulo = {},
+                         impresion::Sondeo *servidor = nullptr) override;
+    impresion::Sondeo hayImpresora() override;
     bool abrirDocumento(const QString &ruta) override;
     bool iniciarProceso(const QString &programa, const QStringList &argumentos = {}) override;
     void pitido() override;

@@ -38,7 +38,7 @@ void TestDialogos::guionRespondeEnOrdenYRegistra()
              QStringLiteral("/tmp/a.xls"));
     QPrinter impresora;
     QCOMPARE(seam.dialogoImprimir(impresora), false);
-    QCOMPARE(seam.hayImpresora(), false);
+    QVERIFY(!seam.hayImpresora().hayCola());
     QVERIFY(seam.abrirDocumento("/ayuda/inicio.html"));
     QVERIFY(seam.iniciarProceso("/videos/videos.exe", {"-x"}));
 

@@ -1,0 +1,117 @@
+#include "platform/print/SondeoImpresion.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QThread>
+
+#include <cups/cups.h>
+#include <memory>
+
+namespace impresion
+{
+
+namespace
+{
+
+struct Plazo {
+    QDeadlineTimer limite;
+    bool vencido = false;
+};
+
+// The connection wakes four times a second to ask whether it may wait on.
+int sigueEsperando(http_t *, void *datos)
+{
+    auto *plazo = static_cast<Plazo *>(datos);
+    if (!plazo->limite.hasExpired())
+        return 1;
+    plazo->vencido = true;
+    return 0;
+}
+
+QString ultimoError()
+{
+    return QString::fromLocal8Bit(cupsLastErrorString());
+}
+
+// libcups keeps the server, encryption and user per thread: the worker gets
+// those of the thread that asks.
+struct Cliente {
+    QByteArray servidor;
+    http_encryption_t cifrado = HTTP_ENCRYPTION_IF_REQUESTED;
+    QByteArray usuario;
+};
+
+Sondeo consulta(const Cliente &cliente, std::chrono::milliseconds espera)
+{
+    Sondeo s;
+    s.servidor = QString::fromLocal8Bit(cliente.servidor);
+    Plazo plazo{QDeadlineTimer(espera)};
+    http_t *http = httpConnect2(cliente.servidor.constData(), ippPort(), nullptr, AF_UNSPEC, cliente.cifrado,
+                                1, int(espera.count()), nullptr);
+    if (!http) {
+        s.estado = EstadoServidor::SinConexion;
+        s.detalle = ultimoError();
+        return s;
+    }
+    httpSetTimeout(http, 0.25, sigueEsperando, &plazo);
+    ipp_t *peticion = ippNewRequest(IPP_OP_CUPS_GET_PRINTERS);
+    ippAddString(peticion, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+                 cliente.usuario.constData());
+    ippAddString(peticion, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
+                 "printer-name");
+    ipp_t *respuesta = cupsDoRequest(http, peticion, "/");
+    if (plazo.vencido) {
+        s.estado = EstadoServidor::SinRespuesta;
+        s.detalle = QStringLiteral("no answer within %1 ms").arg(espera.count());
+    } else if (!respuesta) {
+        // The connection went away before an answer.
+        s.estado = EstadoServidor::SinConexion;
+        s.detalle = ultimoError();
+    } else {
+        // A server without queues answers "not found", with no printer in it.
+        for (ipp_attribute_t *a = ippFindAttribute(respuesta, "printer-name", IPP_TAG_NAME); a;
+             a = ippFindNextAttribute(respuesta, "printer-name", IPP_TAG_NAME))
+            s.colas.append(QString::fromUtf8(ippGetString(a, 0, nullptr)));
+    }
+    ippDelete(respuesta);
+    httpClose(http);
+    return s;
+}
+
+} // namespace
+
+void sinBloquearVentana(const std::function<void()> &trabajo)
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread()) {
+        trabajo();
+        return;
+    }
+    // The worker talks to the same server, as the same user, as this thread.
+    const QByteArray servidor = cupsServer();
+    const QByteArray usuario = cupsUser();
+    const http_encryption_t cifrado = cupsEncryption();
+    std::unique_ptr<QThread> hilo(QThread::create([&] {
+        cupsSetServer(servidor.constData());
+        cupsSetUser(usuario.constData());
+        cupsSetEncryption(cifrado);
+        trabajo();
+    }));
+    QEventLoop bucle;
+    QObject::connect(hilo.get(), &QThread::finished, &bucle, &QEventLoop::quit, Qt::QueuedConnection);
+    hilo->start();
+    bucle.exec(QEventLoop::ExcludeUserInputEvents);
+    hilo->wait();
+}
+
+Sondeo sondeaServidor(const QString &cola, std::chrono::milliseconds espera)
+{
+    const Cliente cliente{cupsServer(), cupsEncryption(), cupsUser()};
+    Sondeo s;
+    sinBloquearVentana([&s, &cliente, espera] { s = consulta(cliente, espera); });
+    s.cola = cola;
+    return s;
+}
+
+} // namespace impresion

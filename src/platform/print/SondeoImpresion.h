@@ -1,0 +1,55 @@
+#pragma once
+// A bounded look at the print server: whether it answers and which queues it
+// has. Qt's printing asks the server through libcups' default connection,
+// which waits a minute for each answer (a frozen server holds the window for
+// minutes); this asks on a connection of its own that gives up after a few
+// seconds, on a worker thread, while the window goes on repainting. Nothing
+// of Qt's printing (a QPrinter, the print dialog) should be made before it
+// has said that the server answers.
+//
+// The server is the one the rest of the process prints through (CUPS_SERVER,
+// the client configuration or the local scheduler).
+
+#include <QString>
+#include <QStringList>
+#include <chrono>
+#include <functional>
+
+namespace impresion
+{
+
+// How long the look-up may wait on the server, all steps together.
+inline constexpr std::chrono::milliseconds kEsperaSondeo{4000};
+
+enum class EstadoServidor {
+    Responde,
+    SinConexion, // nothing to talk to (no server, or it is stopped)
+    SinRespuesta // it takes the connection but does not answer
+};
+
+struct Sondeo {
+    EstadoServidor estado = EstadoServidor::Responde;
+    QString servidor;  // as the print clients of this process name it
+    QString cola;      // the queue asked about, if any
+    QStringList colas; // the server's queues, when it answered
+    QString detalle;   // the system's own words, for standard error
+
+    [[nodiscard]] bool responde() const { return estado == EstadoServidor::Responde; }
+    [[nodiscard]] bool hayCola() const { return responde() && !colas.isEmpty(); }
+};
+
+// Asks the server for its queues within `espera`. Called from the GUI thread
+// it runs on a worker thread under a local event loop that repaints but
+// takes no input, so no click starts anything meanwhile. `cola` is only
+// carried into the result (the queue chosen, for the report).
+[[nodiscard]] Sondeo sondeaServidor(const QString &cola = {},
+                                    std::chrono::milliseconds espera = kEsperaSondeo);
+
+// Runs `trabajo` to its end. From the GUI thread it runs on a worker thread
+// under a local event loop that repaints but takes no input, so a wait on the
+// print server does not freeze the window and no click starts anything
+// meanwhile; from any other thread it simply runs. The worker gets this
+// thread's print server, user and encryption (libcups keeps them per thread).
+void sinBloquearVentana(const std::function<void()> &trabajo);
+
+} // namespace impresion
