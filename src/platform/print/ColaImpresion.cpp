@@ -1,5 +1,7 @@
 #include "platform/print/ColaImpresion.h"
 
+#include "platform/print/PlazoCups.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QPageLayout>
@@ -18,29 +20,6 @@ namespace
 // for a queue (name, value, name, value, ...). Qt keeps its name private; the
 // key has been the same since Qt 5.
 constexpr auto kOpcionesDialogo = QPrintEngine::PrintEnginePropertyKey(0xfe00);
-
-// The server gets `espera` for each step. The connection wakes four times a
-// second to ask whether it may go on waiting.
-struct Plazo {
-    std::chrono::milliseconds espera;
-    QDeadlineTimer limite;
-    bool vencido = false;
-    void renueva() { limite.setRemainingTime(espera); }
-};
-
-int sigueEsperando(http_t *, void *datos)
-{
-    auto *plazo = static_cast<Plazo *>(datos);
-    if (!plazo->limite.hasExpired())
-        return 1;
-    plazo->vencido = true;
-    return 0;
-}
-
-QString ultimoError()
-{
-    return QString::fromLocal8Bit(cupsLastErrorString());
-}
 
 // The options as libcups takes them; the later of two with one name wins, as
 // the dialog's own choices come after the printer's settings.
@@ -133,11 +112,11 @@ ResultadoEnvio enviaPdf(const QString &colaElegida, const QByteArray &pdf, const
     const QString servidor = QString::fromLocal8Bit(cupsServer());
     if (!http) {
         r.estado = Envio::SinConexion;
-        r.detalle = servidor + QStringLiteral(": ") + ultimoError();
+        r.detalle = servidor + QStringLiteral(": ") + conexion::ultimoErrorCups();
         return r;
     }
-    Plazo plazo{espera, QDeadlineTimer(espera)};
-    httpSetTimeout(http, 0.25, sigueEsperando, &plazo);
+    conexion::PlazoCups plazo{espera};
+    plazo.aplica(http);
     const Opciones o(opciones);
 
     bool hecho = false;
@@ -163,9 +142,9 @@ ResultadoEnvio enviaPdf(const QString &colaElegida, const QByteArray &pdf, const
         }
     }
     if (!hecho) {
-        r.detalle =
-            servidor + QStringLiteral(": ") +
-            (plazo.vencido ? QStringLiteral("no answer within %1 ms").arg(espera.count()) : ultimoError());
+        r.detalle = servidor + QStringLiteral(": ") +
+                    (plazo.vencido ? QStringLiteral("no answer within %1 ms").arg(espera.count())
+                                   : conexion::ultimoErrorCups());
         const bool perdida = cupsLastError() == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE || httpError(http) != 0;
         r.estado = plazo.vencido ? Envio::SinRespuesta : perdida ? Envio::SinConexion : Envio::Rechazado;
         // A server that answered keeps no half-made job; one that did not

@@ -1,5 +1,7 @@
 #include "platform/print/SondeoImpresion.h"
 
+#include "platform/print/PlazoCups.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
@@ -14,26 +16,6 @@ namespace impresion
 namespace
 {
 
-struct Plazo {
-    QDeadlineTimer limite;
-    bool vencido = false;
-};
-
-// The connection wakes four times a second to ask whether it may wait on.
-int sigueEsperando(http_t *, void *datos)
-{
-    auto *plazo = static_cast<Plazo *>(datos);
-    if (!plazo->limite.hasExpired())
-        return 1;
-    plazo->vencido = true;
-    return 0;
-}
-
-QString ultimoError()
-{
-    return QString::fromLocal8Bit(cupsLastErrorString());
-}
-
 // libcups keeps the server, encryption and user per thread: the worker gets
 // those of the thread that asks.
 struct Cliente {
@@ -46,15 +28,15 @@ Sondeo consulta(const Cliente &cliente, std::chrono::milliseconds espera)
 {
     Sondeo s;
     s.servidor = QString::fromLocal8Bit(cliente.servidor);
-    Plazo plazo{QDeadlineTimer(espera)};
+    conexion::PlazoCups plazo{espera};
     http_t *http = httpConnect2(cliente.servidor.constData(), ippPort(), nullptr, AF_UNSPEC, cliente.cifrado,
                                 1, int(espera.count()), nullptr);
     if (!http) {
         s.estado = EstadoServidor::SinConexion;
-        s.detalle = ultimoError();
+        s.detalle = conexion::ultimoErrorCups();
         return s;
     }
-    httpSetTimeout(http, 0.25, sigueEsperando, &plazo);
+    plazo.aplica(http);
     ipp_t *peticion = ippNewRequest(IPP_OP_CUPS_GET_PRINTERS);
     ippAddString(peticion, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
                  cliente.usuario.constData());
@@ -67,7 +49,7 @@ Sondeo consulta(const Cliente &cliente, std::chrono::milliseconds espera)
     } else if (!respuesta) {
         // The connection went away before an answer.
         s.estado = EstadoServidor::SinConexion;
-        s.detalle = ultimoError();
+        s.detalle = conexion::ultimoErrorCups();
     } else {
         // A server without queues answers "not found", with no printer in it.
         for (ipp_attribute_t *a = ippFindAttribute(respuesta, "printer-name", IPP_TAG_NAME); a;

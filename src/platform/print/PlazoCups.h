@@ -1,0 +1,40 @@
+#pragma once
+// A bound on how long a libcups connection of our own may wait on the print
+// server: the connection wakes four times a second and gives up once the
+// deadline has passed (libcups's own waits on a frozen server are a minute).
+
+#include <QDeadlineTimer>
+#include <QString>
+
+#include <chrono>
+#include <cups/cups.h>
+
+namespace impresion::conexion
+{
+
+struct PlazoCups {
+    std::chrono::milliseconds espera;
+    QDeadlineTimer limite{espera};
+    bool vencido = false;
+    // A new step of the talk gets the whole wait again.
+    void renueva() { limite.setRemainingTime(espera); }
+    // Puts the bound on `http`; the bound must outlive the connection's use.
+    void aplica(http_t *http) { httpSetTimeout(http, 0.25, &PlazoCups::sigueEsperando, this); }
+
+  private:
+    static int sigueEsperando(http_t *, void *datos)
+    {
+        auto *plazo = static_cast<PlazoCups *>(datos);
+        if (!plazo->limite.hasExpired())
+            return 1;
+        plazo->vencido = true;
+        return 0;
+    }
+};
+
+inline QString ultimoErrorCups()
+{
+    return QString::fromLocal8Bit(cupsLastErrorString());
+}
+
+} // namespace impresion::conexion
