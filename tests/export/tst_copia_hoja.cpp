@@ -427,25 +427,7 @@ class TstCopiaHoja : public fixtures::PruebaTablas
     void diputacion()
     {
         General::instalaServiciosPorDefecto(&General::serviciosPorDefecto);
-        fixtures::insertaFila(*base, QStringLiteral("PARTIDOS JUDICIALES"),
-                              {{"PROVINCIA", "08"},
-                               {"PARTIDO_JUDICIAL", "000"},
-                               {"NOMBRE", "Barcelona"},
-                               {"Censo", 4000},
-                               {"Votos", 2000},
-                               {"pVotos", 50.0},
-                               {"Diputados", 51},
-                               {"Votos_ant", 1500},
-                               {"pVotos_ANT", 37.5}});
-        for (const auto &[candidatura, votos, pvotos] :
-             {std::tuple{"0001", 1500, 12.5}, std::tuple{"0002", 900, 7.25}})
-            fixtures::insertaFila(*base, QStringLiteral("RESULTADOS DIPUTACIONES"),
-                                  {{"PROVINCIA", "08"},
-                                   {"PARTIDO_JUDICIAL", "000"},
-                                   {"CANDIDATURA", candidatura},
-                                   {"VOTOS", votos},
-                                   {"PVOTOS", pvotos},
-                                   {"DIPUTADOS", 3}});
+        fixtures::insertaDiputacion(*base, 4000, 2000, 50.0, 1500, 37.5, {1500, 12.5}, {900, 7.25});
         fixtures::eligeAmbito(QStringLiteral("09080000000"), 2);
         InstitucionSeleccionada = InstitucionDiputacion;
         auto *v = F_Diputacion::carga();

@@ -76,25 +76,7 @@ class TstCopiaPortapapeles : public fixtures::PruebaTablas
     // lacks.
     void anadeDiputacion() const
     {
-        fixtures::insertaFila(*base, QStringLiteral("PARTIDOS JUDICIALES"),
-                              {{"PROVINCIA", "08"},
-                               {"PARTIDO_JUDICIAL", "000"},
-                               {"NOMBRE", "Barcelona"},
-                               {"Censo", 52343},
-                               {"Votos", 30000},
-                               {"pVotos", 57.31},
-                               {"Diputados", 51},
-                               {"Votos_ant", 28000},
-                               {"pVotos_ANT", 53.49}});
-        for (const auto &[candidatura, votos, pvotos] :
-             {std::tuple{"0001", 15000, 50.0}, std::tuple{"0002", 8741, 29.14}})
-            fixtures::insertaFila(*base, QStringLiteral("RESULTADOS DIPUTACIONES"),
-                                  {{"PROVINCIA", "08"},
-                                   {"PARTIDO_JUDICIAL", "000"},
-                                   {"CANDIDATURA", candidatura},
-                                   {"VOTOS", votos},
-                                   {"PVOTOS", pvotos},
-                                   {"DIPUTADOS", 3}});
+        fixtures::insertaDiputacion(*base, 52343, 30000, 57.31, 28000, 53.49, {15000, 50.0}, {8741, 29.14});
     }
 
   private slots:
