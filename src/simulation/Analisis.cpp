@@ -108,6 +108,9 @@ QVector<int> AsignaEscanos(db::Database &base, const QVector<FilaReparto> &filas
     QHash<QString, int> grupoDe;
     std::vector<double> votosGrupo; // the highest quotient of each code
     if (escanos > 0) {
+        cocientes.reserve(std::size_t(std::min<qint64>(escanos, kEscanosMaximos)) +
+                          2 * std::size_t(listasQuePasan));
+        filasCocientes.reserve(2 * qsizetype(cocientes.capacity()));
         for (const FilaReparto &f : filas) {
             if (!SuperaUmbral(f.votos, validos, umbral))
                 continue;
