@@ -322,7 +322,6 @@ void RepartoConcejales()
     ui::CursorEspera espera(n > kEscanosSinEspera);
     const QModelIndex actual = w->Grid_analisis->currentIndex();
     {
-        const RejillaCongelada congelada(w->Grid_analisis);
         const int filas = w->Data1.Recordset.recordCount();
         db::Database &base = *w->Data1.Database;
         // Columns looked up once, not once a row.
@@ -356,7 +355,11 @@ void RepartoConcejales()
             if (actual.isNull() || actual.toDouble() != porcentaje)
                 cambios.append({i, "PVOTOS_S", porcentaje});
         }
+        // Only the rows written need the grid kept from painting: freezing
+        // and thawing it touches each of its parts, which costs more than
+        // an allocation that gives the seats it shows.
         if (!cambios.isEmpty()) {
+            const RejillaCongelada congelada(w->Grid_analisis);
             db::Transaccion transaccion(base);
             for (const Cambio &c : cambios)
                 w->escribe(c.fila, QLatin1String(c.campo), c.valor);
