@@ -1,13 +1,18 @@
-// Each tab loader over every scope of the sample data set, beside the floor:
-// the very statements the loader ran (caught with SQLite's trace hook), run
-// bare through SQLite's C API on the same connection. Per scope the median of
-// a few rounds; over the scopes p50, p95 and max, and the ratio at p95.
+// Each tab loader (and the 2011 window's) over every scope of the sample data
+// set, beside the floor: the very statements the loader ran (caught with
+// SQLite's trace hook), run bare through SQLite's C API on the same
+// connection. Per scope the median of a few rounds; over the scopes p50, p95
+// and max, and the ratio at p95; over every single load (each click the
+// operator could make) p95 and its ratio too. A load that fails, or skips a
+// failing step, ends the benchmark with an error naming the scope.
 
 #include "Muestra.h"
+#include "estado/Fallos.h"
 #include "estado/General.h"
 #include "platform/db/Database.h"
 #include "tables/F_Candidatura.h"
 #include "tables/F_Escrutinio.h"
+#include "tables/F_Escrutinio_Anterior.h"
 #include "tables/F_Participacion.h"
 
 #include <QCoreApplication>
@@ -96,7 +101,8 @@ void pasaBucle()
     QCoreApplication::processEvents();
 }
 
-double medianaMs(const std::function<void()> &f)
+// The median of a few rounds of 'f'; every round's time also goes to 'todas'.
+double medianaMs(const std::function<void()> &f, std::vector<double> &todas)
 {
     std::vector<double> t;
     for (int r = 0; r < kRondas; ++r) {
@@ -106,6 +112,7 @@ double medianaMs(const std::function<void()> &f)
         t.push_back(double(reloj.nsecsElapsed()) / 1e6);
         pasaBucle();
     }
+    todas.insert(todas.end(), t.begin(), t.end());
     std::sort(t.begin(), t.end());
     return t[t.size() / 2];
 }
@@ -126,11 +133,14 @@ void recorreAmbitos(benchmark::State &estado, const std::function<void()> &carga
     const db::Recordset ambitos = base->consulta(QStringLiteral(
         "SELECT AUTONOMIA || PROVINCIA || COMARCA || MUNICIPIO || DISTRITO FROM AMBITOS ORDER BY 1"));
     sqlite3 *h = manejador(*base);
-    std::vector<double> programa, suelo;
+    std::vector<double> programa, suelo, clics, clicsSuelo;
+    QString fallo;
     for (auto _ : estado) {
         programa.clear();
         suelo.clear();
-        for (int i = 0; i < ambitos.recordCount(); ++i) {
+        clics.clear();
+        clicsSuelo.clear();
+        for (int i = 0; i < ambitos.recordCount() && fallo.isEmpty(); ++i) {
             const QString codigo = ambitos.valor(i, 0).toString();
             auto elige = [&] {
                 General::CodigoAmbitoSeleccionado = codigo;
@@ -140,35 +150,57 @@ void recorreAmbitos(benchmark::State &estado, const std::function<void()> &carga
                 General::CandidaturaSeleccionada = candidatura;
                 General::TramoSeleccionado = QStringLiteral("0");
             };
+            // A figure of a load that failed half-way says nothing: the
+            // first failure, escaped or skipped by a step, ends the run.
             auto carga = [&] {
                 elige();
                 db::LecturaAgrupada lectura(*base);
+                (void)General::TomaFalloOmitido();
                 try {
                     cargar();
-                } catch (const std::exception &) {
+                } catch (const std::exception &e) {
+                    if (fallo.isEmpty())
+                        fallo = codigo + QStringLiteral(": ") + QString::fromLocal8Bit(e.what());
+                    return;
                 }
+                if (const std::exception_ptr omitido = General::TomaFalloOmitido();
+                    omitido && fallo.isEmpty())
+                    fallo = codigo + QStringLiteral(": ") + General::TextoFallo(omitido);
             };
             QList<QByteArray> sentencias;
             sqlite3_trace_v2(h, SQLITE_TRACE_STMT, trazaSentencia, &sentencias);
             carga();
             sqlite3_trace_v2(h, 0, nullptr, nullptr);
             pasaBucle();
-            programa.push_back(medianaMs(carga));
-            suelo.push_back(medianaMs([&] {
-                sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr);
-                ejecutaDesnudas(h, sentencias);
-                sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
-            }));
+            programa.push_back(medianaMs(carga, clics));
+            suelo.push_back(medianaMs(
+                [&] {
+                    sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr);
+                    ejecutaDesnudas(h, sentencias);
+                    sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+                },
+                clicsSuelo));
         }
     }
-    estado.counters["p50_ms"] = bench::percentil(programa, 0.5);
-    estado.counters["p95_ms"] = bench::percentil(programa, 0.95);
-    estado.counters["max_ms"] = bench::percentil(programa, 1.0);
-    estado.counters["floor_p50_ms"] = bench::percentil(suelo, 0.5);
-    estado.counters["floor_p95_ms"] = bench::percentil(suelo, 0.95);
-    estado.counters["ratio_p95"] =
-        bench::percentil(programa, 0.95) / std::max(1e-6, bench::percentil(suelo, 0.95));
-    estado.counters["scopes"] = double(programa.size());
+    if (!fallo.isEmpty()) {
+        estado.SkipWithError(("Load failed at scope " + fallo.toStdString()).c_str());
+    } else {
+        estado.counters["p50_ms"] = bench::percentil(programa, 0.5);
+        estado.counters["p95_ms"] = bench::percentil(programa, 0.95);
+        estado.counters["max_ms"] = bench::percentil(programa, 1.0);
+        estado.counters["floor_p50_ms"] = bench::percentil(suelo, 0.5);
+        estado.counters["floor_p95_ms"] = bench::percentil(suelo, 0.95);
+        estado.counters["ratio_p95"] =
+            bench::percentil(programa, 0.95) / std::max(1e-6, bench::percentil(suelo, 0.95));
+        // Every single load, not the median of each scope's: what the
+        // operator meets at one click in twenty.
+        estado.counters["click_p95_ms"] = bench::percentil(clics, 0.95);
+        estado.counters["floor_click_p95_ms"] = bench::percentil(clicsSuelo, 0.95);
+        estado.counters["click_ratio_p95"] =
+            bench::percentil(clics, 0.95) / std::max(1e-6, bench::percentil(clicsSuelo, 0.95));
+        estado.counters["loads"] = double(clics.size());
+        estado.counters["scopes"] = double(programa.size());
+    }
     General::TablaAmbitos.reset();
     General::BaseElecciones.reset();
 }
@@ -188,8 +220,23 @@ void Candidatura(benchmark::State &e)
     General::FichaSeleccionada = General::FichaCandidaturas;
     recorreAmbitos(e, [] { CargaCandidaturaPorAmbitos(); });
 }
+// The 2011 window, loaded once and shown (without waiting modally), then
+// reloaded for each scope as an opening of it does.
+void EscrutinioAnterior(benchmark::State &e)
+{
+    General::FichaSeleccionada = General::FichaEscrutinio;
+    recorreAmbitos(e, [] {
+        if (auto *v = F_Escrutinio_Anterior::instancia()) {
+            v->CargaEscrutinioAnterior();
+        } else {
+            F_Escrutinio_Anterior::carga()->show();
+        }
+    });
+    F_Escrutinio_Anterior::descarga();
+}
 BENCHMARK(Participacion)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(Escrutinio)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(Candidatura)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(EscrutinioAnterior)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -108,6 +108,9 @@ QVector<int> AsignaEscanos(db::Database &base, const QVector<FilaReparto> &filas
     QHash<QString, int> grupoDe;
     std::vector<double> votosGrupo; // the highest quotient of each code
     if (escanos > 0) {
+        cocientes.reserve(std::size_t(std::min<qint64>(escanos, kEscanosMaximos)) +
+                          2 * std::size_t(listasQuePasan));
+        filasCocientes.reserve(2 * qsizetype(cocientes.capacity()));
         for (const FilaReparto &f : filas) {
             if (!SuperaUmbral(f.votos, validos, umbral))
                 continue;
@@ -132,8 +135,20 @@ QVector<int> AsignaEscanos(db::Database &base, const QVector<FilaReparto> &filas
     }
     db::Transaccion transaccion(base);
     base.ejecuta(QStringLiteral("DELETE FROM COCIENTES"));
-    base.ejecutaFilas(QStringLiteral("INSERT INTO COCIENTES (CANDIDATURA, COCIENTE) VALUES (?, ?)"),
-                      filasCocientes);
+    // Several rows a statement, in chunks of 32, 16, ... 1 (a few statements
+    // to compile once): a run of a statement costs more than the row it adds.
+    // The rows keep their order.
+    const qsizetype total = filasCocientes.size() / 2;
+    qsizetype escritas = 0;
+    for (qsizetype porSentencia = 32; porSentencia >= 1; porSentencia /= 2) {
+        const qsizetype veces = (total - escritas) / porSentencia;
+        if (veces == 0)
+            continue;
+        const QString sql = QStringLiteral("INSERT INTO COCIENTES (CANDIDATURA, COCIENTE) VALUES (?, ?)") +
+                            QStringLiteral(", (?, ?)").repeated(porSentencia - 1);
+        base.ejecutaFilas(sql, filasCocientes.mid(2 * escritas, 2 * porSentencia * veces));
+        escritas += porSentencia * veces;
+    }
     transaccion.commit();
     if (escanos <= 0)
         return resultado;

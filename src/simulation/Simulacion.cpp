@@ -386,13 +386,18 @@ void RepartoConcejales()
     ui::CursorEspera espera(n > kEscanosSinEspera);
     const QModelIndex actual = w->Grid_analisis->currentIndex();
     {
-        const RejillaCongelada congelada(w->Grid_analisis);
         const int filas = w->Data1.Recordset.recordCount();
         db::Database &base = *w->Data1.Database;
+        // Columns looked up once, not once a row.
+        const int cCandidatura = w->Data1.Recordset.columnaDe(QStringLiteral("CANDIDATURA"));
+        const int cVotos = w->Data1.Recordset.columnaDe(QStringLiteral("VOTOS_S"));
+        const int cConcejales = w->Data1.Recordset.columnaDe(QStringLiteral("CONCEJALES_S"));
+        const int cPorcentaje = w->Data1.Recordset.columnaDe(QStringLiteral("PVOTOS_S"));
         QVector<Analisis::FilaReparto> reparto;
+        reparto.reserve(filas);
         for (int i = 0; i < filas; ++i)
-            reparto.append({w->Data1.Recordset.valor(i, QStringLiteral("CANDIDATURA")).toString(),
-                            w->Data1.Recordset.valor(i, QStringLiteral("VOTOS_S")).toLongLong()});
+            reparto.append({w->Data1.Recordset.valor(i, cCandidatura).toString(),
+                            w->Data1.Recordset.valor(i, cVotos).toLongLong()});
         const QVector<int> escanos =
             Analisis::AsignaEscanos(base, reparto, Analisis::VotosValidosSimulados, n, t);
         // Only the figures that change are written (a first allocation
@@ -406,22 +411,28 @@ void RepartoConcejales()
         QVector<Cambio> cambios;
         const db::Recordset &rs = w->Data1.Recordset;
         for (int i = 0; i < filas; ++i) {
-            const QVariant concejales = rs.valor(i, QStringLiteral("CONCEJALES_S"));
+            const QVariant concejales = rs.valor(i, cConcejales);
             if (concejales.isNull() || concejales.toLongLong() != escanos[i])
                 cambios.append({i, "CONCEJALES_S", escanos[i]});
             const double porcentaje = Analisis::Porcentaje(reparto[i].votos, Analisis::VotosValidosSimulados);
-            const QVariant actual = rs.valor(i, QStringLiteral("PVOTOS_S"));
+            const QVariant actual = rs.valor(i, cPorcentaje);
             if (actual.isNull() || actual.toDouble() != porcentaje)
                 cambios.append({i, "PVOTOS_S", porcentaje});
         }
+        // Only the rows written need the grid kept from painting: freezing
+        // and thawing it touches each of its parts, which costs more than
+        // an allocation that gives the seats it shows.
         if (!cambios.isEmpty()) {
+            const RejillaCongelada congelada(w->Grid_analisis);
             db::Transaccion transaccion(base);
             for (const Cambio &c : cambios)
                 w->escribe(c.fila, QLatin1String(c.campo), c.valor);
             transaccion.commit();
         }
     }
-    if (actual.isValid())
+    // Rewriting figures keeps the grid's current row; putting it back when
+    // it is still there would only select it again.
+    if (actual.isValid() && w->Grid_analisis->currentIndex() != actual)
         w->Grid_analisis->setCurrentIndex(actual);
 }
 

@@ -206,7 +206,11 @@ QString TextoSinCandidaturas(int nivel)
 void CargaEscrutinio()
 {
     auto *v = F_Escrutinio::carga();
-    v->Grid_Escrutinio->hide();
+    // The grid is kept from painting until its rows and size are final
+    // rather than hidden: hiding and showing it again costs a round trip to
+    // the display server on every load, as much as the rest of the load.
+    // It is shown once, at the first load (it starts hidden).
+    const RejillaCongelada congelada(v->Grid_Escrutinio);
     AjustaUniprovincial();
     ClavesCargadasEscrutinio[0] = CodigoAmbitoSeleccionado;
     ui::CursorEspera espera;
@@ -257,6 +261,9 @@ void CargaEscrutinio()
     const int filas = v->Data1.Recordset.recordCount();
     if (filas == 0) {
         espera.restaura();
+        // Behind the message the grid of the scope before would show: a rare
+        // road, where hiding it costs nothing worth saving.
+        v->Grid_Escrutinio->hide();
         ui::dialogos().mensaje(TextoSinCandidaturas(NivelAmbitoSeleccionado), ui::IconoMensaje::Informacion);
     } else {
         if (CodigoAutonomia == QLatin1String("18") || CodigoAutonomia == QLatin1String("19"))

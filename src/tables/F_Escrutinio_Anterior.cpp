@@ -147,7 +147,9 @@ bool F_Escrutinio_Anterior::eventFilter(QObject *objeto, QEvent *evento)
 
 void F_Escrutinio_Anterior::CargaEscrutinioAnterior()
 {
-    Grid_Escrutinio->hide();
+    // Kept from painting rather than hidden until its rows and size are
+    // final, as in the count tab: no round trip to the display server.
+    const RejillaCongelada congelada(Grid_Escrutinio);
     ClavesCargadasEscrutinio[0] = CodigoAmbitoSeleccionado;
     ui::CursorEspera espera;
     paso([&] { CargaResumenEscrutinioAnterior(); });
@@ -196,6 +198,8 @@ void F_Escrutinio_Anterior::CargaEscrutinioAnterior()
     const int filas = Data1.Recordset.recordCount();
     if (filas == 0) {
         espera.restaura();
+        // Behind the message the grid of the scope before would show.
+        Grid_Escrutinio->hide();
         ui::dialogos().mensaje(TextoSinCandidaturas(NivelAmbitoSeleccionado), ui::IconoMensaje::Informacion,
                                ui::BotonesMensaje::Aceptar, QStringLiteral("Vortane 2015"));
     } else {

@@ -1,11 +1,15 @@
 // The loaders give each label of a shown window its visibility once per load:
 // a label that stays shown is not hidden and shown again, and reloading the
-// same scope changes no label's visibility. On a real display every change is
-// events, a repaint request and a round trip to the X server.
+// same scope changes no label's visibility. The grid is kept from painting
+// while it is refilled, never hidden, and ends shown and painting. On a real
+// display every change is events, a repaint request and a round trip to the
+// X server.
 #include "estado/General.h"
 #include "fixtures/tables/BaseTablas.h"
+#include "platform/grid/Rejilla.h"
 #include "tables/F_Candidatura.h"
 #include "tables/F_Escrutinio.h"
+#include "tables/F_Escrutinio_Anterior.h"
 #include "tables/F_Participacion.h"
 
 #include <QLabel>
@@ -18,7 +22,7 @@ using namespace General;
 namespace
 {
 
-// Show and hide events of every label of a window.
+// Show and hide events of every label and grid of a window.
 class VigiaEtiquetas : public QObject
 {
   public:
@@ -26,6 +30,8 @@ class VigiaEtiquetas : public QObject
     {
         for (QLabel *l : ventana->findChildren<QLabel *>())
             l->installEventFilter(this);
+        for (ui::Rejilla *r : ventana->findChildren<ui::Rejilla *>())
+            r->installEventFilter(this);
     }
     void reinicia() { cambios_.clear(); }
     [[nodiscard]] int total() const
@@ -77,6 +83,7 @@ class TstVisibilidadCargas : public fixtures::PruebaTablas
         F_Participacion::descarga();
         F_Escrutinio::descarga();
         F_Candidatura::descarga();
+        F_Escrutinio_Anterior::descarga();
         cierraBase();
     }
 
@@ -95,6 +102,14 @@ class TstVisibilidadCargas : public fixtures::PruebaTablas
             CandidaturaSeleccionada = QStringLiteral("0001");
             CargaCandidaturaPorAmbitos();
             return F_Candidatura::instancia();
+        });
+        // Shown without waiting modally, and reloaded as an opening does.
+        QTest::newRow("2011") << Carga([]() -> QWidget * {
+            if (auto *v = F_Escrutinio_Anterior::instancia()) {
+                v->CargaEscrutinioAnterior();
+                return v;
+            }
+            return F_Escrutinio_Anterior::carga();
         });
     }
     void unaVezPorCarga()
@@ -119,6 +134,10 @@ class TstVisibilidadCargas : public fixtures::PruebaTablas
             carga();
             QVERIFY(vigia.total() > 0);
             QCOMPARE(vigia.repetidas(), QStringList());
+        }
+        for (const ui::Rejilla *r : ventana->findChildren<ui::Rejilla *>()) {
+            QVERIFY2(r->isVisible() && r->updatesEnabled(), qPrintable(r->objectName()));
+            QVERIFY(r->modelo()->rowCount() > 0);
         }
     }
 };

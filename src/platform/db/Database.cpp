@@ -7,6 +7,7 @@
 #include <QCryptographicHash>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSqlDriver>
 #include <QSqlError>
 
@@ -627,12 +628,29 @@ int Database::ejecutaFilas(const QString &sql, const QVariantList &valores)
         throw Error(
             Error::Motivo::Consulta, ruta_,
             mensajeSql(QStringLiteral("%1 valores en filas de %2").arg(valores.size()).arg(porFila), sql));
+    // Texts go in as UTF-8 that stays alive until the row is written: bound
+    // as UTF-16 each would be copied and then translated to the file's
+    // encoding, two allocations a value, which was most of the cost of
+    // filling a table of many short rows.
+    std::vector<QByteArray> textos(static_cast<std::size_t>(porFila));
+    // Bindings that point into 'textos' must not outlive it in the cached statement.
+    const auto suelta = qScopeGuard([&] { sqlite3_clear_bindings(p.sentencia); });
     int cambios = 0;
     for (qsizetype fila = 0; fila < valores.size(); fila += porFila) {
         sqlite3_reset(p.sentencia);
-        for (int i = 0; i < porFila; ++i)
-            if (enlaza(p.sentencia, i + 1, valores.at(fila + i)) != SQLITE_OK)
+        for (int i = 0; i < porFila; ++i) {
+            const QVariant &v = valores.at(fila + i);
+            int r;
+            if (v.typeId() == QMetaType::QString) {
+                QByteArray &t = textos[std::size_t(i)];
+                t = v.toString().toUtf8();
+                r = sqlite3_bind_text(p.sentencia, i + 1, t.constData(), int(t.size()), SQLITE_STATIC);
+            } else {
+                r = enlaza(p.sentencia, i + 1, v);
+            }
+            if (r != SQLITE_OK)
                 throw falloSql(p.h, sql);
+        }
         int r;
         while ((r = sqlite3_step(p.sentencia)) == SQLITE_ROW) {
         }
@@ -640,6 +658,7 @@ int Database::ejecutaFilas(const QString &sql, const QVariantList &valores)
             throw falloSql(p.h, sql);
         cambios += sqlite3_changes(p.h);
     }
+    sqlite3_reset(p.sentencia);
     return cambios;
 }
 

@@ -77,6 +77,8 @@ Recordset::Campos::Campos(const QStringList &n, const QString &o) : nombres(n), 
     // A repeated name (SELECT * over a join) resolves to its first column.
     for (int i = int(nombres.size()) - 1; i >= 0; --i)
         porNombre.insert(nombres.at(i).toLower(), i);
+    for (const QString &n : nombres)
+        comoSeEscriben.insert(n, porNombre.value(n.toLower()));
 }
 
 Recordset::Recordset(const QStringList &campos, QList<QVariantList> filas)
@@ -116,7 +118,9 @@ QString Recordset::nombreCampo(int columna) const
 
 int Recordset::indiceCampo(const QString &campo) const
 {
-    return datos_->campos->porNombre.value(campo.toLower(), -1);
+    const Campos &c = *datos_->campos;
+    const auto tal = c.comoSeEscriben.constFind(campo);
+    return tal != c.comoSeEscriben.constEnd() ? *tal : c.porNombre.value(campo.toLower(), -1);
 }
 
 int Recordset::columnaDe(const QString &campo) const

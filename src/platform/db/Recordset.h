@@ -84,6 +84,9 @@ class Recordset
         QStringList nombres;
         QHash<QString, int> porNombre; // lower-case name -> column
         QString origen;                // the database file the statement read, for the operator's messages
+        // The names as the statement spells them -> the same columns: the
+        // look-up of most callers, without a lower-case copy of the name.
+        QHash<QString, int> comoSeEscriben;
     };
 
     Recordset(); // empty, no fields
@@ -95,6 +98,9 @@ class Recordset
     [[nodiscard]] QStringList nombresCampos() const;
     [[nodiscard]] QString nombreCampo(int columna) const;
     [[nodiscard]] int indiceCampo(const QString &campo) const; // -1 when absent
+    // The column of a field, for a loop over rows that looks it up once;
+    // throws Error when absent.
+    [[nodiscard]] int columnaDe(const QString &campo) const;
 
     // Current row. Throws Error when there is no current row or no such field.
     // NULL comes back as an invalid QVariant, distinct from 0 and "".
@@ -129,7 +135,6 @@ class Recordset
         std::shared_ptr<const Campos> campos;
         QList<QVariantList> filas;
     };
-    int columnaDe(const QString &campo) const; // throws when absent
     const QVariantList &filaActual() const;
 
     std::shared_ptr<const Datos> datos_;

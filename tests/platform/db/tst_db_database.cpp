@@ -200,23 +200,37 @@ class TestDatabase : public QObject
     }
 
     // One statement, one row of values after another: every row in order,
-    // each with its own values (no value left over from the row before);
+    // each with its own values (no value left over from the row before), texts
+    // stored as the same characters (accents too) and "" apart from Null;
     // values that do not fill whole rows, and a failing row, throw.
     void ejecutaFilas()
     {
         auto base = Database::crea(ruta("filas.db"));
         base->ejecuta("CREATE TABLE T (A TEXT, B REAL UNIQUE)");
         const QString sql = QStringLiteral("INSERT INTO T (A, B) VALUES (?, ?)");
-        QCOMPARE(base->ejecutaFilas(sql, {"x", 1.5, QVariant(), 2.0, "z", 0.25}), 3);
-        const db::Recordset r = base->consulta("SELECT A, B FROM T ORDER BY rowid");
-        QCOMPARE(r.recordCount(), 3);
-        QCOMPARE(r.valor(0, 0).toString(), QStringLiteral("x"));
+        QCOMPARE(base->ejecutaFilas(sql, {QStringLiteral("Geltrú"), 1.5, QVariant(), 2.0, QString(""), 0.25,
+                                          QStringLiteral("x"), 0.5}),
+                 4);
+        const db::Recordset r = base->consulta("SELECT A, B, typeof(A), length(A) FROM T ORDER BY rowid");
+        QCOMPARE(r.recordCount(), 4);
+        QCOMPARE(r.valor(0, 0).toString(), QStringLiteral("Geltrú"));
+        QCOMPARE(r.valor(0, 3).toInt(), 6);
         QVERIFY(r.valor(1, 0).isNull());
+        QCOMPARE(r.valor(2, 2).toString(), QStringLiteral("text"));
+        QCOMPARE(r.valor(2, 3).toInt(), 0);
         QCOMPARE(r.valor(2, 1).toDouble(), 0.25);
+        QCOMPARE(r.valor(3, 0).toString(), QStringLiteral("x"));
+        QCOMPARE(base->consulta("SELECT count(*) FROM T WHERE A = ?", {QStringLiteral("Geltrú")})
+                     .valor(0, 0)
+                     .toInt(),
+                 1);
         QCOMPARE(base->ejecutaFilas(sql, {}), 0);
         QVERIFY_THROWS_EXCEPTION(db::Error, base->ejecutaFilas(sql, {"y", 3.0, "w"}));
         QVERIFY_THROWS_EXCEPTION(db::Error, base->ejecutaFilas(sql, {"y", 3.0, "w", 1.5}));
-        QCOMPARE(base->consulta("SELECT count(*) FROM T").valor(0, 0).toInt(), 4);
+        QCOMPARE(base->consulta("SELECT count(*) FROM T").valor(0, 0).toInt(), 5);
+        // The statement, kept compiled, runs again with values of its own.
+        QCOMPARE(base->ejecuta(sql, {QStringLiteral("v"), 7.0}), 1);
+        QCOMPARE(base->consulta("SELECT A FROM T WHERE B = 7").valor(0, 0).toString(), QStringLiteral("v"));
     }
 
     void transaccion()

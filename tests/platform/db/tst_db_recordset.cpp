@@ -72,6 +72,8 @@ class TestRecordset : public QObject
         // Without regard to case; a repeated name is its first column.
         QCOMPARE(r.indiceCampo("VOTOS_ACT"), 1);
         QCOMPARE(r.indiceCampo("Candidatura"), 0);
+        QCOMPARE(r.indiceCampo("candidatura"), 0); // spelt as the repeat, still the first
+        QCOMPARE(r.indiceCampo("Votos_act"), 1);
         QCOMPARE(r.indiceCampo("NOMBRE"), -1);
         // Null is neither 0 nor "".
         QVERIFY(r.esNulo("votos_ACT"));
