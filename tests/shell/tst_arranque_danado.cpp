@@ -189,9 +189,14 @@ class TstArranqueDanado : public QObject
     {
         db::Database::abre(archivo, db::Modo::LecturaEscritura, clave)->ejecutaScript(sql);
     }
+    // The copies set aside; a write-ahead log moved beside its copy (the
+    // program's own analysis file is in that mode once it has run) is part
+    // of that copy.
     static QStringList apartadas(const QString &carpeta)
     {
-        return QDir(carpeta).entryList({QStringLiteral("analisis.mdb.danada-*")}, QDir::Files);
+        QStringList copias = QDir(carpeta).entryList({QStringLiteral("analisis.mdb.danada-*")}, QDir::Files);
+        copias.removeIf([](const QString &f) { return f.endsWith(QLatin1String("-wal")); });
+        return copias;
     }
 
   private slots:

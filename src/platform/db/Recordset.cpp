@@ -77,8 +77,8 @@ Recordset::Campos::Campos(const QStringList &n, const QString &o) : nombres(n), 
     // A repeated name (SELECT * over a join) resolves to its first column.
     for (int i = int(nombres.size()) - 1; i >= 0; --i)
         porNombre.insert(nombres.at(i).toLower(), i);
-    for (const QString &n : nombres)
-        comoSeEscriben.insert(n, porNombre.value(n.toLower()));
+    for (const QString &nombre : nombres)
+        comoSeEscriben.insert(nombre, porNombre.value(nombre.toLower()));
 }
 
 Recordset::Recordset(const QStringList &campos, QList<QVariantList> filas)
