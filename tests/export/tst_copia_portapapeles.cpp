@@ -254,9 +254,9 @@ class TstCopiaPortapapeles : public fixtures::PruebaTablas
                     continue;
                 const QString donde =
                     copia.ficha + u' ' + hoja::Rango{pos.first, pos.second, pos.first, pos.second}.texto();
+                const int fila = pos.first - rango.fila1, columna = pos.second - rango.columna1;
                 auto leida = [&](const QString &formato) {
                     const QList<QStringList> &f = filas[formato];
-                    const int fila = pos.first - rango.fila1, columna = pos.second - rango.columna1;
                     return fila < f.size() && columna < f[fila].size() ? f[fila][columna] : QString();
                 };
                 if (celda.esTexto()) {
