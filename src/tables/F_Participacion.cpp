@@ -304,9 +304,8 @@ void CargaParticipacion()
     const bool mismaLista = NivelAmbitoSeleccionado == NivelMunicipio && !v->Data1.Recordset.vacio() &&
                             lista.sql == v->Data1.RecordSource && lista.parametros == v->Data1.Parametros;
     paso([&] {
-        v->Label3[10]->setText(!Idioma::EsCatalan()
-                                   ? QStringLiteral("Total votantes")
-                                   : QStringLiteral("Total votants"));
+        v->Label3[10]->setText(!Idioma::EsCatalan() ? QStringLiteral("Total votantes")
+                                                    : QStringLiteral("Total votants"));
     });
     if (!mismaLista) {
         paso([&] {
