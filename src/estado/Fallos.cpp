@@ -17,11 +17,6 @@ namespace General
 namespace
 {
 
-bool enCatalan()
-{
-    return Idioma::EsCatalan();
-}
-
 // The database failures in Catalan; Spanish is the platform's own wording.
 QString textoCatalan(db::Error::Motivo motivo, const QString &ruta)
 {
@@ -151,21 +146,22 @@ QString TextoFallo(const std::exception_ptr &fallo)
     } catch (const db::Error &e) {
         if (const QString t = textoCargado(e); !t.isEmpty())
             return t;
-        if (enCatalan() && e.motivo() != db::Error::Motivo::Otro)
+        if (Idioma::EsCatalan() && e.motivo() != db::Error::Motivo::Otro)
             if (const QString t = textoCatalan(e.motivo(), e.ruta()); !t.isEmpty())
                 return t;
         return e.descripcion();
     } catch (const std::exception &e) {
         return QString::fromUtf8(e.what());
     } catch (...) {
-        return enCatalan() ? QStringLiteral("Error desconegut.") : QStringLiteral("Error desconocido.");
+        return Idioma::EsCatalan() ? QStringLiteral("Error desconegut.")
+                                   : QStringLiteral("Error desconocido.");
     }
 }
 
 QString TextoOperacionFallida()
 {
-    return enCatalan() ? QStringLiteral("No s'ha pogut completar l'operació.")
-                       : QStringLiteral("No se ha podido completar la operación.");
+    return Idioma::EsCatalan() ? QStringLiteral("No s'ha pogut completar l'operació.")
+                               : QStringLiteral("No se ha podido completar la operación.");
 }
 
 void RegistraFallo(const std::exception_ptr &fallo)

@@ -168,8 +168,7 @@ bool HayImpresora()
     if (s.estado == impresion::EstadoServidor::SinRespuesta) {
         // A server that holds the connection without answering is there but
         // unusable: say which, not that there is no printer.
-        std::fprintf(stderr, "print: the print server %s did not answer: %s\n", qPrintable(s.servidor),
-                     qPrintable(s.detalle));
+        std::fprintf(stderr, "print: %s\n", qPrintable(s.motivo()));
         ui::dialogos().mensaje(General::TextoServidorImpresion(s.servidor, s.estado),
                                ui::IconoMensaje::Critico, ui::BotonesMensaje::Aceptar);
         return false;
@@ -177,8 +176,7 @@ bool HayImpresora()
     // No server to reach, or one without queues: the default printer's name
     // cannot be read.
     if (!s.responde())
-        std::fprintf(stderr, "print: no print server at %s: %s\n", qPrintable(s.servidor),
-                     qPrintable(s.detalle));
+        std::fprintf(stderr, "print: %s\n", qPrintable(s.motivo()));
     ui::dialogos().mensaje(Idioma::Texto(9999), ui::IconoMensaje::Informacion, ui::BotonesMensaje::Aceptar);
     return false;
 }

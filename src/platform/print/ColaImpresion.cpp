@@ -3,7 +3,6 @@
 #include "platform/print/PlazoCups.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QPageLayout>
 #include <QPrintEngine>
 #include <QPrinter>
@@ -142,9 +141,8 @@ ResultadoEnvio enviaPdf(const QString &colaElegida, const QByteArray &pdf, const
         }
     }
     if (!hecho) {
-        r.detalle = servidor + QStringLiteral(": ") +
-                    (plazo.vencido ? QStringLiteral("no answer within %1 ms").arg(espera.count())
-                                   : conexion::ultimoErrorCups());
+        r.detalle =
+            servidor + QStringLiteral(": ") + (plazo.vencido ? plazo.motivo() : conexion::ultimoErrorCups());
         const bool perdida = cupsLastError() == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE || httpError(http) != 0;
         r.estado = plazo.vencido ? Envio::SinRespuesta : perdida ? Envio::SinConexion : Envio::Rechazado;
         // A server that answered keeps no half-made job; one that did not

@@ -328,16 +328,14 @@ bool ControlImpresion::dialogoImprimir(int)
     // queue, unbounded.
     const Sondeo antes = ui::dialogos().hayImpresora();
     if (antes.estado == EstadoServidor::SinRespuesta) {
-        qWarning().noquote() << "print: the print server" << antes.servidor
-                             << "did not answer:" << antes.detalle;
+        qWarning().noquote() << "print:" << antes.motivo();
         m_servidorFallido = antes;
         return false;
     }
     Sondeo enDialogo;
     if (!ui::dialogos().dialogoImprimir(impresora(), {}, &enDialogo)) {
         if (enDialogo.estado == EstadoServidor::SinRespuesta) {
-            qWarning().noquote() << "print: the print server" << enDialogo.servidor
-                                 << "did not answer:" << enDialogo.detalle;
+            qWarning().noquote() << "print:" << enDialogo.motivo();
             m_servidorFallido = enDialogo;
         }
         return false;
@@ -346,7 +344,7 @@ bool ControlImpresion::dialogoImprimir(int)
     // chosen anyway is told as the server's failure, not as a report that
     // would not start.
     if (antes.estado == EstadoServidor::SinConexion && impresora().outputFileName().isEmpty()) {
-        qWarning().noquote() << "print: no print server at" << antes.servidor << ":" << antes.detalle;
+        qWarning().noquote() << "print:" << antes.motivo();
         m_servidorFallido = antes;
         return false;
     }

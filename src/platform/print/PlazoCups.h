@@ -20,6 +20,11 @@ struct PlazoCups {
     void renueva() { limite.setRemainingTime(espera); }
     // Puts the bound on `http`; the bound must outlive the connection's use.
     void aplica(http_t *http) { httpSetTimeout(http, 0.25, &PlazoCups::sigueEsperando, this); }
+    // Why the talk ended when the bound did, for standard error.
+    [[nodiscard]] QString motivo() const
+    {
+        return QStringLiteral("no answer within %1 ms").arg(espera.count());
+    }
 
   private:
     static int sigueEsperando(http_t *, void *datos)

@@ -3,7 +3,6 @@
 #include "platform/print/PlazoCups.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QThread>
 
@@ -45,7 +44,7 @@ Sondeo consulta(const Cliente &cliente, std::chrono::milliseconds espera)
     ipp_t *respuesta = cupsDoRequest(http, peticion, "/");
     if (plazo.vencido) {
         s.estado = EstadoServidor::SinRespuesta;
-        s.detalle = QStringLiteral("no answer within %1 ms").arg(espera.count());
+        s.detalle = plazo.motivo();
     } else if (!respuesta) {
         // The connection went away before an answer.
         s.estado = EstadoServidor::SinConexion;
@@ -62,6 +61,19 @@ Sondeo consulta(const Cliente &cliente, std::chrono::milliseconds espera)
 }
 
 } // namespace
+
+QString Sondeo::motivo() const
+{
+    switch (estado) {
+    case EstadoServidor::SinRespuesta:
+        return QStringLiteral("the print server %1 did not answer: %2").arg(servidor, detalle);
+    case EstadoServidor::SinConexion:
+        return QStringLiteral("no print server at %1: %2").arg(servidor, detalle);
+    case EstadoServidor::Responde:
+        break;
+    }
+    return {};
+}
 
 void sinBloquearVentana(const std::function<void()> &trabajo)
 {

@@ -36,6 +36,8 @@ struct Sondeo {
 
     [[nodiscard]] bool responde() const { return estado == EstadoServidor::Responde; }
     [[nodiscard]] bool hayCola() const { return responde() && !colas.isEmpty(); }
+    // What went wrong, for standard error ("" when the server answered).
+    [[nodiscard]] QString motivo() const;
 };
 
 // Asks the server for its queues within `espera`. Called from the GUI thread
