@@ -70,16 +70,10 @@ int numeroTexto(db::Error::Motivo motivo)
     }
 }
 
-// Those texts with their values; "" while the texts are not loaded (a
-// failure of start-up), where the platform's Spanish wording stands.
-QString textoCargado(const db::Error &e)
+// A text of the language database with its values in place of %1, %2, ...
+// in one pass, so a value with '%' in it stays as it is.
+QString rellena(const QString &plantilla, const QStringList &valores)
 {
-    const int n = numeroTexto(e.motivo());
-    const QString plantilla = n ? Idioma::Texto(n) : QString();
-    if (plantilla.isEmpty())
-        return {};
-    // One pass, so a file name with '%' in it stays as it is.
-    const QStringList valores = QStringList{e.ruta()} + e.datos();
     QString t;
     for (qsizetype i = 0; i < plantilla.size(); ++i) {
         const QChar c = plantilla.at(i);
@@ -92,6 +86,17 @@ QString textoCargado(const db::Error &e)
         }
     }
     return t;
+}
+
+// Those texts with their values; "" while the texts are not loaded (a
+// failure of start-up), where the platform's Spanish wording stands.
+QString textoCargado(const db::Error &e)
+{
+    const int n = numeroTexto(e.motivo());
+    const QString plantilla = n ? Idioma::Texto(n) : QString();
+    if (plantilla.isEmpty())
+        return {};
+    return rellena(plantilla, QStringList{e.ruta()} + e.datos());
 }
 
 // Text number of each cause of a failed save.
@@ -137,6 +142,11 @@ QString TextoServidorImpresion(const QString &nombre, impresion::EstadoServidor 
 {
     const int motivo = estado == impresion::EstadoServidor::SinRespuesta ? 11420 : 11410;
     return Idioma::Texto(11400) + QStringLiteral(": ") + nombre + u'\n' + Idioma::Texto(motivo);
+}
+
+QString TextoServidorSinRespuesta(const QString &servidor)
+{
+    return rellena(Idioma::Texto(11440), {servidor});
 }
 
 QString TextoFallo(const std::exception_ptr &fallo)

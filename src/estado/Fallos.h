@@ -35,6 +35,9 @@ void InformaFallo(const std::exception_ptr &fallo);
 // The print server that did not take a report: what failed, the printer or
 // server named, and why (it cannot be reached, or it does not answer).
 [[nodiscard]] QString TextoServidorImpresion(const QString &nombre, impresion::EstadoServidor estado);
+// The print server, named, did not answer the look-up before a print or a
+// preview: printing is not available now.
+[[nodiscard]] QString TextoServidorSinRespuesta(const QString &servidor);
 
 // A failure that a loader skipped to go on with its next step: the first
 // database failure is kept, so the action that ran the loader can tell the

@@ -167,10 +167,11 @@ bool HayImpresora()
         return true;
     if (s.estado == impresion::EstadoServidor::SinRespuesta) {
         // A server that holds the connection without answering is there but
-        // unusable: say which, not that there is no printer.
+        // unusable for now: say which, not that there is no printer. No
+        // report has failed yet, so a warning.
         std::fprintf(stderr, "print: %s\n", qPrintable(s.motivo()));
-        ui::dialogos().mensaje(General::TextoServidorImpresion(s.servidor, s.estado),
-                               ui::IconoMensaje::Critico, ui::BotonesMensaje::Aceptar);
+        ui::dialogos().mensaje(General::TextoServidorSinRespuesta(s.servidor), ui::IconoMensaje::Exclamacion,
+                               ui::BotonesMensaje::Aceptar);
         return false;
     }
     // No server to reach, or one without queues: the default printer's name

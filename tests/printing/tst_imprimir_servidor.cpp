@@ -4,7 +4,7 @@
 // naming the printer or the server and the reason, the window repaints
 // meanwhile, the preview stays as it was, and it prints once the server is
 // back, with no job left behind by the failed attempt. The server is one of
-// the test's own (a private cupsd).
+// the test's own (a private cupsd), on a socket or on a TCP port of its own.
 
 #include "Apoyo.h"
 #include "ApoyoCola.h"
@@ -96,24 +96,28 @@ class TstImprimirServidor : public fixtures::PruebaTablas
 {
     Q_OBJECT
     fixtures::ServidorImpresion servidor{{{QStringLiteral("Prueba")}, {QStringLiteral("Rechaza"), false}}};
+    fixtures::ServidorImpresion servidorTcp{{{QStringLiteral("Prueba")}},
+                                            fixtures::ServidorImpresion::Escucha::Tcp};
     apoyo::DialogosConColas *d = nullptr;
 
     QString informe(const QString &nombre, int motivo)
     {
         return Idioma::Texto(11400) + QStringLiteral(": ") + nombre + u'\n' + Idioma::Texto(motivo);
     }
-    void falla(Fallo fallo)
+    void falla(Fallo fallo) { falla(servidor, fallo); }
+    static void falla(fixtures::ServidorImpresion &s, Fallo fallo)
     {
         if (fallo == Fallo::Parado)
-            servidor.para();
+            s.para();
         else if (fallo == Fallo::Congelado)
-            servidor.congela();
+            s.congela();
     }
-    void vuelve()
+    void vuelve() { vuelve(servidor); }
+    static void vuelve(fixtures::ServidorImpresion &s)
     {
-        servidor.reanuda();
+        s.reanuda();
         QString error;
-        QVERIFY2(servidor.arranca(&error), qPrintable(error));
+        QVERIFY2(s.arranca(&error), qPrintable(error));
     }
 
   private slots:
@@ -122,6 +126,7 @@ class TstImprimirServidor : public fixtures::PruebaTablas
         iniciaRecursos();
         QString error;
         QVERIFY2(servidor.arranca(&error), qPrintable(error));
+        QVERIFY2(servidorTcp.arranca(&error), qPrintable(error));
         servidor.usaEnEsteProceso();
     }
     void init()
@@ -132,38 +137,52 @@ class TstImprimirServidor : public fixtures::PruebaTablas
         Idioma::FijaTexto(11410, QStringLiteral("No se puede conectar con el servidor de impresión."));
         Idioma::FijaTexto(11420, QStringLiteral("El servidor de impresión no ha respondido a tiempo."));
         Idioma::FijaTexto(11430, QStringLiteral("El servidor de impresión no ha aceptado el trabajo."));
+        Idioma::FijaTexto(11440, QStringLiteral("El servidor de impresión \"%1\" no ha respondido a tiempo: "
+                                                "ahora no se puede imprimir."));
         d = &apoyo::instalaDialogosConColas();
     }
     void cleanup()
     {
-        // Whatever a failed check left: the server back for the next test.
-        servidor.reanuda();
-        QString error;
-        if (!servidor.arranca(&error))
-            qWarning().noquote() << error;
+        // Whatever a failed check left: the servers back for the next test.
+        for (fixtures::ServidorImpresion *s : {&servidor, &servidorTcp}) {
+            s->reanuda();
+            QString error;
+            if (!s->arranca(&error))
+                qWarning().noquote() << error;
+        }
+        servidor.usaEnEsteProceso();
         F_Imprimir::descarga();
         F_Escrutinio::descarga();
         cierraBase();
     }
 
-    // The printer check that runs before every print and preview.
+    // The printer check that runs before every print and preview; a server
+    // named with its port is asked on that port, not on the usual one, where
+    // the machine's own server answers.
     void compruebaImpresora_data()
     {
+        QTest::addColumn<bool>("tcp");
         QTest::addColumn<Fallo>("fallo");
-        QTest::newRow("server up") << Fallo::Ninguno;
-        QTest::newRow("server frozen") << Fallo::Congelado;
-        QTest::newRow("server stopped") << Fallo::Parado;
+        for (const bool tcp : {false, true}) {
+            const char *escucha = tcp ? "tcp" : "socket";
+            QTest::addRow("%s, server up", escucha) << tcp << Fallo::Ninguno;
+            QTest::addRow("%s, server frozen", escucha) << tcp << Fallo::Congelado;
+            QTest::addRow("%s, server stopped", escucha) << tcp << Fallo::Parado;
+        }
     }
     void compruebaImpresora()
     {
+        QFETCH(bool, tcp);
         QFETCH(Fallo, fallo);
-        falla(fallo);
+        fixtures::ServidorImpresion &elegido = tcp ? servidorTcp : servidor;
+        elegido.usaEnEsteProceso();
+        falla(elegido, fallo);
         bool hay = false;
         Latido latido;
         QElapsedTimer reloj;
         reloj.start();
         {
-            const Vigilante vigilante(servidor.pid());
+            const Vigilante vigilante(elegido.pid());
             hay = HayImpresora();
         }
         const qint64 ms = reloj.elapsed();
@@ -177,8 +196,10 @@ class TstImprimirServidor : public fixtures::PruebaTablas
         case Fallo::Congelado:
             QVERIFY(!hay);
             QCOMPARE(mensajes.size(), 1);
-            QCOMPARE(mensajes[0].texto, informe(servidor.socket(), 11420));
-            QCOMPARE(mensajes[0].icono, ui::IconoMensaje::Critico);
+            QCOMPARE(mensajes[0].texto, QStringLiteral("El servidor de impresión \"%1\" no ha respondido a "
+                                                       "tiempo: ahora no se puede imprimir.")
+                                            .arg(elegido.direccion()));
+            QCOMPARE(mensajes[0].icono, ui::IconoMensaje::Exclamacion);
             // The window went on with its events while it waited.
             QVERIFY(latido.veces > 0);
             break;
@@ -191,7 +212,7 @@ class TstImprimirServidor : public fixtures::PruebaTablas
         }
 
         // The server back, the same process finds its printers at once.
-        vuelve();
+        vuelve(elegido);
         d->llamadas.clear();
         QVERIFY(HayImpresora());
         QVERIFY(d->llamadasDe(ui::LlamadaDialogo::Mensaje).isEmpty());

@@ -140,8 +140,7 @@ class PruebaBarraHerramientas : public QObject
         QTest::addColumn<bool>("congelado"); // the server does not answer
         QTest::addColumn<QString>("mensaje");
         QTest::addColumn<QString>("trabajo");
-        const QString congelado = QStringLiteral("No se ha podido enviar el informe a la impresora: "
-                                                 "servidor-guionado\nEl servidor no responde.");
+        const QString congelado = QStringLiteral("El servidor servidor-guionado no responde.");
         QTest::newRow("imprimir") << 0 << false << "No hay impresora"
                                   << "cargaImprimir";
         QTest::newRow("vista previa") << 1 << false << "No hay impresora"
@@ -155,8 +154,7 @@ class PruebaBarraHerramientas : public QObject
         QFETCH(bool, congelado);
         QFETCH(QString, mensaje);
         QFETCH(QString, trabajo);
-        Idioma::FijaTexto(11400, QStringLiteral("No se ha podido enviar el informe a la impresora"));
-        Idioma::FijaTexto(11420, QStringLiteral("El servidor no responde."));
+        Idioma::FijaTexto(11440, QStringLiteral("El servidor %1 no responde."));
         municipioEnEscrutinio();
         EjecutaOpcionMenu(5);
         f.llamadas.clear();

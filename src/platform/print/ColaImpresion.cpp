@@ -1,5 +1,6 @@
 #include "platform/print/ColaImpresion.h"
 
+#include "platform/print/ClienteCups.h"
 #include "platform/print/PlazoCups.h"
 
 #include <QCoreApplication>
@@ -106,9 +107,10 @@ ResultadoEnvio enviaPdf(const QString &colaElegida, const QByteArray &pdf, const
     const QByteArray cola = colaElegida.section(u'/', 0, 0).toUtf8();
     const QByteArray nombre = (titulo.isEmpty() ? QCoreApplication::applicationName() : titulo).toUtf8();
 
-    http_t *http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                                int(espera.count()), nullptr);
-    const QString servidor = QString::fromLocal8Bit(cupsServer());
+    const auto cliente = conexion::ClienteCups::deEsteHilo();
+    http_t *http = httpConnect2(cliente.servidor.constData(), cliente.puerto, nullptr, AF_UNSPEC,
+                                cliente.cifrado, 1, int(espera.count()), nullptr);
+    const QString servidor = cliente.nombre();
     if (!http) {
         r.estado = Envio::SinConexion;
         r.detalle = servidor + QStringLiteral(": ") + conexion::ultimoErrorCups();

@@ -12,9 +12,14 @@
 namespace impresion::conexion
 {
 
+// libcups keeps a pointer to it: it stays where it was made.
 struct PlazoCups {
+    explicit PlazoCups(std::chrono::milliseconds espera) : espera(espera), limite(espera) {}
+    PlazoCups(const PlazoCups &) = delete;
+    PlazoCups &operator=(const PlazoCups &) = delete;
+
     std::chrono::milliseconds espera;
-    QDeadlineTimer limite{espera};
+    QDeadlineTimer limite;
     bool vencido = false;
     // A new step of the talk gets the whole wait again.
     void renueva() { limite.setRemainingTime(espera); }

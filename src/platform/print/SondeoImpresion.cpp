@@ -1,5 +1,6 @@
 #include "platform/print/SondeoImpresion.h"
 
+#include "platform/print/ClienteCups.h"
 #include "platform/print/PlazoCups.h"
 
 #include <QCoreApplication>
@@ -15,21 +16,15 @@ namespace impresion
 namespace
 {
 
-// libcups keeps the server, encryption and user per thread: the worker gets
-// those of the thread that asks.
-struct Cliente {
-    QByteArray servidor;
-    http_encryption_t cifrado = HTTP_ENCRYPTION_IF_REQUESTED;
-    QByteArray usuario;
-};
-
-Sondeo consulta(const Cliente &cliente, std::chrono::milliseconds espera)
+// Asks the server of this thread's print client.
+Sondeo consulta(std::chrono::milliseconds espera)
 {
+    const auto cliente = conexion::ClienteCups::deEsteHilo();
     Sondeo s;
-    s.servidor = QString::fromLocal8Bit(cliente.servidor);
+    s.servidor = cliente.nombre();
     conexion::PlazoCups plazo{espera};
-    http_t *http = httpConnect2(cliente.servidor.constData(), ippPort(), nullptr, AF_UNSPEC, cliente.cifrado,
-                                1, int(espera.count()), nullptr);
+    http_t *http = httpConnect2(cliente.servidor.constData(), cliente.puerto, nullptr, AF_UNSPEC,
+                                cliente.cifrado, 1, int(espera.count()), nullptr);
     if (!http) {
         s.estado = EstadoServidor::SinConexion;
         s.detalle = conexion::ultimoErrorCups();
@@ -83,27 +78,28 @@ void sinBloquearVentana(const std::function<void()> &trabajo)
         return;
     }
     // The worker talks to the same server, as the same user, as this thread.
-    const QByteArray servidor = cupsServer();
-    const QByteArray usuario = cupsUser();
-    const http_encryption_t cifrado = cupsEncryption();
+    const auto cliente = conexion::ClienteCups::deEsteHilo();
     std::unique_ptr<QThread> hilo(QThread::create([&] {
-        cupsSetServer(servidor.constData());
-        cupsSetUser(usuario.constData());
-        cupsSetEncryption(cifrado);
+        cliente.aplica();
         trabajo();
     }));
     QEventLoop bucle;
     QObject::connect(hilo.get(), &QThread::finished, &bucle, &QEventLoop::quit, Qt::QueuedConnection);
     hilo->start();
+    if (!hilo->isRunning() && !hilo->isFinished()) {
+        // No thread to be had (Qt has said why): no `finished` would ever
+        // come, so the work runs here, holding the window meanwhile.
+        trabajo();
+        return;
+    }
     bucle.exec(QEventLoop::ExcludeUserInputEvents);
     hilo->wait();
 }
 
 Sondeo sondeaServidor(const QString &cola, std::chrono::milliseconds espera)
 {
-    const Cliente cliente{cupsServer(), cupsEncryption(), cupsUser()};
     Sondeo s;
-    sinBloquearVentana([&s, &cliente, espera] { s = consulta(cliente, espera); });
+    sinBloquearVentana([&s, espera] { s = consulta(espera); });
     s.cola = cola;
     return s;
 }

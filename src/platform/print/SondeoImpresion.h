@@ -29,7 +29,7 @@ enum class EstadoServidor {
 
 struct Sondeo {
     EstadoServidor estado = EstadoServidor::Responde;
-    QString servidor;  // as the print clients of this process name it
+    QString servidor;  // "host:port", or the socket path
     QString cola;      // the queue asked about, if any
     QStringList colas; // the server's queues, when it answered
     QString detalle;   // the system's own words, for standard error
@@ -50,8 +50,8 @@ struct Sondeo {
 // Runs `trabajo` to its end. From the GUI thread it runs on a worker thread
 // under a local event loop that repaints but takes no input, so a wait on the
 // print server does not freeze the window and no click starts anything
-// meanwhile; from any other thread it simply runs. The worker gets this
-// thread's print server, user and encryption (libcups keeps them per thread).
+// meanwhile; from any other thread, or when no thread can be started, it
+// simply runs. The worker gets this thread's print client (ClienteCups.h).
 void sinBloquearVentana(const std::function<void()> &trabajo);
 
 } // namespace impresion

@@ -1,9 +1,12 @@
 // Documents sent to a system queue through a print server of the test's own:
 // the server holds the job with the printer's settings and the chosen pages,
 // and a job it does not take is told by the error event with the queue and
-// the reason.
+// the reason. The look-up and the job run on a worker thread: they reach the
+// server this thread was told, its port too, and run here when no thread can
+// be had.
 
 #include "fixtures/print/ServidorImpresion.h"
+#include "platform/print/ClienteCups.h"
 #include "platform/print/ControlImpresion.h"
 #include "platform/ui/DialogosGuionados.h"
 
@@ -11,6 +14,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QtTest>
+
+#include <pthread.h>
 
 using namespace impresion;
 
@@ -35,6 +40,38 @@ void tresPaginas(ControlImpresion &vs)
     vs.nuevaPagina();
     vs.imprime(QStringLiteral("pagina tres"));
     vs.terminaDocumento();
+}
+
+// While it lives the system creates no thread: the default stack is larger
+// than the address space, and QThread takes the default.
+class SinHilos
+{
+  public:
+    SinHilos()
+    {
+        pthread_getattr_default_np(&antes_);
+        pthread_attr_t enorme;
+        pthread_attr_init(&enorme);
+        pthread_attr_setstacksize(&enorme, size_t(1) << 52);
+        pthread_setattr_default_np(&enorme);
+        pthread_attr_destroy(&enorme);
+    }
+    ~SinHilos()
+    {
+        pthread_setattr_default_np(&antes_);
+        pthread_attr_destroy(&antes_);
+    }
+    SinHilos(const SinHilos &) = delete;
+    SinHilos &operator=(const SinHilos &) = delete;
+
+  private:
+    pthread_attr_t antes_;
+};
+
+QStringList ordenadas(QStringList colas)
+{
+    colas.sort();
+    return colas;
 }
 
 } // namespace
@@ -122,6 +159,96 @@ class TstColaImpresion : public QObject
         QString error;
         QVERIFY2(!parar || servidor.arranca(&error), qPrintable(error));
         QCOMPARE(servidor.trabajos().size(), antes);
+    }
+
+    // The worker thread talks to the server this thread was told, by name
+    // and port (libcups keeps both per thread).
+    void elTrabajadorTomaElServidorDeEsteHilo_data()
+    {
+        QTest::addColumn<QString>("direccion");
+        QTest::addColumn<QString>("nombre"); // as the operator is told
+        QTest::newRow("IPv4 and port") << "127.0.0.1:8631"
+                                       << "127.0.0.1:8631";
+        QTest::newRow("IPv6 and port") << "[::1]:8631"
+                                       << "[::1]:8631";
+        QTest::newRow("name, no port") << "localhost"
+                                       << "localhost:631";
+        QTest::newRow("socket") << "/tmp/vortane-cups.sock"
+                                << "/tmp/vortane-cups.sock";
+    }
+    void elTrabajadorTomaElServidorDeEsteHilo()
+    {
+        QFETCH(QString, direccion);
+        QFETCH(QString, nombre);
+        const auto vuelve = qScopeGuard([this] { servidor.usaEnEsteProceso(); });
+        // libcups's default port is 631 unless IPP_PORT says otherwise.
+        qunsetenv("IPP_PORT");
+        cupsSetServer(nullptr);
+        cupsSetServer(direccion.toUtf8().constData());
+        const QByteArray aqui = cupsServer();
+        const int puertoAqui = ippPort();
+        QByteArray alli;
+        int puertoAlli = 0;
+        QString nombreAlli;
+        QThread *hilo = nullptr;
+        sinBloquearVentana([&] {
+            hilo = QThread::currentThread();
+            alli = cupsServer();
+            puertoAlli = ippPort();
+            nombreAlli = conexion::ClienteCups::deEsteHilo().nombre();
+        });
+        QVERIFY(hilo != QThread::currentThread());
+        QCOMPARE(alli, aqui);
+        QCOMPARE(puertoAlli, puertoAqui);
+        QCOMPARE(nombreAlli, nombre);
+    }
+
+    // A server named with its port, as CUPS_SERVER or the client
+    // configuration may name it: the look-up and the job both reach it, not
+    // whatever listens on the usual port, and the server is named with it.
+    void servidorEnSuPropioPuerto()
+    {
+        fixtures::ServidorImpresion tcp({{QStringLiteral("Prueba")}, {QStringLiteral("Segunda")}},
+                                        fixtures::ServidorImpresion::Escucha::Tcp);
+        QString error;
+        QVERIFY2(tcp.arranca(&error), qPrintable(error));
+        tcp.usaEnEsteProceso();
+        const auto vuelve = qScopeGuard([this] { servidor.usaEnEsteProceso(); });
+
+        const Sondeo s = sondeaServidor();
+        QCOMPARE(s.estado, EstadoServidor::Responde);
+        QCOMPARE(s.servidor, tcp.direccion());
+        QCOMPARE(ordenadas(s.colas), (QStringList{QStringLiteral("Prueba"), QStringLiteral("Segunda")}));
+
+        ControlImpresion vs;
+        QList<int> codigos;
+        connect(&vs, &ControlImpresion::error, &vs, [&] { codigos.append(vs.codigoError()); });
+        vs.impresora().setPrinterName(QStringLiteral("Segunda"));
+        vs.setVistaPrevia(false);
+        const qsizetype enElOtro = servidor.trabajos().size();
+        tresPaginas(vs);
+        QCOMPARE(codigos, QList<int>{});
+        QCOMPARE(vs.envioFallido(), Envio::Aceptado);
+        const auto trabajos = tcp.trabajos();
+        QCOMPARE(trabajos.size(), 1);
+        QVERIFY2(trabajos[0].atributos.value(QStringLiteral("job-printer-uri")).endsWith(u"/Segunda"),
+                 qPrintable(trabajos[0].atributos.value(QStringLiteral("job-printer-uri"))));
+        QCOMPARE(servidor.trabajos().size(), enElOtro);
+    }
+
+    // With no thread to be had the look-up runs on this thread, rather than
+    // waiting for a worker that never started.
+    void sinHiloSeConsultaEnEsteHilo()
+    {
+        Sondeo s;
+        {
+            const SinHilos sinHilos;
+            // Qt's own word that the thread did not start.
+            QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("^QThread::start")));
+            s = sondeaServidor();
+        }
+        QCOMPARE(s.estado, EstadoServidor::Responde);
+        QCOMPARE(ordenadas(s.colas), (QStringList{QStringLiteral("Prueba"), QStringLiteral("Rechaza")}));
     }
 };
 
