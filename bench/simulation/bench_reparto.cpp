@@ -1,29 +1,40 @@
 // The D'Hondt allocation of the simulation on every municipio of the sample
-// data set along the operator's path: the simulation view loaded for the
-// municipio and painted by a pass of the event loop (not timed), then a click
-// on its "Concejales" button, with the seats to elect and the threshold the
-// view starts with, through the analysis database and the simulation grid.
-// The figure is the sum over all municipios (median of a few passes); beside
-// it the same with the repaint that follows each click.
+// data set, clicked as the operator clicks it: the simulation view loaded
+// for the municipio and painted (not timed), then the mouse pressed and
+// released on its "Concejales" button through the window system, with the
+// seats to elect and the threshold the view starts with. A click is timed
+// from the press to the end of the repaint that follows the release: the
+// button drawn released and, when the allocation changed figures of the
+// grid, the grid drawn with them, flushed to the screen.
+// Beside it, in the same run and clicked the same way after each of them, a
+// bare button: a plain QPushButton whose click does nothing, in a plain
+// window of the same size, the floor that the toolkit and the display
+// server set.
 
 #include "Muestra.h"
 #include "estado/General.h"
 #include "platform/db/Database.h"
+#include "platform/grid/Rejilla.h"
 #include "platform/settings/Ajustes.h"
 #include "platform/ui/Boton3D.h"
 #include "simulation/F_Analisis.h"
 #include "simulation/Simulacion.h"
 
-#include <QCoreApplication>
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QWindow>
 #include <benchmark/benchmark.h>
 
 namespace
 {
 
 constexpr int kPasadas = 5;
+constexpr qint64 kLimiteMs = 10000;
 
 // What the program's event loop does between the operator's clicks: paints
 // the loaded window, delivers what was posted.
@@ -32,6 +43,126 @@ void pasaBucle()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
 }
+
+// Makes the window the active one, as the window the operator clicks in is,
+// so that a click moves the focus as it does on the screen. False when the
+// platform did not activate it in time.
+bool activa(QWidget *ventana)
+{
+    if (QApplication::activeWindow() == ventana)
+        return true;
+    ventana->activateWindow();
+    QElapsedTimer limite;
+    limite.start();
+    while (QApplication::activeWindow() != ventana && limite.elapsed() < kLimiteMs)
+        QCoreApplication::processEvents();
+    pasaBucle();
+    return QApplication::activeWindow() == ventana;
+}
+
+// One click of the left button in the middle of a button: the press and the
+// release handed to Qt's window-system interface, where the platform puts
+// the mouse events it reads from the display, so they take a real click's
+// road (the window, the widget under the pointer, the focus), each followed
+// by a pass of the event loop. Timed from the press until the display
+// server has answered a request sent after the repaint that follows the
+// release, which is over when the button has been painted released, the
+// grid (if any) has been painted when its model changed during the release,
+// and a further pass of the event loop finds nothing more to paint.
+class RelojClic : public QObject
+{
+  public:
+    RelojClic(QAbstractButton *boton, QAbstractItemView *rejilla) : boton_(boton), rejilla_(rejilla)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+        if (rejilla_) {
+            QAbstractItemModel *m = rejilla_->model();
+            const auto cambia = [this] { rejillaCambiada_ = rejillaCambiada_ || armado_; };
+            connect(m, &QAbstractItemModel::dataChanged, this, cambia);
+            connect(m, &QAbstractItemModel::layoutChanged, this, cambia);
+            connect(m, &QAbstractItemModel::modelReset, this, cambia);
+        }
+    }
+    ~RelojClic() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+    // ms of the click; negative when its repaint never came.
+    double clic()
+    {
+        QWindow *ventanaSistema = boton_->window()->windowHandle();
+        const QPoint centro = centroBoton();
+        armado_ = botonPintado_ = rejillaCambiada_ = rejillaPintada_ = false;
+        pintadas_ = 0;
+
+        QElapsedTimer reloj;
+        reloj.start();
+        QTest::mousePress(ventanaSistema, Qt::LeftButton, {}, centro);
+        armado_ = true;
+        QTest::mouseRelease(ventanaSistema, Qt::LeftButton, {}, centro);
+        for (;;) {
+            const int antes = pintadas_;
+            QCoreApplication::processEvents();
+            if (pintadas_ == antes && botonPintado_ && (rejillaPintada_ || !rejillaCambiada_))
+                break;
+            if (reloj.elapsed() > kLimiteMs)
+                return -1;
+        }
+        // The last repaint is on the screen once the display server has
+        // answered a request sent after it.
+        QGuiApplication::sync();
+        armado_ = false;
+        return double(reloj.nsecsElapsed()) / 1e6;
+    }
+
+    // The pointer brought onto the button, as the operator's hand brings it
+    // before pressing, then the event loop run until a pass paints nothing
+    // in the button's window: what the pointer's arrival, a load or an
+    // activation left to paint is not the click's.
+    bool apunta()
+    {
+        QTest::mouseMove(boton_->window()->windowHandle(), centroBoton());
+        QElapsedTimer limite;
+        limite.start();
+        armado_ = true;
+        for (int antes = -1; antes != pintadas_ && limite.elapsed() < kLimiteMs;) {
+            antes = pintadas_;
+            QCoreApplication::processEvents();
+        }
+        QGuiApplication::sync();
+        armado_ = false;
+        return limite.elapsed() < kLimiteMs;
+    }
+
+    // Whether the last click changed figures of the grid.
+    [[nodiscard]] bool rejillaCambiada() const { return rejillaCambiada_; }
+
+    bool eventFilter(QObject *objeto, QEvent *evento) override
+    {
+        if (!armado_ || evento->type() != QEvent::Paint || !objeto->isWidgetType())
+            return false;
+        if (static_cast<QWidget *>(objeto)->window() != boton_->window())
+            return false;
+        ++pintadas_;
+        if (objeto == boton_)
+            botonPintado_ = true;
+        else if (rejilla_ && objeto == rejilla_->viewport())
+            rejillaPintada_ = true;
+        return false;
+    }
+
+  private:
+    [[nodiscard]] QPoint centroBoton() const
+    {
+        return boton_->mapTo(boton_->window(), boton_->rect().center());
+    }
+
+    QAbstractButton *boton_;
+    QAbstractItemView *rejilla_;
+    bool armado_ = false;
+    bool botonPintado_ = false;
+    bool rejillaCambiada_ = false;
+    bool rejillaPintada_ = false;
+    int pintadas_ = 0;
+};
 
 void RepartoMunicipios(benchmark::State &estado)
 {
@@ -65,51 +196,95 @@ void RepartoMunicipios(benchmark::State &estado)
     const db::Recordset municipios = BaseElecciones->consulta(
         QStringLiteral("SELECT AUTONOMIA || PROVINCIA || COMARCA || MUNICIPIO || DISTRITO FROM ESCRUTINIO"
                        " WHERE CLAVE = 3 ORDER BY 1"));
-    std::vector<double> totales, totalesPintando;
-    std::vector<double> porMunicipio;
+    const auto cargaMunicipio = [&](int i) {
+        CodigoAmbitoSeleccionado = municipios.valor(i, 0).toString();
+        NivelAmbitoSeleccionado = NivelMunicipio;
+        DescomponeCodigoAmbito();
+        AmbitoCambiado = true;
+        PreparaSimulacion();
+        pasaBucle();
+        return F_Analisis::instancia();
+    };
+
+    // Whatever way the run ends, the program's state as it found it.
+    struct Limpieza {
+        ~Limpieza()
+        {
+            F_Analisis::descarga();
+            BaseAnalisis.reset();
+            TablaAmbitos.reset();
+            BaseElecciones.reset();
+            settings::estableceFichero(QString());
+        }
+    } limpieza;
+
+    // The view of the first municipio gives the size of both windows; they
+    // go one above the other from the top left corner, so that on a 1280 x
+    // 1024 screen neither covers the other nor leaves it.
+    F_Analisis *w = cargaMunicipio(0);
+    w->move(0, 0);
+    QWidget desnuda;
+    desnuda.setWindowTitle(QStringLiteral("desnuda"));
+    desnuda.setFixedSize(w->size());
+    auto *botonDesnudo = new QPushButton(w->Bt_Concejales->text(), &desnuda);
+    botonDesnudo->setGeometry(w->Bt_Concejales->geometry());
+    QObject::connect(botonDesnudo, &QPushButton::clicked, [] {});
+    desnuda.move(0, w->frameGeometry().height() + 20);
+    desnuda.show();
+    if (!QTest::qWaitForWindowExposed(w) || !QTest::qWaitForWindowExposed(&desnuda)) {
+        estado.SkipWithError("The windows were not shown");
+        return;
+    }
+    RelojClic relojDesnudo(botonDesnudo, nullptr);
+
+    std::vector<double> totales, totalesDesnudo, porClic, porClicDesnudo;
     qint64 concejales = 0;
+    int rejillaCambiada = 0;
     for (auto _ : estado) {
         for (int pasada = 0; pasada < kPasadas; ++pasada) {
-            double total = 0, totalPintando = 0;
+            double total = 0, totalDesnudo = 0;
             concejales = 0;
+            rejillaCambiada = 0;
             for (int i = 0; i < municipios.recordCount(); ++i) {
-                CodigoAmbitoSeleccionado = municipios.valor(i, 0).toString();
-                NivelAmbitoSeleccionado = NivelMunicipio;
-                DescomponeCodigoAmbito();
-                AmbitoCambiado = true;
-                PreparaSimulacion();
-                pasaBucle();
-                F_Analisis *w = F_Analisis::instancia();
-                QElapsedTimer reloj;
-                reloj.start();
-                w->Bt_Concejales->click();
-                const double ms = double(reloj.nsecsElapsed()) / 1e6;
-                pasaBucle();
-                totalPintando += double(reloj.nsecsElapsed()) / 1e6;
+                w = cargaMunicipio(i);
+                RelojClic reloj(w->Bt_Concejales, w->Grid_analisis);
+                if (!activa(w) || !reloj.apunta()) {
+                    estado.SkipWithError("The program's window did not settle");
+                    return;
+                }
+                const double ms = reloj.clic();
+                if (!activa(&desnuda) || !relojDesnudo.apunta()) {
+                    estado.SkipWithError("The bare window did not settle");
+                    return;
+                }
+                const double msDesnudo = relojDesnudo.clic();
+                if (ms < 0 || msDesnudo < 0) {
+                    estado.SkipWithError("A click was never repainted");
+                    return;
+                }
                 total += ms;
-                if (pasada == 0)
-                    porMunicipio.push_back(ms);
+                totalDesnudo += msDesnudo;
+                porClic.push_back(ms);
+                porClicDesnudo.push_back(msDesnudo);
+                rejillaCambiada += reloj.rejillaCambiada() ? 1 : 0;
                 const db::Recordset &rs = w->Data1.Recordset;
                 for (int k = 0; k < rs.recordCount(); ++k)
                     concejales += rs.valor(k, QStringLiteral("CONCEJALES_S")).toLongLong();
             }
             totales.push_back(total);
-            totalesPintando.push_back(totalPintando);
+            totalesDesnudo.push_back(totalDesnudo);
         }
     }
     estado.counters["total_ms"] = bench::mediana(totales);
-    estado.counters["total_min_ms"] = bench::percentil(totales, 0);
-    estado.counters["with_paint_ms"] = bench::mediana(totalesPintando);
-    estado.counters["p50_ms"] = bench::mediana(porMunicipio);
-    estado.counters["p95_ms"] = bench::percentil(porMunicipio, 0.95);
-    estado.counters["max_ms"] = bench::percentil(porMunicipio, 1);
+    estado.counters["p50_ms"] = bench::mediana(porClic);
+    estado.counters["p95_ms"] = bench::percentil(porClic, 0.95);
+    estado.counters["max_ms"] = bench::percentil(porClic, 1);
+    estado.counters["bare_total_ms"] = bench::mediana(totalesDesnudo);
+    estado.counters["bare_p50_ms"] = bench::mediana(porClicDesnudo);
+    estado.counters["bare_p95_ms"] = bench::percentil(porClicDesnudo, 0.95);
     estado.counters["municipios"] = double(municipios.recordCount());
+    estado.counters["grid_changed"] = double(rejillaCambiada);
     estado.counters["seats"] = double(concejales);
-    F_Analisis::descarga();
-    BaseAnalisis.reset();
-    TablaAmbitos.reset();
-    BaseElecciones.reset();
-    settings::estableceFichero(QString());
 }
 BENCHMARK(RepartoMunicipios)->Iterations(1)->Unit(benchmark::kMillisecond);
 
