@@ -39,8 +39,8 @@ const int kNumerosA[] = {
     10800, 10900, 11000, 11100, 9999, 11200, 11300, 11400, 11410, 11420, 11430, 11440};
 
 // The database failures worded by the language database (see Fallos), and
-// the notice of an analysis database replaced.
-const int kNumerosBases[] = {11500, 11510, 11520, 11530, 11540, 11550, 11560};
+// the notices of an analysis database replaced (damaged, or in the Jet format).
+const int kNumerosBases[] = {11500, 11510, 11520, 11530, 11540, 11550, 11560, 11570};
 
 // The messages of a file that could not be saved: the first line, then one
 // text per cause.

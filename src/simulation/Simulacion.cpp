@@ -1,5 +1,6 @@
 #include "simulation/Simulacion.h"
 
+#include "estado/Fallos.h"
 #include "estado/General.h"
 #include "estado/Idioma.h"
 #include "estado/Servicios.h"
@@ -47,43 +48,63 @@ QString rutaBaseAnalisis()
     return uneRuta(RutaAnalisis, QStringLiteral("analisis.mdb"));
 }
 
-// Whether the analysis file at 'ruta' is damaged: not an SQLite file, or one
-// that fails its integrity check or lacks a working table. A file that cannot
-// be read or is held by another program is not: opening it says why.
-bool analisisDanada(const QString &ruta)
+// What the analysis file at 'ruta' is to the simulation.
+enum class EstadoAnalisis {
+    Utilizable, // as far as can be told: opening it says what is wrong
+    Danada,     // not an SQLite file, or one that fails its integrity check or lacks a working table
+    Jet,        // the format the file was once delivered in, which the simulation does not write
+};
+
+// A file that cannot be read or is held by another program is neither
+// damaged nor replaced; a lock is thrown as found (Motivo::Bloqueada), so
+// the operator is told the file is held, not that it is damaged.
+EstadoAnalisis examinaAnalisis(const QString &ruta)
 {
     if (!QFileInfo(ruta).isReadable())
-        return false;
-    if (db::formatoDe(ruta) != db::Formato::SQLite)
-        return true;
+        return EstadoAnalisis::Utilizable;
+    const db::Formato formato = db::formatoDe(ruta);
+    if (formato == db::Formato::Jet4)
+        return EstadoAnalisis::Jet;
+    // Checked whatever it holds: the lock of a program that is writing the
+    // file (an empty one it is creating, say) is seen before its bytes.
     const std::optional<db::Error> fallo =
         db::Comprobacion::compruebaArchivo(ruta, db::Contenido{QString::fromUtf8(kEsquemaAnalisis), {}});
-    if (!fallo)
-        return false;
-    std::fprintf(stderr, "%s [%s]\n", qPrintable(fallo->descripcion()), qPrintable(fallo->detalle()));
     using M = db::Error::Motivo;
-    return fallo->motivo() != M::Bloqueada && fallo->motivo() != M::NoLegible;
+    if (fallo && fallo->motivo() == M::Bloqueada)
+        throw *fallo;
+    if (fallo)
+        std::fprintf(stderr, "%s [%s]\n", qPrintable(fallo->descripcion()), qPrintable(fallo->detalle()));
+    if (formato != db::Formato::SQLite)
+        return EstadoAnalisis::Danada;
+    if (!fallo || fallo->motivo() == M::NoLegible)
+        return EstadoAnalisis::Utilizable;
+    return EstadoAnalisis::Danada;
 }
 
-// Moves the damaged analysis file aside, under a name no earlier copy has,
-// with its write-ahead log, which belongs to it and must not be replayed
-// into the fresh file. Returns the new name.
-QString apartaAnalisis(const QString &ruta)
+// Moves the analysis file aside, under a name that says why and that no
+// earlier copy has, with its write-ahead log, which belongs to it and must
+// not be replayed into the fresh file. Returns the new name.
+QString apartaAnalisis(const QString &ruta, EstadoAnalisis estado)
 {
-    const QString base = ruta + QStringLiteral(".danada-") +
+    const bool jet = estado == EstadoAnalisis::Jet;
+    const QString base = ruta + (jet ? QStringLiteral(".jet-") : QStringLiteral(".danada-")) +
                          QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString aparte = base;
     for (int n = 2; QFileInfo::exists(aparte) || QFileInfo::exists(aparte + QStringLiteral("-wal")); ++n)
         aparte = base + u'-' + QString::number(n);
     if (!QFile::rename(ruta, aparte))
         throw db::Error(
-            QStringLiteral("La base de datos \"%1\" está dañada y no se puede apartar para crear otra.")
-                .arg(ruta));
+            jet ? QStringLiteral(
+                      "La base de datos \"%1\" está en un formato que la simulación no escribe y no "
+                      "se puede apartar para crear otra.")
+                      .arg(ruta)
+                : QStringLiteral("La base de datos \"%1\" está dañada y no se puede apartar para crear otra.")
+                      .arg(ruta));
     if (QFileInfo::exists(ruta + QStringLiteral("-wal")))
         QFile::rename(ruta + QStringLiteral("-wal"), aparte + QStringLiteral("-wal"));
     QFile::remove(ruta + QStringLiteral("-shm"));
-    std::fprintf(stderr, "vortane2015: %s: damaged, kept as %s; a fresh one is created\n", qPrintable(ruta),
-                 qPrintable(aparte));
+    std::fprintf(stderr, "vortane2015: %s: %s, kept as %s; a fresh one is created\n", qPrintable(ruta),
+                 jet ? "in the Jet format" : "damaged", qPrintable(aparte));
     return aparte;
 }
 
@@ -93,10 +114,16 @@ QString apartaAnalisis(const QString &ruta)
 std::shared_ptr<db::Database> abreOCreaBaseAnalisis()
 {
     const QString ruta = rutaBaseAnalisis();
-    // A scratch file the program rewrites: a damaged one is replaced, never
-    // worked on, and kept aside for whoever wants to look at it.
-    if (QFileInfo::exists(ruta) && analisisDanada(ruta))
-        BaseAnalisisApartada = apartaAnalisis(ruta);
+    // A scratch file the program rewrites: a damaged one, or one in the Jet
+    // format, is replaced, never worked on, and kept aside for whoever wants
+    // to look at it.
+    if (QFileInfo::exists(ruta)) {
+        const EstadoAnalisis estado = examinaAnalisis(ruta);
+        if (estado != EstadoAnalisis::Utilizable) {
+            BaseAnalisisApartada = apartaAnalisis(ruta, estado);
+            BaseAnalisisApartadaJet = estado == EstadoAnalisis::Jet;
+        }
+    }
     if (QFileInfo::exists(ruta))
         return db::Database::abre(ruta, db::Modo::LecturaEscritura);
     std::shared_ptr<db::Database> base;
@@ -111,16 +138,30 @@ std::shared_ptr<db::Database> abreOCreaBaseAnalisis()
     return base;
 }
 
-// The operator learns once per run that the simulation has no database.
+// What kept AbreBaseAnalisis from the database, told in the operator's
+// language when the tab first needs it, once for each opening.
+std::exception_ptr falloSinBase;
+bool sinBaseAvisado = false;
+
+void anotaSinBase(const db::Error &e)
+{
+    MotivoSinBaseAnalisis = e.descripcion();
+    falloSinBase = std::make_exception_ptr(e);
+    std::fprintf(stderr, "%s\n", qPrintable(e.descripcion()));
+}
+
+// The operator learns once that the simulation has no database (once a
+// run: the program opens it once).
 void AvisaSinBaseAnalisis()
 {
-    static bool avisado = false;
-    if (avisado)
+    if (sinBaseAvisado)
         return;
-    avisado = true;
-    ui::dialogos().mensaje(
-        QStringLiteral("La simulación de concejales no está disponible: %1").arg(MotivoSinBaseAnalisis),
-        ui::IconoMensaje::Exclamacion);
+    sinBaseAvisado = true;
+    const QString motivo = falloSinBase ? TextoFallo(falloSinBase) : MotivoSinBaseAnalisis;
+    ui::dialogos().mensaje(Idioma::Literal(QStringLiteral("La simulación de concejales no está disponible: "),
+                                           QStringLiteral("La simulació de regidors no està disponible: ")) +
+                               motivo,
+                           ui::IconoMensaje::Exclamacion);
 }
 
 // The scope's ESCRUTINIO row: at municipio level through the index "Clave"
@@ -216,12 +257,14 @@ void AbreBaseAnalisis()
 {
     BaseAnalisis.reset();
     MotivoSinBaseAnalisis.clear();
+    falloSinBase = nullptr;
+    sinBaseAvisado = false;
     BaseAnalisisApartada.clear();
+    BaseAnalisisApartadaJet = false;
     try {
         BaseAnalisis = abreOCreaBaseAnalisis();
     } catch (const db::Error &e) {
-        MotivoSinBaseAnalisis = e.descripcion();
-        std::fprintf(stderr, "%s\n", qPrintable(e.descripcion()));
+        anotaSinBase(e);
         return;
     }
     // Its tables are working copies rewritten at every load and allocation:
@@ -244,8 +287,7 @@ void AbreBaseAnalisis()
             BaseAnalisis->vinculaTabla(QLatin1String(tabla), QStringLiteral("elecciones"),
                                        QLatin1String(tabla));
     } catch (const db::Error &e) {
-        std::fprintf(stderr, "%s\n", qPrintable(e.descripcion()));
-        MotivoSinBaseAnalisis = e.descripcion();
+        anotaSinBase(e);
         BaseAnalisis.reset();
     }
 }
@@ -254,11 +296,13 @@ void AvisaBaseAnalisisRenovada()
 {
     if (BaseAnalisisApartada.isEmpty())
         return;
-    QString texto = Idioma::Texto(11560);
+    QString texto = Idioma::Texto(BaseAnalisisApartadaJet ? 11570 : 11560);
     if (texto.isEmpty())
-        texto =
-            QStringLiteral("La base de datos \"%1\" estaba dañada: se ha guardado aparte como \"%2\" y se "
-                           "ha creado una nueva.");
+        texto = BaseAnalisisApartadaJet
+                    ? QStringLiteral("La base de datos \"%1\" estaba en un formato que la simulación no "
+                                     "escribe: se ha guardado aparte como \"%2\" y se ha creado una nueva.")
+                    : QStringLiteral("La base de datos \"%1\" estaba dañada: se ha guardado aparte como "
+                                     "\"%2\" y se ha creado una nueva.");
     ui::dialogos().mensaje(texto.arg(rutaBaseAnalisis(), BaseAnalisisApartada),
                            ui::IconoMensaje::Exclamacion);
     BaseAnalisisApartada.clear();
@@ -267,9 +311,15 @@ void AvisaBaseAnalisisRenovada()
 void AvisaFalloSimulacion(const db::Error &error)
 {
     std::fprintf(stderr, "%s\n", qPrintable(error.descripcion()));
-    ui::dialogos().mensaje(QStringLiteral("No se ha podido guardar la simulación en la base de datos \"%1\".")
-                               .arg(rutaBaseAnalisis()),
-                           ui::IconoMensaje::Exclamacion);
+    QString texto =
+        Idioma::Literal(QStringLiteral("No se ha podido guardar la simulación en la base de datos "
+                                       "\"%1\"."),
+                        QStringLiteral("No s'ha pogut desar la simulació a la base de dades \"%1\"."))
+            .arg(rutaBaseAnalisis());
+    // A file another program holds: the operator can end that program and try again.
+    if (error.motivo() == db::Error::Motivo::Bloqueada)
+        texto += u'\n' + TextoFallo(std::make_exception_ptr(error));
+    ui::dialogos().mensaje(texto, ui::IconoMensaje::Exclamacion);
 }
 
 // ---------------------------------------------------------------- simulation load

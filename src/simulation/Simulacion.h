@@ -25,14 +25,19 @@ namespace General
 // opened nor created, or the election tables cannot be linked into it,
 // BaseAnalisis stays unset and MotivoSinBaseAnalisis says why; the analysis
 // tab tells the operator.
-// A damaged file is moved aside (see BaseAnalisisApartada) and a fresh one
-// created in its place.
+// A damaged file, or one in the Jet format, is moved aside (see
+// BaseAnalisisApartada) and a fresh one created in its place. A file held by
+// another program is left where it is: MotivoSinBaseAnalisis says it is
+// locked.
 void AbreBaseAnalisis();
 inline QString MotivoSinBaseAnalisis;
-// Where AbreBaseAnalisis kept the damaged file it replaced ("" when none).
+// Where AbreBaseAnalisis kept the file it replaced ("" when none), and
+// whether that file was in the Jet format rather than damaged.
 inline QString BaseAnalisisApartada;
-// Tells the operator, once, that the analysis database was damaged and
-// replaced, and where the damaged copy was kept; nothing when it was not.
+inline bool BaseAnalisisApartadaJet = false;
+// Tells the operator, once, that the analysis database was damaged (or in a
+// format the simulation does not write) and replaced, and where the old
+// file was kept; nothing when it was not.
 void AvisaBaseAnalisisRenovada();
 // The password of the election database as the links give it: the setting
 // ClaveEnlaceElecciones, else the one start-up opens the database with.
@@ -55,8 +60,9 @@ void CalculaDistancia();
 ui::Boton3D *creaBotonSubvistaAnalisis(QWidget *ventana, const QString &nombre, const QString &texto,
                                        std::int16_t destino);
 
-// Tells the operator that a change of the simulation could not be stored
-// (the detail goes to standard error).
+// Tells the operator that a change of the simulation could not be stored,
+// and that the file is locked when another program holds it (the detail
+// goes to standard error).
 void AvisaFalloSimulacion(const db::Error &error);
 
 } // namespace General

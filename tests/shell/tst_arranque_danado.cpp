@@ -1,9 +1,12 @@
-// Start-up on damaged databases. Each start runs in a process of its own (this
-// executable again, in the role of the program), so the peak memory of that
-// start and of the Jet reader it ran can be read: whatever the damage, the
-// operator gets one message that names the file and says what is wrong with
-// it, and the start takes no more memory than that of a sound file.
+// Start-up on damaged databases, and on databases another program holds
+// locked. Each start runs in a process of its own (this executable again, in
+// the role of the program), so the peak memory of that start and of the Jet
+// reader it ran can be read: whatever the damage, the operator gets one
+// message that names the file and says what is wrong with it, and the start
+// takes no more memory than that of a sound file. A locked file is told as
+// locked, never as damaged, and is left where it is.
 #include "estado/General.h"
+#include "fixtures/db/Bloqueos.h"
 #include "fixtures/db/Danos.h"
 #include "platform/db/ArchivoJet.h"
 #include "platform/db/Comprobacion.h"
@@ -17,8 +20,10 @@
 #include "shell/frmMenu.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -194,7 +199,8 @@ class TstArranqueDanado : public QObject
     // of that copy.
     static QStringList apartadas(const QString &carpeta)
     {
-        QStringList copias = QDir(carpeta).entryList({QStringLiteral("analisis.mdb.danada-*")}, QDir::Files);
+        QStringList copias = QDir(carpeta).entryList(
+            {QStringLiteral("analisis.mdb.danada-*"), QStringLiteral("analisis.mdb.jet-*")}, QDir::Files);
         copias.removeIf([](const QString &f) { return f.endsWith(QLatin1String("-wal")); });
         return copias;
     }
@@ -356,19 +362,29 @@ class TstArranqueDanado : public QObject
 
     // A damaged analysis database (a scratch file) is told once, kept aside
     // under a name of its own, and replaced by a fresh one on which the
-    // simulation runs.
+    // simulation runs. So is one in the Jet format (brought from an earlier
+    // installation), which is not damaged, and is not told as such.
     void analisisDanada_data()
     {
         QTest::addColumn<QString>("caso");
-        QTest::newRow("cabecera") << "cabecera";
-        QTest::newRow("página de una tabla") << "pagina";
-        QTest::newRow("índice de una tabla") << "indice";
-        QTest::newRow("sin una tabla") << "sin-tabla";
-        QTest::newRow("vacía") << "vacia";
+        QTest::addColumn<QString>("apartada"); // how the name of the copy kept aside begins
+        QTest::addColumn<QString>("motivo");   // what the message says of the file
+        const QString danada = QStringLiteral("analisis.mdb.danada-");
+        const QString estaba = QStringLiteral("estaba dañada");
+        QTest::newRow("cabecera") << "cabecera" << danada << estaba;
+        QTest::newRow("página de una tabla") << "pagina" << danada << estaba;
+        QTest::newRow("índice de una tabla") << "indice" << danada << estaba;
+        QTest::newRow("sin una tabla") << "sin-tabla" << danada << estaba;
+        QTest::newRow("vacía") << "vacia" << danada << estaba;
+        QTest::newRow("formato Jet") << "jet"
+                                     << "analisis.mdb.jet-"
+                                     << "estaba en un formato que la simulación no escribe";
     }
     void analisisDanada()
     {
         QFETCH(QString, caso);
+        QFETCH(QString, apartada);
+        QFETCH(QString, motivo);
         const QString nombre = QStringLiteral("analisis-") + caso;
         const QString carpeta = datos(nombre, false);
         const QString analisis = carpeta + QStringLiteral("analisis.mdb");
@@ -382,6 +398,8 @@ class TstArranqueDanado : public QObject
             QVERIFY(fixtures::danaPaginaSqlite(analisis, "sqlite_autoindex__INDICES_1"));
         } else if (caso == "sin-tabla") {
             altera(analisis, {}, "DROP TABLE SIMULACION");
+        } else if (caso == "jet") {
+            copia(fixtures::muestraJet(QStringLiteral("idiomas.mdb")), analisis);
         } else {
             QFile f(analisis);
             QVERIFY(f.resize(0));
@@ -402,7 +420,9 @@ class TstArranqueDanado : public QObject
         const QString &m = a.mensajes.first();
         QVERIFY2(m.contains(QStringLiteral("\"%1\"").arg(analisis)), qPrintable(m));
         QVERIFY2(m.contains(QStringLiteral("\"%1\"").arg(carpeta + aparte.first())), qPrintable(m));
-        QVERIFY2(m.contains(QStringLiteral("dañada")), qPrintable(m));
+        QVERIFY2(aparte.first().startsWith(apartada), qPrintable(aparte.first()));
+        QVERIFY2(m.contains(motivo), qPrintable(m));
+        QCOMPARE(m.contains(QStringLiteral("dañada")), caso != "jet");
         QFile guardada(carpeta + aparte.first());
         QVERIFY(guardada.open(QIODevice::ReadOnly));
         QCOMPARE(guardada.readAll(), danada);
@@ -413,6 +433,91 @@ class TstArranqueDanado : public QObject
                  std::nullopt);
         auto nueva = db::Database::abre(analisis, db::Modo::SoloLectura);
         QVERIFY(!nueva->consulta(QStringLiteral("SELECT * FROM SIMULACION")).vacio());
+    }
+
+    // Another program holds a database locked at start-up: one message says
+    // so, naming the file, within seconds. The analysis database is left as
+    // it is (the program starts, and the analysis tab says it is locked); the
+    // election and language databases end start-up as any other failure to
+    // open them. The folder holds the same files, unchanged, afterwards.
+    void bloqueos_data()
+    {
+        using fixtures::ClaseBloqueo;
+        QTest::addColumn<QString>("archivo");
+        QTest::addColumn<int>("clase");
+        QTest::addColumn<bool>("wal");
+        QTest::addColumn<bool>("arranca");
+        QTest::addColumn<QString>("inicio"); // how the message begins
+        const QString sinSimulacion = QStringLiteral("La simulación de concejales no está disponible: ");
+        const QString sinFicha = QStringLiteral("No se han podido cargar los datos de la ficha.");
+        const QString error = QStringLiteral("Error: ");
+        QTest::newRow("análisis, transacción exclusiva")
+            << "analisis.mdb" << int(ClaseBloqueo::Exclusivo) << false << true << sinSimulacion;
+        QTest::newRow("análisis, bloqueo pendiente")
+            << "analisis.mdb" << int(ClaseBloqueo::Pendiente) << false << true << sinSimulacion;
+        QTest::newRow("análisis, modo exclusivo, WAL")
+            << "analisis.mdb" << int(ClaseBloqueo::ModoExclusivo) << true << true << sinSimulacion;
+        // Read, not written: the simulation's load is what fails.
+        QTest::newRow("análisis, reservado")
+            << "analisis.mdb" << int(ClaseBloqueo::Reservado) << false << true << sinFicha;
+        QTest::newRow("elecciones, transacción exclusiva")
+            << "Vortane2015.mdb" << int(ClaseBloqueo::Exclusivo) << false << false << error;
+        QTest::newRow("elecciones, bloqueo pendiente")
+            << "Vortane2015.mdb" << int(ClaseBloqueo::Pendiente) << false << false << error;
+        QTest::newRow("idiomas, modo exclusivo")
+            << "idiomas.mdb" << int(ClaseBloqueo::ModoExclusivo) << false << false << error;
+    }
+    void bloqueos()
+    {
+        QFETCH(QString, archivo);
+        QFETCH(int, clase);
+        QFETCH(bool, wal);
+        QFETCH(bool, arranca);
+        QFETCH(QString, inicio);
+        // (A comma would make a list of the folder in the settings file.)
+        const QString nombre =
+            QStringLiteral("bloqueo-%1")
+                .arg(QString::fromUtf8(QTest::currentDataTag()))
+                .replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("-"));
+        const QString carpeta = datos(nombre, false);
+        const QString bloqueada = carpeta + archivo;
+        if (wal)
+            altera(bloqueada, {}, "PRAGMA journal_mode = WAL");
+        // The files of the folder and their bytes; the logs a connection
+        // keeps beside an open file aside, and the analysis database, which
+        // the program rewrites when it can open it, by name only.
+        auto contenido = [&] {
+            QMap<QString, QByteArray> archivos;
+            for (const QString &f : QDir(carpeta).entryList(QDir::Files)) {
+                if (f.endsWith(QLatin1String("-wal")) || f.endsWith(QLatin1String("-shm")))
+                    continue;
+                QFile a(carpeta + f);
+                const bool leer = f == archivo || f != QLatin1String("analisis.mdb");
+                archivos[f] = leer && a.open(QIODevice::ReadOnly) ? a.readAll() : QByteArray();
+            }
+            return archivos;
+        };
+        const QMap<QString, QByteArray> antes = contenido();
+
+        fixtures::Bloqueo bloqueo(bloqueada, fixtures::ClaseBloqueo(clase));
+        QVERIFY2(bloqueo.activo(), qPrintable(bloqueo.error()));
+        QElapsedTimer reloj;
+        reloj.start();
+        const Arranque a = arrancaAparte(QCoreApplication::applicationFilePath(),
+                                         dir.filePath(nombre) + QStringLiteral("/ajustes.ini"), true);
+        qInfo("start and message in %.1f s: %s", double(reloj.elapsed()) / 1000,
+              qPrintable(a.mensajes.value(0, QStringLiteral("no message"))));
+        bloqueo.suelta();
+        QVERIFY(a.terminado);
+        QCOMPARE(a.arrancado, arranca);
+        QCOMPARE(a.mensajes.size(), 1);
+        const QString &m = a.mensajes.first();
+        QVERIFY2(m.startsWith(inicio), qPrintable(m));
+        QVERIFY2(
+            m.contains(
+                QStringLiteral("La base de datos \"%1\" está bloqueada por otro programa.").arg(bloqueada)),
+            qPrintable(m));
+        QCOMPARE(contenido(), antes);
     }
 
     // A Jet reader that never ends keeps the operator waiting once, not once

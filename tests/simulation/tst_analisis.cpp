@@ -3,6 +3,7 @@
 
 #include "estado/General.h"
 #include "estado/Idioma.h"
+#include "fixtures/db/Bloqueos.h"
 #include "fixtures/simulation/BaseSimulacion.h"
 #include "fixtures/tables/BaseTablas.h"
 #include "platform/db/Database.h"
@@ -22,7 +23,9 @@
 
 #include <QAbstractItemModelTester>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLocale>
 #include <QScrollBar>
@@ -68,6 +71,7 @@ class TstAnalisis : public QObject
     MenuFalso menu;
 
     QString nuevaCarpeta() { return dir.filePath(QStringLiteral("d%1").arg(++carpetas)); }
+    QString carpetaActual() const { return dir.filePath(QStringLiteral("d%1").arg(carpetas)); }
 
     // A municipio with these lists, loaded into the simulation view.
     F_Analisis *carga(const Votos &votos, const EscrutinioPrueba &e = {},
@@ -91,6 +95,8 @@ class TstAnalisis : public QObject
     {
         QVERIFY(dir.isValid());
         QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
+        // The locks below are held for good: no need to wait for them to end.
+        db::estableceEsperaBloqueo(100);
     }
     void cleanup()
     {
@@ -101,6 +107,7 @@ class TstAnalisis : public QObject
         TablaAmbitos.reset();
         base.reset();
         settings::estableceFichero(QString());
+        IdiomaSeleccionado = QStringLiteral("Castellano");
     }
 
     // A missing analysis database is created with its tables; the links
@@ -159,6 +166,86 @@ class TstAnalisis : public QObject
         QCOMPARE(F_Distancia::instancia()->Grid_votos->model()->rowCount(), 0);
         QCOMPARE(dialogos->llamadasDe(ui::LlamadaDialogo::Mensaje).size(), 1);
         QCOMPARE(pitidos(), 0);
+    }
+
+    // Another program holds the analysis database: the tab says it is
+    // locked, naming it, in the operator's language; the file is neither
+    // moved nor replaced.
+    void bloqueadaPorOtroPrograma_data()
+    {
+        QTest::addColumn<QString>("idioma");
+        QTest::addColumn<bool>("vacia");
+        QTest::addColumn<int>("clase");
+        QTest::addColumn<QString>("texto");
+        const QString castellano =
+            QStringLiteral("La simulación de concejales no está disponible: La base de "
+                           "datos \"%1\" está bloqueada por otro programa.");
+        const int modoExclusivo = int(fixtures::ClaseBloqueo::ModoExclusivo);
+        QTest::newRow("castellano") << "Castellano" << false << modoExclusivo << castellano;
+        QTest::newRow("catalán") << "Catal\u00e1n" << false << modoExclusivo
+                                 << "La simulació de regidors no està disponible: La base de dades \"%1\" "
+                                    "està bloquejada per un altre programa.";
+        // A file the other program is creating: still empty until it commits.
+        QTest::newRow("archivo vacío")
+            << "Castellano" << true << int(fixtures::ClaseBloqueo::Exclusivo) << castellano;
+    }
+    void bloqueadaPorOtroPrograma()
+    {
+        QFETCH(QString, idioma);
+        QFETCH(bool, vacia);
+        QFETCH(int, clase);
+        QFETCH(QString, texto);
+        const QString carpeta = nuevaCarpeta();
+        base = fixtures::preparaSimulacion(carpeta, {}, listas(kCuatroListas));
+        AbreBaseAnalisis();
+        BaseAnalisis.reset();
+        const QString analisis = carpeta + QStringLiteral("/analisis.mdb");
+        if (vacia)
+            QVERIFY(QFile(analisis).resize(0));
+        const QStringList archivos = QDir(carpeta).entryList(QDir::Files);
+        fixtures::Bloqueo bloqueo(analisis, fixtures::ClaseBloqueo(clase));
+        QVERIFY2(bloqueo.activo(), qPrintable(bloqueo.error()));
+        QCOMPARE(QFileInfo(analisis).size() == 0, vacia);
+
+        dialogos = &ui::instalaDialogosGuionados();
+        IdiomaSeleccionado = idioma;
+        AbreBaseAnalisis();
+        QVERIFY(!BaseAnalisis);
+        QVERIFY(BaseAnalisisApartada.isEmpty());
+        fixtures::eligeAmbito(fixtures::kMunicipioSimulacion, NivelMunicipio);
+        PreparaSimulacion();
+        const QList<ui::LlamadaDialogo> m = dialogos->llamadasDe(ui::LlamadaDialogo::Mensaje);
+        QCOMPARE(m.size(), 1);
+        QCOMPARE(m.first().texto, texto.arg(analisis));
+        bloqueo.suelta();
+        QCOMPARE(QDir(carpeta).entryList(QDir::Files), archivos);
+    }
+
+    // A lock taken while the tab is in use: the allocation that cannot be
+    // written says the file is locked; the grid keeps what it showed.
+    void repartoConLaBaseBloqueada()
+    {
+        F_Analisis *w = carga(kCuatroListas);
+        fixtures::Bloqueo bloqueo(carpetaActual() + QStringLiteral("/analisis.mdb"),
+                                  fixtures::ClaseBloqueo::Reservado);
+        QVERIFY2(bloqueo.activo(), qPrintable(bloqueo.error()));
+        w->esca_a_elegir->setText(QStringLiteral("25"));
+        w->Bt_Concejales->click();
+        const QList<ui::LlamadaDialogo> m = dialogos->llamadasDe(ui::LlamadaDialogo::Mensaje);
+        QCOMPARE(m.size(), 1);
+        QVERIFY2(m.first().texto.endsWith(
+                     QStringLiteral("\nLa base de datos \"%1/analisis.mdb\" está bloqueada por otro "
+                                    "programa.")
+                         .arg(carpetaActual())),
+                 qPrintable(m.first().texto));
+        QCOMPARE(columna(w->Data1.Recordset, QStringLiteral("CONCEJALES_S")),
+                 QStringList({"9", "5", "3", "0"}));
+        // Once the other program lets go, the same click works.
+        bloqueo.suelta();
+        w->Bt_Concejales->click();
+        QCOMPARE(dialogos->llamadasDe(ui::LlamadaDialogo::Mensaje).size(), 1);
+        QCOMPARE(columna(w->Data1.Recordset, QStringLiteral("CONCEJALES_S")),
+                 QStringList({"13", "8", "4", "0"}));
     }
 
     void cargaMunicipio()

@@ -102,23 +102,31 @@ class Conexion
         const QByteArray nombre = destino.toUtf8();
         abierta_ = sqlite3_open_v2(nombre.constData(), &c_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
                                    nullptr) == SQLITE_OK;
-        if (abierta_)
+        if (abierta_) {
             registraJet(c_);
+            // Waits for another program's commit as the program's own connections do.
+            sqlite3_busy_timeout(c_, esperaBloqueoMs());
+        }
     }
     ~Conexion() { sqlite3_close_v2(c_); }
     Conexion(const Conexion &) = delete;
     Conexion &operator=(const Conexion &) = delete;
     [[nodiscard]] bool abierta() const { return abierta_; }
     [[nodiscard]] sqlite3 *get() const { return c_; }
+    // Whether the last statement failed on a lock another program holds.
+    [[nodiscard]] bool bloqueada() const
+    {
+        const int codigo = sqlite3_errcode(c_) & 0xff;
+        return codigo == SQLITE_BUSY || codigo == SQLITE_LOCKED;
+    }
     // What kept the check from reading the file: damage, unless the file
     // is only held by another program or cannot be opened at all.
     [[nodiscard]] Error fallo(const QString &ruta) const
     {
         const QString detalle = QString::fromUtf8(sqlite3_errmsg(c_));
-        switch (sqlite3_errcode(c_) & 0xff) {
-        case SQLITE_BUSY:
-        case SQLITE_LOCKED:
+        if (bloqueada())
             return Error(Error::Motivo::Bloqueada, ruta, detalle);
+        switch (sqlite3_errcode(c_) & 0xff) {
         case SQLITE_CANTOPEN:
         case SQLITE_PERM:
         case SQLITE_NOMEM:
@@ -156,16 +164,21 @@ struct TablaEsperada {
     QStringList columnas;
 };
 
-QStringList columnasDe(sqlite3 *c, const QString &tabla)
+// The columns of a table (none when there is no such table); nothing when
+// the catalogue could not be read (see Conexion::fallo).
+std::optional<QStringList> columnasDe(sqlite3 *c, const QString &tabla)
 {
     QStringList columnas;
     Sentencia s(c, QStringLiteral("SELECT name FROM pragma_table_info(?)"));
     if (!s.get())
-        return columnas;
+        return std::nullopt;
     const QByteArray nombre = tabla.toUtf8();
     sqlite3_bind_text(s.get(), 1, nombre.constData(), int(nombre.size()), SQLITE_STATIC);
-    while (sqlite3_step(s.get()) == SQLITE_ROW)
+    int paso;
+    while ((paso = sqlite3_step(s.get())) == SQLITE_ROW)
         columnas << textoColumna(s.get(), 0);
+    if (paso != SQLITE_DONE)
+        return std::nullopt;
     return columnas;
 }
 
@@ -187,7 +200,7 @@ std::vector<TablaEsperada> tablasEsperadas(const QString &esquema)
             tablas.push_back({textoColumna(s.get(), 0), {}});
     }
     for (TablaEsperada &t : tablas)
-        t.columnas = columnasDe(c, t.nombre);
+        t.columnas = columnasDe(c, t.nombre).value_or(QStringList{});
     sqlite3_close_v2(c);
     return tablas;
 }
@@ -198,7 +211,11 @@ std::optional<Error> compruebaContenido(const QString &ruta, const Conexion &c, 
 {
     if (!contenido.esquema.isEmpty())
         for (const TablaEsperada &t : tablasEsperadas(contenido.esquema)) {
-            const QStringList hay = columnasDe(c.get(), t.nombre);
+            // A catalogue that cannot be read (held by another program) lacks nothing.
+            const std::optional<QStringList> leidas = columnasDe(c.get(), t.nombre);
+            if (!leidas)
+                return c.fallo(ruta);
+            const QStringList &hay = *leidas;
             if (hay.isEmpty())
                 return Error(Error::Motivo::FaltaTabla, ruta, QStringList{t.nombre});
             for (const QString &col : t.columnas)
@@ -207,6 +224,8 @@ std::optional<Error> compruebaContenido(const QString &ruta, const Conexion &c, 
         }
     for (const QString &tabla : contenido.noVacias) {
         Sentencia s(c.get(), QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(identificador(tabla)));
+        if (!s.get() && c.bloqueada())
+            return c.fallo(ruta);
         if (!s.get())
             return Error(Error::Motivo::FaltaTabla, ruta, QStringList{tabla},
                          QString::fromUtf8(sqlite3_errmsg(c.get())));

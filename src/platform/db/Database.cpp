@@ -162,6 +162,9 @@ void conecta(const Database &base, const QString &fallo)
     try {
         tablas = base.consulta(QStringLiteral("SELECT count(*) AS N FROM sqlite_master"));
     } catch (const Error &e) {
+        // A file another program holds is a database all the same.
+        if (e.motivo() == Error::Motivo::Bloqueada)
+            throw;
         throw Error(Error::Motivo::NoEsBase, base.ruta(), e.detalle());
     }
     // SQLite takes an empty file for an empty database: a file opened to be
@@ -318,6 +321,22 @@ std::optional<double> cuota(const QVariant &valor, std::optional<qint64> parte, 
     return reglaCuotaDe(numero(valor), parte, todo);
 }
 
+namespace
+{
+constexpr int kEsperaBloqueoMs = 2000;
+std::atomic<int> esperaBloqueo{kEsperaBloqueoMs};
+} // namespace
+
+int esperaBloqueoMs()
+{
+    return esperaBloqueo.load();
+}
+
+void estableceEsperaBloqueo(int ms)
+{
+    esperaBloqueo = ms > 0 ? ms : kEsperaBloqueoMs;
+}
+
 QString identificador(const QString &nombre)
 {
     QString n = nombre;
@@ -458,7 +477,8 @@ void Database::sueltaSentenciasAlSalir()
 }
 
 Database::Database(Llave, const QString &ruta, Modo modo, const QString &destino)
-    : ruta_(ruta), destino_(destino.isEmpty() ? ruta : destino), modo_(modo)
+    : ruta_(ruta), destino_(destino.isEmpty() ? ruta : destino), modo_(modo),
+      esperaBloqueoMs_(esperaBloqueoMs())
 {
     static std::atomic<int> siguiente{0};
     nombreConexion_ = QStringLiteral("vt_db_%1").arg(++siguiente);
@@ -477,8 +497,10 @@ Database::Database(Llave, const QString &ruta, Modo modo, const QString &destino
     abiertas().insert(this);
     c.setDatabaseName(destino_);
     // URIs let adjunta() attach other files read-only.
-    c.setConnectOptions(modo == Modo::SoloLectura ? QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI")
-                                                  : QStringLiteral("QSQLITE_OPEN_URI"));
+    c.setConnectOptions(
+        QStringLiteral("%1QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%2")
+            .arg(modo == Modo::SoloLectura ? QStringLiteral("QSQLITE_OPEN_READONLY;") : QString())
+            .arg(esperaBloqueoMs_));
 }
 
 Database::~Database()
@@ -562,9 +584,28 @@ void Database::compruebaContrasena(const QString &esquema, const QString &rutaAr
 Error Database::falloSql(sqlite3 *h, const QString &sql) const
 {
     Error error = errorSql(h, sql, ruta_);
-    if (error.motivo() != Error::Motivo::Danada || adjuntas_.empty())
+    if (adjuntas_.empty())
         return error;
     auto suya = [&error](const Adjunta &a) { return Error(error.motivo(), a.ruta, error.detalle()); };
+    if (error.motivo() == Error::Motivo::Bloqueada) {
+        // The engine does not say which file is held: an attached file that
+        // cannot be read now is (asked without waiting again), else this one.
+        sqlite3_busy_timeout(h, 0);
+        const auto espera = qScopeGuard([this, h] { sqlite3_busy_timeout(h, esperaBloqueoMs_); });
+        for (const Adjunta &a : adjuntas_) {
+            const QByteArray pragma =
+                QStringLiteral("PRAGMA %1.schema_version").arg(identificador(a.alias)).toUtf8();
+            sqlite3_stmt *s = nullptr;
+            const int r = sqlite3_prepare_v2(h, pragma.constData(), int(pragma.size()), &s, nullptr);
+            const int paso = r == SQLITE_OK && s ? sqlite3_step(s) : r;
+            sqlite3_finalize(s);
+            if ((paso & 0xff) == SQLITE_BUSY || (paso & 0xff) == SQLITE_LOCKED)
+                return suya(a);
+        }
+        return error;
+    }
+    if (error.motivo() != Error::Motivo::Danada)
+        return error;
     // The engine names the attached schema of a table or column it lost...
     const QString motivo = QString::fromUtf8(sqlite3_errmsg(h));
     for (const Adjunta &a : adjuntas_)
@@ -690,15 +731,21 @@ void Database::adjunta(const QString &ruta, const QString &alias, const QString 
         copia ? copia->uri(true)
               : QUrl::fromLocalFile(QFileInfo(ruta).absoluteFilePath()).toString(QUrl::FullyEncoded) +
                     QStringLiteral("?mode=ro&vfs=") + QString::fromUtf8(sqlite3_vfs_find(nullptr)->zName);
+    // Attaching reads the file's catalogue: a lock another program holds on
+    // it is that file's, not this one's.
     try {
         ejecuta(QStringLiteral("ATTACH DATABASE ? AS %1").arg(identificador(alias)), {uri});
     } catch (const Error &e) {
+        if (e.motivo() == Error::Motivo::Bloqueada)
+            throw Error(Error::Motivo::Bloqueada, ruta, e.detalle());
         throw Error(QStringLiteral("No se puede adjuntar la base de datos \"%1\".").arg(ruta), e.detalle());
     }
     try {
         try {
             (void)consulta(QStringLiteral("SELECT count(*) FROM %1.sqlite_master").arg(identificador(alias)));
-        } catch (const Error &) {
+        } catch (const Error &e) {
+            if (e.motivo() == Error::Motivo::Bloqueada)
+                throw Error(Error::Motivo::Bloqueada, ruta, e.detalle());
             throw Error(Error::Motivo::NoEsBase, ruta);
         }
         if (!copia)

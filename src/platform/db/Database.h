@@ -20,6 +20,14 @@ class BaseJet;
 
 enum class Modo { SoloLectura, LecturaEscritura };
 
+// How long a statement waits for a lock another program holds on its file
+// before it fails as Motivo::Bloqueada: 2 s, long enough for that program's
+// commit, short enough that the operator hears of a lock held for good
+// within seconds. Connections take the value they find when they open.
+[[nodiscard]] int esperaBloqueoMs();
+// Tests give it another time (in ms); 0 restores the usual one.
+void estableceEsperaBloqueo(int ms);
+
 class Database;
 
 // A table opened with one of its indexes, for keyed look-ups. seek() with
@@ -144,6 +152,7 @@ class Database : public std::enable_shared_from_this<Database>
     QString destino_;
     Modo modo_;
     QString nombreConexion_;
+    int esperaBloqueoMs_;                             // the connection's wait for a lock, fixed when it opens
     std::vector<std::shared_ptr<BaseJet>> copiasJet_; // kept alive while this connection reads them
     struct Adjunta {
         QString alias;

@@ -1,10 +1,15 @@
 #include "fixtures/db/BaseElecciones.h"
+#include "fixtures/db/Bloqueos.h"
 #include "fixtures/db/Danos.h"
+#include "platform/db/Comprobacion.h"
 #include "platform/db/Database.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <functional>
+#include <optional>
 
 using db::Database;
 using db::Modo;
@@ -21,6 +26,8 @@ class TestDatabase : public QObject
     void initTestCase()
     {
         QVERIFY(dir_.isValid());
+        // A held lock fails at once here; the program's own wait is for start-up to show.
+        db::estableceEsperaBloqueo(100);
         elecciones_ = ruta("Vortane2015.mdb");
         auto base = fixtures::creaBaseElecciones(elecciones_);
         fixtures::insertaFila(*base, "CANDIDATURAS", {{"CANDIDATURA", "0001"}, {"SIGLA", "AAA"}});
@@ -355,6 +362,96 @@ class TestDatabase : public QObject
         QVERIFY(archivo != "falta2.mdb" || !QFile::exists(ruta(archivo)));
         // Nothing stays attached after a refusal.
         QVERIFY(analisis->consulta("PRAGMA database_list").recordCount() <= 2);
+    }
+
+    // A file another program holds locked is told as such, naming that file,
+    // whichever way it is reached: opened, attached, read through an earlier
+    // attachment, written, or checked. A lock that only keeps writers out
+    // lets it be opened and read.
+    void bloqueos_data()
+    {
+        using fixtures::ClaseBloqueo;
+        QTest::addColumn<int>("clase");
+        QTest::addColumn<bool>("wal");
+        QTest::addColumn<bool>("impideLeer");
+        QTest::newRow("transacción exclusiva") << int(ClaseBloqueo::Exclusivo) << false << true;
+        QTest::newRow("bloqueo pendiente") << int(ClaseBloqueo::Pendiente) << false << true;
+        QTest::newRow("modo exclusivo") << int(ClaseBloqueo::ModoExclusivo) << false << true;
+        QTest::newRow("modo exclusivo, WAL") << int(ClaseBloqueo::ModoExclusivo) << true << true;
+        QTest::newRow("reservado") << int(ClaseBloqueo::Reservado) << false << false;
+        QTest::newRow("escritor, WAL") << int(ClaseBloqueo::Reservado) << true << false;
+    }
+    void bloqueos()
+    {
+        QFETCH(int, clase);
+        QFETCH(bool, wal);
+        QFETCH(bool, impideLeer);
+        const QString etiqueta = QString::fromUtf8(QTest::currentDataTag()).replace(u' ', u'-');
+        const QString archivo = ruta("bloqueada-" + etiqueta + ".mdb");
+        const QString esquema = QStringLiteral("CREATE TABLE T (A INTEGER);");
+        Database::crea(archivo)->ejecutaScript(esquema + "INSERT INTO T VALUES (1);" +
+                                               (wal ? "PRAGMA journal_mode = WAL;" : ""));
+        // Attached before the other program takes the file (in WAL mode a
+        // connection keeps the file shared while it is open, and no other
+        // program can then hold it to itself).
+        auto antes = Database::crea(ruta("antes-" + etiqueta + ".mdb"));
+        std::shared_ptr<Database> abierta;
+        if (!(wal && impideLeer)) {
+            antes->adjunta(archivo, "b");
+            abierta = Database::abre(archivo, Modo::SoloLectura);
+        }
+        auto otra = Database::crea(ruta("otra-" + etiqueta + ".mdb"));
+        fixtures::Bloqueo bloqueo(archivo, fixtures::ClaseBloqueo(clase));
+        QVERIFY2(bloqueo.activo(), qPrintable(bloqueo.error()));
+
+        auto esBloqueo = [&](const std::function<void()> &operacion, const char *que) {
+            try {
+                operacion();
+            } catch (const db::Error &e) {
+                QVERIFY2(e.motivo() == db::Error::Motivo::Bloqueada,
+                         qPrintable(que + (": " + e.descripcion())));
+                QCOMPARE(e.ruta(), archivo);
+                QVERIFY2(e.descripcion().contains(archivo), qPrintable(e.descripcion()));
+                return;
+            }
+            QFAIL(que);
+        };
+        const std::optional<db::Error> comprobacion =
+            db::Comprobacion::compruebaArchivo(archivo, db::Contenido{esquema, {"T"}});
+        if (impideLeer) {
+            esBloqueo([&] { Database::abre(archivo, Modo::SoloLectura); }, "open to read");
+            esBloqueo([&] { Database::abre(archivo, Modo::LecturaEscritura); }, "open to write");
+            esBloqueo([&] { otra->adjunta(archivo, "b"); }, "attach");
+            QCOMPARE(otra->consulta("PRAGMA database_list").recordCount(), 1);
+            if (!wal) {
+                esBloqueo([&] { (void)antes->consulta("SELECT count(*) FROM b.T"); },
+                          "read through the attachment");
+                // The check of what an open file holds finds it held, not lacking its tables.
+                esBloqueo(
+                    [&] {
+                        db::Comprobacion(*abierta, {}, false, db::Contenido{esquema, {"T"}}).espera();
+                    },
+                    "content check");
+            }
+            QVERIFY(comprobacion);
+            QCOMPARE(comprobacion->motivo(), db::Error::Motivo::Bloqueada);
+            QCOMPARE(comprobacion->ruta(), archivo);
+        } else {
+            QCOMPARE(
+                Database::abre(archivo, Modo::SoloLectura)->consulta("SELECT A FROM T").valor(0, 0).toInt(),
+                1);
+            QCOMPARE(antes->consulta("SELECT count(*) FROM b.T").valor(0, 0).toInt(), 1);
+            QCOMPARE(comprobacion, std::nullopt);
+            // The write is refused for the file written, not for the sound
+            // file the statement reads beside it.
+            auto base = Database::abre(archivo, Modo::LecturaEscritura);
+            base->adjunta(ruta("otra-" + etiqueta + ".mdb"), "c");
+            esBloqueo([&] { base->ejecuta("INSERT INTO T SELECT count(*) FROM c.sqlite_master"); }, "write");
+        }
+        bloqueo.suelta();
+        // Once the other program has let go, the file is as it was.
+        QCOMPARE(Database::abre(archivo, Modo::SoloLectura)->consulta("SELECT A FROM T").valor(0, 0).toInt(),
+                 1);
     }
 };
 
