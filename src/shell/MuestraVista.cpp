@@ -192,15 +192,18 @@ bool MuestraVistaAvisando()
     if (!fallo)
         return true;
     RegistraFallo(fallo);
-    if (cargada) {
-        // Shown with what could be read; the next display of the view loads it again.
-        std::array<QString, 3> *caches[4] = {&ClavesCargadasParticipacion, &ClavesCargadasEscrutinio,
-                                             &ClavesCargadasCandidatura, &ClavesCargadasAnalisis};
-        const std::int16_t subvistas[4] = {SubvistaParticipacion, SubvistaEscrutinio, SubvistaCandidatura,
-                                           SubvistaAnalisis};
-        if (FichaSeleccionada >= FichaParticipacion && FichaSeleccionada <= FichaAnalisis)
-            (*caches[FichaSeleccionada])[acota(subvistas[FichaSeleccionada])] = ClaveEnBlanco;
-    } else {
+    // Shown with what could be read, or not at all: either way the next
+    // display of the view loads it again. A loader may have noted its key
+    // before it failed (the simulation's does), so the key goes whatever
+    // the outcome: a failure that has passed, a lock released, say, then
+    // shows the figures instead of an empty window.
+    std::array<QString, 3> *caches[4] = {&ClavesCargadasParticipacion, &ClavesCargadasEscrutinio,
+                                         &ClavesCargadasCandidatura, &ClavesCargadasAnalisis};
+    const std::int16_t subvistas[4] = {SubvistaParticipacion, SubvistaEscrutinio, SubvistaCandidatura,
+                                       SubvistaAnalisis};
+    if (FichaSeleccionada >= FichaParticipacion && FichaSeleccionada <= FichaAnalisis)
+        (*caches[FichaSeleccionada])[acota(subvistas[FichaSeleccionada])] = ClaveEnBlanco;
+    if (!cargada) {
         // Whatever the failed loader filled must not pass for the view's figures.
         for (auto [ficha, subvista] : VistasTabla)
             ponVisible(ficha, subvista, false);

@@ -248,6 +248,33 @@ class PruebaDespachadorVistas : public QObject
         QCOMPARE(f.mensajes().size(), 1);
     }
 
+    // The simulation's loader notes its key as it starts; when it then fails
+    // (its database held by another program), the tab must load again once
+    // the cause has passed, not show the empty window it left.
+    void unaCargaQueFallaTrasAnotarSuClaveSeRepite()
+    {
+        MuestraVista();
+        bool falla = true;
+        General::servicios().PreparaSimulacion = [&] {
+            f.llamadas << QStringLiteral("PreparaSimulacion");
+            ClavesCargadasAnalisis[0] = CodigoAmbitoSeleccionado;
+            f.tablas[3]->setVisible(true);
+            if (falla)
+                throw std::runtime_error("database is locked");
+        };
+        menu()->clicFicha(FichaAnalisis);
+        QCOMPARE(f.mensajes().size(), 1);
+        QCOMPARE(ClavesCargadasAnalisis[0], ClaveEnBlanco);
+        QVERIFY(f.tablas[3]->isHidden());
+
+        falla = false;
+        menu()->clicFicha(FichaParticipacion);
+        menu()->clicFicha(FichaAnalisis);
+        QCOMPARE(f.llamadas, (QStringList{"CargaParticipacion", "PreparaSimulacion", "PreparaSimulacion"}));
+        QVERIFY(!f.tablas[3]->isHidden());
+        QCOMPARE(f.mensajes().size(), 1);
+    }
+
     void losClicsQueLleganDuranteUnaCargaSeDescartan()
     {
         MuestraVista();
