@@ -49,7 +49,8 @@ QString rutaBaseAnalisis()
 
 // Whether the analysis file at 'ruta' is damaged: not an SQLite file, or one
 // that fails its integrity check or lacks a working table. A file that cannot
-// be read or is held by another program is not: opening it says why.
+// be read or is held by another program is not: opening it says why; nor is
+// one that could not be checked for want of a sound schema in the program.
 bool analisisDanada(const QString &ruta)
 {
     if (!QFileInfo(ruta).isReadable())
@@ -62,7 +63,8 @@ bool analisisDanada(const QString &ruta)
         return false;
     std::fprintf(stderr, "%s [%s]\n", qPrintable(fallo->descripcion()), qPrintable(fallo->detalle()));
     using M = db::Error::Motivo;
-    return fallo->motivo() != M::Bloqueada && fallo->motivo() != M::NoLegible;
+    return fallo->motivo() != M::Bloqueada && fallo->motivo() != M::NoLegible &&
+           fallo->motivo() != M::Esquema;
 }
 
 // Moves the damaged analysis file aside, under a name no earlier copy has,
