@@ -40,6 +40,11 @@ QString textoCatalan(db::Error::Motivo motivo, const QString &ruta)
         return QStringLiteral("La base de dades \"%1\" està bloquejada per un altre programa.").arg(ruta);
     case M::Consulta:
         return QStringLiteral("No s'ha pogut accedir a la base de dades \"%1\".").arg(ruta);
+    case M::Esquema:
+        return QStringLiteral(
+                   "No es pot comprovar la base de dades \"%1\": la definició de les seves taules "
+                   "que porta el programa no és vàlida; la instal·lació del programa està malmesa.")
+            .arg(ruta);
     case M::Otro:
     default:
         break;
@@ -65,6 +70,10 @@ int numeroTexto(db::Error::Motivo motivo)
         return 11540;
     case M::LectorRespuesta:
         return 11550;
+    case M::LectorEstado:
+        return 11580;
+    case M::LectorSinEstado:
+        return 11590;
     default:
         return 0;
     }

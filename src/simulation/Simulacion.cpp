@@ -55,8 +55,9 @@ enum class EstadoAnalisis {
     Jet,        // the format the file was once delivered in, which the simulation does not write
 };
 
-// A file that cannot be read or is held by another program is neither
-// damaged nor replaced; a lock is thrown as found (Motivo::Bloqueada), so
+// A file that cannot be read, or could not be checked for want of a sound
+// schema in the program, is neither damaged nor replaced; one held by
+// another program is neither either: a lock is thrown as found (Motivo::Bloqueada), so
 // the operator is told the file is held, not that it is damaged.
 EstadoAnalisis examinaAnalisis(const QString &ruta)
 {
@@ -76,7 +77,7 @@ EstadoAnalisis examinaAnalisis(const QString &ruta)
         std::fprintf(stderr, "%s [%s]\n", qPrintable(fallo->descripcion()), qPrintable(fallo->detalle()));
     if (formato != db::Formato::SQLite)
         return EstadoAnalisis::Danada;
-    if (!fallo || fallo->motivo() == M::NoLegible)
+    if (!fallo || fallo->motivo() == M::NoLegible || fallo->motivo() == M::Esquema)
         return EstadoAnalisis::Utilizable;
     return EstadoAnalisis::Danada;
 }

@@ -65,6 +65,8 @@ class TstFallos : public QObject
         QTest::newRow("lector: señal") << 11530 << int(M::LectorSenal) << QStringList{"9"};
         QTest::newRow("lector: plazo") << 11540 << int(M::LectorPlazo) << QStringList{"60"};
         QTest::newRow("lector: respuesta") << 11550 << int(M::LectorRespuesta) << QStringList{};
+        QTest::newRow("lector: estado") << 11580 << int(M::LectorEstado) << QStringList{"127"};
+        QTest::newRow("lector: sin estado") << 11590 << int(M::LectorSinEstado) << QStringList{};
     }
     void mismasPalabrasAntesYDespues()
     {

@@ -270,6 +270,14 @@ class TstArranqueDanado : public QObject
         QTest::newRow("textos sin la columna de un idioma")
             << "sin-idioma" << false << "idiomas.mdb"
             << QStringList{"Falta la columna \"Catalán\" de la tabla \"Textos\""} << false;
+        // A unique key made again without UNIQUE lets a row in twice (the
+        // chooser would list the provincia twice): refused, naming the table.
+        QTest::newRow("provincia repetida en ámbitos")
+            << "ambitos-repetida" << false << "Vortane2015.mdb"
+            << QStringList{"está dañada", "filas repetidas en la tabla AMBITOS"} << false;
+        QTest::newRow("texto repetido")
+            << "textos-repetida" << false << "idiomas.mdb"
+            << QStringList{"está dañada", "filas repetidas en la tabla Textos"} << false;
         QTest::newRow("copia del programa sin lector")
             << "sin-lector" << true << "Vortane2015.mdb" << QStringList{"falta el lector"} << false;
     }
@@ -319,6 +327,17 @@ class TstArranqueDanado : public QObject
             altera(elecciones, claveMuestra(), "DELETE FROM AMBITOS");
         else if (caso == "textos-vacia")
             altera(carpeta + "idiomas.mdb", {}, "DELETE FROM Textos");
+        else if (caso == "ambitos-repetida")
+            altera(
+                elecciones, claveMuestra(),
+                "DROP INDEX AMBITOS_PrimaryKey; CREATE INDEX AMBITOS_PrimaryKey ON AMBITOS (AUTONOMIA, "
+                "PROVINCIA, COMARCA, MUNICIPIO, DISTRITO); INSERT INTO AMBITOS SELECT * FROM AMBITOS WHERE "
+                "AUTONOMIA = '09' AND PROVINCIA = '25' AND COMARCA = '00' AND MUNICIPIO = '000'");
+        else if (caso == "textos-repetida")
+            altera(carpeta + "idiomas.mdb", {},
+                   "DROP INDEX Textos_Primarykey; CREATE INDEX Textos_Primarykey ON Textos (FORMULARIO, "
+                   "NUMERO); "
+                   "INSERT INTO Textos SELECT * FROM Textos WHERE FORMULARIO = 'A' AND NUMERO = 48");
         else if (caso == "sin-idioma")
             altera(carpeta + "idiomas.mdb", {}, "ALTER TABLE Textos RENAME COLUMN \"Catalán\" TO Catalan");
         else if (caso == "sin-lector") {

@@ -28,6 +28,10 @@ enum class Formato { SQLite, Jet4, Otro };
 // The message for a password that does not open 'ruta', whatever its format.
 [[nodiscard]] QString contrasenaNoValida(const QString &ruta);
 
+// The message for a file that holds rows twice where a key of its table
+// allows one, whatever its format.
+[[nodiscard]] QString filasRepetidas(const QString &ruta, const QString &tabla);
+
 // The helper that reads Jet files is the one beside the program and may take
 // a minute; tests name another helper or give it another time (in ms). An
 // empty path and 0 restore the usual ones.

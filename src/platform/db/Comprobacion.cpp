@@ -6,6 +6,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <map>
 #include <sqlite3.h>
 
@@ -159,9 +160,27 @@ std::optional<Error> compruebaEstructura(const QString &ruta, const QString &des
     return std::nullopt;
 }
 
+// A key of a table that may hold each value once: its columns in order,
+// each compared by its collation.
+struct ClaveUnica {
+    QStringList columnas;
+    QStringList colaciones;
+    bool operator==(const ClaveUnica &otra) const
+    {
+        if (columnas.size() != otra.columnas.size())
+            return false;
+        for (qsizetype i = 0; i < columnas.size(); ++i)
+            if (columnas.at(i).compare(otra.columnas.at(i), Qt::CaseInsensitive) != 0 ||
+                colaciones.at(i).compare(otra.colaciones.at(i), Qt::CaseInsensitive) != 0)
+                return false;
+        return true;
+    }
+};
+
 struct TablaEsperada {
     QString nombre;
     QStringList columnas;
+    std::vector<ClaveUnica> clavesUnicas;
 };
 
 // The columns of a table (none when there is no such table); nothing when
@@ -182,35 +201,113 @@ std::optional<QStringList> columnasDe(sqlite3 *c, const QString &tabla)
     return columnas;
 }
 
-// The tables of a schema script with their columns, as SQLite itself reads
-// the script: the one definition, never a second list kept by hand.
-std::vector<TablaEsperada> tablasEsperadas(const QString &esquema)
+// The unique indexes of a table (UNIQUE indexes, PRIMARY KEY and UNIQUE
+// constraints alike), each by its key columns. A partial index or one on an
+// expression keys no plain set of columns, and is left out.
+std::vector<ClaveUnica> clavesUnicasDe(sqlite3 *c, const QString &tabla)
+{
+    std::vector<ClaveUnica> claves;
+    QStringList indices;
+    {
+        Sentencia s(c,
+                    QStringLiteral("SELECT name FROM pragma_index_list(?) WHERE \"unique\" AND NOT partial"));
+        if (!s.get())
+            return claves;
+        const QByteArray nombre = tabla.toUtf8();
+        sqlite3_bind_text(s.get(), 1, nombre.constData(), int(nombre.size()), SQLITE_STATIC);
+        while (sqlite3_step(s.get()) == SQLITE_ROW)
+            indices << textoColumna(s.get(), 0);
+    }
+    for (const QString &indice : indices) {
+        Sentencia s(c,
+                    QStringLiteral("SELECT name, coll FROM pragma_index_xinfo(?) WHERE key ORDER BY seqno"));
+        if (!s.get())
+            continue;
+        const QByteArray nombre = indice.toUtf8();
+        sqlite3_bind_text(s.get(), 1, nombre.constData(), int(nombre.size()), SQLITE_STATIC);
+        ClaveUnica clave;
+        bool deColumnas = true;
+        while (sqlite3_step(s.get()) == SQLITE_ROW) {
+            deColumnas = deColumnas && sqlite3_column_type(s.get(), 0) != SQLITE_NULL;
+            clave.columnas << textoColumna(s.get(), 0);
+            clave.colaciones << textoColumna(s.get(), 1);
+        }
+        if (deColumnas && !clave.columnas.isEmpty())
+            claves.push_back(std::move(clave));
+    }
+    return claves;
+}
+
+// The tables of a schema script with their columns and unique keys, as
+// SQLite itself reads the script: the one definition, never a second list
+// kept by hand. A script that does not run, or defines no table, would turn
+// the check off: that is the installation's fault, and throws so.
+std::vector<TablaEsperada> tablasEsperadas(const QString &ruta, const QString &esquema)
 {
     std::vector<TablaEsperada> tablas;
     sqlite3 *c = nullptr;
+    char *error = nullptr;
     if (sqlite3_open_v2(":memory:", &c, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
-        sqlite3_exec(c, esquema.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+        sqlite3_exec(c, esquema.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
+        const QString detalle = QString::fromUtf8(error ? error : c ? sqlite3_errmsg(c) : "sin memoria");
+        sqlite3_free(error);
         sqlite3_close_v2(c);
-        return tablas;
+        throw Error(Error::Motivo::Esquema, ruta, detalle);
     }
     {
         Sentencia s(c, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
                                       "'sqlite%' AND name <> '_ACCESO' ORDER BY rowid"));
         while (s.get() && sqlite3_step(s.get()) == SQLITE_ROW)
-            tablas.push_back({textoColumna(s.get(), 0), {}});
+            tablas.push_back({textoColumna(s.get(), 0), {}, {}});
     }
-    for (TablaEsperada &t : tablas)
+    for (TablaEsperada &t : tablas) {
         t.columnas = columnasDe(c, t.nombre).value_or(QStringList{});
+        t.clavesUnicas = clavesUnicasDe(c, t.nombre);
+    }
     sqlite3_close_v2(c);
+    if (tablas.empty())
+        throw Error(Error::Motivo::Esquema, ruta, QStringLiteral("the schema defines no table"));
     return tablas;
 }
 
-// Tables and columns missing, tables without rows: each read would fail or
-// come back empty, and the program would show blank figures.
+// Whether the table holds a value of 'clave' twice. A unique index of the
+// file on the same key answers without a look at the rows; only a file that
+// lacks one has its rows grouped. Nulls, as in a unique index, are no value.
+std::optional<bool> hayRepetidas(const Conexion &c, const QString &tabla, const ClaveUnica &clave,
+                                 const std::vector<ClaveUnica> &delArchivo)
+{
+    if (std::find(delArchivo.begin(), delArchivo.end(), clave) != delArchivo.end())
+        return false;
+    QStringList grupos, condiciones;
+    for (qsizetype i = 0; i < clave.columnas.size(); ++i) {
+        const QString columna = identificador(clave.columnas.at(i));
+        grupos << columna + QStringLiteral(" COLLATE ") + identificador(clave.colaciones.at(i));
+        condiciones << columna + QStringLiteral(" IS NOT NULL");
+    }
+    Sentencia s(c.get(),
+                QStringLiteral("SELECT 1 FROM %1 WHERE %2 GROUP BY %3 HAVING count(*) > 1 LIMIT 1")
+                    .arg(identificador(tabla), condiciones.join(QStringLiteral(" AND ")), grupos.join(u',')));
+    if (!s.get())
+        return std::nullopt;
+    const int paso = sqlite3_step(s.get());
+    if (paso != SQLITE_ROW && paso != SQLITE_DONE)
+        return std::nullopt;
+    return paso == SQLITE_ROW;
+}
+
+// Tables and columns missing, keys held twice, tables without rows: each
+// read would fail, come back empty, or find one row where the file has two,
+// and the program would show blank or doubled figures.
 std::optional<Error> compruebaContenido(const QString &ruta, const Conexion &c, const Contenido &contenido)
 {
-    if (!contenido.esquema.isEmpty())
-        for (const TablaEsperada &t : tablasEsperadas(contenido.esquema)) {
+    if (!contenido.esquema.isEmpty()) {
+        std::vector<TablaEsperada> tablas;
+        try {
+            tablas = tablasEsperadas(ruta, contenido.esquema);
+        } catch (const Error &e) {
+            return e;
+        }
+        for (const TablaEsperada &t : tablas) {
             // A catalogue that cannot be read (held by another program) lacks nothing.
             const std::optional<QStringList> leidas = columnasDe(c.get(), t.nombre);
             if (!leidas)
@@ -221,7 +318,19 @@ std::optional<Error> compruebaContenido(const QString &ruta, const Conexion &c, 
             for (const QString &col : t.columnas)
                 if (!hay.contains(col, Qt::CaseInsensitive))
                     return Error(Error::Motivo::FaltaColumna, ruta, QStringList{t.nombre, col});
+            if (t.clavesUnicas.empty())
+                continue;
+            const std::vector<ClaveUnica> delArchivo = clavesUnicasDe(c.get(), t.nombre);
+            for (const ClaveUnica &clave : t.clavesUnicas) {
+                const std::optional<bool> repetidas = hayRepetidas(c, t.nombre, clave, delArchivo);
+                if (!repetidas)
+                    return c.fallo(ruta);
+                if (*repetidas)
+                    return Error(filasRepetidas(ruta, t.nombre),
+                                 QStringLiteral("key (%1) held twice").arg(clave.columnas.join(u',')));
+            }
         }
+    }
     for (const QString &tabla : contenido.noVacias) {
         Sentencia s(c.get(), QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(identificador(tabla)));
         if (!s.get() && c.bloqueada())

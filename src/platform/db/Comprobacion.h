@@ -28,7 +28,10 @@ struct ColumnaCodigo {
 
 // What the program reads from a database: every table of a schema script
 // (the layer's "_ACCESO" aside, which a file without password lacks) with
-// every column the script gives it, and the tables that must hold rows.
+// every column the script gives it and no value of a unique key of the
+// script held twice, and the tables that must hold rows. A script that does
+// not run fails the check (Error::Motivo::Esquema); an empty one checks no
+// table.
 struct Contenido {
     QString esquema;
     QStringList noVacias;

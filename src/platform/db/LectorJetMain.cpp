@@ -14,7 +14,7 @@
 int main(int argc, char **argv)
 {
     if (argc < 2)
-        return 64;
+        return db::mdb::kSalidaUso;
     std::vector<db::mdb::TablaPedida> tablas;
     for (int i = 2; i < argc; ++i) {
         db::mdb::TablaPedida t;
@@ -41,6 +41,6 @@ int main(int argc, char **argv)
     // libmdb prints goes to standard error, so it never lands in the stream.
     const int flujo = ::dup(STDOUT_FILENO);
     if (flujo < 0 || ::dup2(STDERR_FILENO, STDOUT_FILENO) < 0)
-        return 71;
+        return db::mdb::kSalidaSinDescriptor;
     return db::mdb::vuelcaTablas(argv[1], tablas, flujo);
 }

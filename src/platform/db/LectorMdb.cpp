@@ -488,38 +488,32 @@ int vuelcaTablas(const char *ruta, const std::vector<TablaPedida> &tablas, int f
     Salida out(fd);
     struct stat datos {
     };
-    if (::stat(ruta, &datos) != 0) {
-        out.error(kDanada, "no se puede abrir");
-        out.termina();
-        return 3;
-    }
-    MdbHandle *mdb = mdb_open(ruta, MDB_NOFLAGS);
+    MdbHandle *mdb = ::stat(ruta, &datos) == 0 ? mdb_open(ruta, MDB_NOFLAGS) : nullptr;
     if (!mdb) {
         out.error(kDanada, "no se puede abrir");
-        out.termina();
-        return 3;
+        return out.termina() ? kSalidaRechazada : kSalidaSinFlujo;
     }
-    int estado = 0;
+    int estado = kSalidaBien;
     Catalogo catalogo;
     if (!catalogo.lee(mdb)) {
         out.error(kDanada, "catálogo ilegible");
-        estado = 3;
+        estado = kSalidaRechazada;
     } else {
         for (std::uint32_t i = 0; i < tablas.size(); ++i) {
             if (!vuelcaTabla(out, {mdb, std::size_t(datos.st_size)}, catalogo, tablas[i], i)) {
-                estado = 2;
+                estado = kSalidaTablaFallida;
                 break;
             }
         }
     }
-    if (estado == 0) {
+    if (estado == kSalidaBien) {
         Bloque fin;
         fin.byte(kFin);
         out.escribe(fin);
     }
     mdb_close(mdb);
     if (!out.termina())
-        return 4;
+        return kSalidaSinFlujo;
     return estado;
 }
 

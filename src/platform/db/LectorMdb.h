@@ -38,8 +38,20 @@ enum CodigoError : unsigned char {
     kTipoNoAdmitido = 4,
 };
 
+// The helper's exit statuses. libmdb never ends the process itself, so the
+// one status that says the file was refused is the helper's own
+// kSalidaRechazada: every other one (a failed start gives 126 or 127, an
+// unforeseen end anything) is the reader's failure and says nothing of the
+// file.
+constexpr int kSalidaBien = 0;           // the stream ended with 'F'
+constexpr int kSalidaTablaFallida = 2;   // after the error record of one table
+constexpr int kSalidaRechazada = 3;      // libmdb refused the file, after an error record
+constexpr int kSalidaSinFlujo = 4;       // the stream could not be written
+constexpr int kSalidaUso = 64;           // no file named
+constexpr int kSalidaSinDescriptor = 71; // the stream's own descriptor could not be made
+
 // Reads the tables of the Jet file 'ruta' and writes them to 'fd'. Returns
-// the helper's exit status: 0 when the stream ended with 'F'.
+// the helper's exit status (above).
 int vuelcaTablas(const char *ruta, const std::vector<TablaPedida> &tablas, int fd);
 
 // Text of a Jet 4 text or memo value: UTF-16LE, or the compressed form

@@ -64,6 +64,18 @@ QString Error::texto(Motivo motivo, const QString &ruta, const QStringList &dato
         return QStringLiteral("Ha fallado el lector de la base de datos \"%1\" (su respuesta no es válida); "
                               "no se sabe si el archivo está dañado.")
             .arg(ruta);
+    case Motivo::LectorEstado:
+        return QStringLiteral("Ha fallado el lector de la base de datos \"%1\" (terminó con el estado %2); "
+                              "no se sabe si el archivo está dañado.")
+            .arg(ruta, dato0);
+    case Motivo::LectorSinEstado:
+        return QStringLiteral("Ha fallado el lector de la base de datos \"%1\" (no se sabe cómo terminó); "
+                              "no se sabe si el archivo está dañado.")
+            .arg(ruta);
+    case Motivo::Esquema:
+        return QStringLiteral("No se puede comprobar la base de datos \"%1\": la definición de sus tablas "
+                              "que trae el programa no es válida; la instalación del programa está dañada.")
+            .arg(ruta);
     case Motivo::Otro:
         break;
     }

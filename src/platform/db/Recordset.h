@@ -36,10 +36,16 @@ class Error : public std::runtime_error
         TablaVacia,
         // The helper that reads Jet files failed, which says nothing of the
         // file: killed (datos(): the signal), stuck (datos(): its time in
-        // seconds), or its answer is not one.
+        // seconds), its answer is not one, it ended with a status other than
+        // the file's refusal (datos(): the status), or how it ended is lost.
         LectorSenal,
         LectorPlazo,
         LectorRespuesta,
+        LectorEstado,
+        LectorSinEstado,
+        // The program's own definition of the file's tables cannot be run:
+        // a fault of the installation, not of the file.
+        Esquema,
     };
 
     explicit Error(const QString &descripcion, const QString &detalle = {});

@@ -5,6 +5,7 @@
 #include "fixtures/db/Danos.h"
 #include "platform/db/ArchivoJet.h"
 #include "platform/db/Database.h"
+#include "platform/db/LectorMdb.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -12,6 +13,9 @@
 #include <QTest>
 
 #include <cstring>
+#include <optional>
+
+#include <signal.h>
 
 using db::Database;
 using db::Modo;
@@ -395,6 +399,87 @@ class TestArchivoJet : public QObject
                      qPrintable(e.descripcion()));
             QVERIFY2(!e.descripcion().contains(QStringLiteral("dañada")), qPrintable(e.descripcion()));
         }
+    }
+
+    // How the reader ended, when its stream says nothing: only the status
+    // it gives when libmdb refused the file blames the file. Any other is
+    // the reader's own failure (126 and 127 are a reader that could not
+    // start: not executable, a library missing), told with its status; so is
+    // a failing status after a whole stream.
+    void estadoDelLector_data()
+    {
+        QTest::addColumn<QString>("flujo");
+        QTest::addColumn<int>("estado");
+        QTest::addColumn<bool>("culpaAlArchivo");
+        for (int estado : {1, 2, 4, 64, 71, 126, 127, 255})
+            QTest::addRow("estado %d", estado) << "" << estado << false;
+        QTest::newRow("rechazo del archivo") << "" << db::mdb::kSalidaRechazada << true;
+        QTest::newRow("flujo entero, estado 1") << "F" << 1 << false;
+        QTest::newRow("flujo entero, rechazo") << "F" << db::mdb::kSalidaRechazada << false;
+    }
+    void estadoDelLector()
+    {
+        QFETCH(QString, flujo);
+        QFETCH(int, estado);
+        QFETCH(bool, culpaAlArchivo);
+        const QString etiqueta = QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-');
+        const QString lector = ruta(QStringLiteral("estado-%1.sh").arg(etiqueta));
+        escribe(lector, QStringLiteral("#!/bin/sh\nprintf '%1'\nexit %2\n").arg(flujo).arg(estado).toUtf8());
+        QVERIFY(QFile::setPermissions(lector, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        const QString archivo = ruta(QStringLiteral("estado-%1.mdb").arg(etiqueta));
+        QVERIFY(QFile::copy(muestra("idiomas.mdb"), archivo));
+        db::estableceLectorJet(lector, 5000);
+        const QString dano = QStringLiteral("\"%1\" está dañada y no se puede leer").arg(archivo);
+        const QString delLector =
+            QStringLiteral("Ha fallado el lector de la base de datos \"%1\" (terminó con el "
+                           "estado %2); no se sabe si el archivo está dañado.")
+                .arg(archivo)
+                .arg(estado);
+        try {
+            auto base = Database::abre(archivo, Modo::SoloLectura, {}, esquema("idiomas.sql"));
+            db::estableceLectorJet({});
+            QFAIL("the open must fail");
+        } catch (const db::Error &e) {
+            db::estableceLectorJet({});
+            if (culpaAlArchivo) {
+                QVERIFY2(e.descripcion().contains(dano), qPrintable(e.descripcion()));
+            } else {
+                QCOMPARE(e.descripcion(), delLector);
+                QCOMPARE(e.motivo(), db::Error::Motivo::LectorEstado);
+                QCOMPARE(e.datos(), QStringList{QString::number(estado)});
+            }
+        }
+    }
+
+    // A reader whose end is lost (here reaped by the system, as when the
+    // process ignores SIGCHLD) may have ended in any way: never read as a
+    // clean end, though its stream was whole.
+    void lectorSinEstado()
+    {
+        const QString lector = ruta(QStringLiteral("sin-estado.sh"));
+        escribe(lector, QByteArrayLiteral("#!/bin/sh\nprintf F\nexit 1\n"));
+        QVERIFY(QFile::setPermissions(lector, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        const QString archivo = ruta(QStringLiteral("sin-estado.mdb"));
+        QVERIFY(QFile::copy(muestra("idiomas.mdb"), archivo));
+        db::estableceLectorJet(lector, 5000);
+        struct sigaction previa {
+        }, ignora{};
+        ignora.sa_handler = SIG_IGN;
+        sigemptyset(&ignora.sa_mask);
+        QCOMPARE(::sigaction(SIGCHLD, &ignora, &previa), 0);
+        std::optional<db::Error> fallo;
+        try {
+            auto base = Database::abre(archivo, Modo::SoloLectura, {}, esquema("idiomas.sql"));
+        } catch (const db::Error &e) {
+            fallo = e;
+        }
+        ::sigaction(SIGCHLD, &previa, nullptr);
+        db::estableceLectorJet({});
+        QVERIFY2(fallo, "a reader whose end is lost must not read as a sound file");
+        QCOMPARE(fallo->motivo(), db::Error::Motivo::LectorSinEstado);
+        QVERIFY2(
+            fallo->descripcion().contains(QStringLiteral("\"%1\" (no se sabe cómo terminó)").arg(archivo)),
+            qPrintable(fallo->descripcion()));
     }
 
     // Rows the file must not hold twice are damage of the file, told as

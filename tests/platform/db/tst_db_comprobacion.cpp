@@ -122,6 +122,33 @@ class TestComprobacion : public QObject
             << QStringList{"Falta la columna \"CENSO_ACT\" de la tabla \"ESCRUTINIO\""};
         QTest::newRow("ámbitos vacía")
             << "DELETE FROM AMBITOS" << QStringList{"La tabla \"AMBITOS\"", "está vacía"};
+        // A unique key of the schema made again without UNIQUE, or unique on
+        // other columns, or a primary key lost with its table rebuilt: the
+        // rows themselves must then hold each key once. Nulls, as in a
+        // unique index, repeat nothing.
+        const QString ambitosSinUnica =
+            QStringLiteral("DROP INDEX AMBITOS_PrimaryKey; "
+                           "CREATE INDEX AMBITOS_PrimaryKey ON AMBITOS (AUTONOMIA, PROVINCIA, COMARCA, "
+                           "MUNICIPIO, DISTRITO);");
+        const QStringList ambitosRepetidos{
+            "está dañada y no se puede leer (filas repetidas en la tabla AMBITOS)"};
+        QTest::newRow("clave no única, sin repetidas") << ambitosSinUnica << QStringList{};
+        QTest::newRow("clave no única, fila repetida")
+            << ambitosSinUnica + "INSERT INTO AMBITOS SELECT * FROM AMBITOS" << ambitosRepetidos;
+        QTest::newRow("única en otras columnas, clave repetida")
+            << "DROP INDEX AMBITOS_PrimaryKey; CREATE UNIQUE INDEX AMBITOS_PrimaryKey ON AMBITOS (AUTONOMIA, "
+               "PROVINCIA, COMARCA, MUNICIPIO, DISTRITO, NOMBRE); INSERT INTO AMBITOS SELECT AUTONOMIA, "
+               "PROVINCIA, COMARCA, MUNICIPIO, DISTRITO, 'Otro nombre', TRAMO FROM AMBITOS"
+            << ambitosRepetidos;
+        const QString candidaturasSinClave =
+            QStringLiteral("CREATE TABLE C AS SELECT * FROM CANDIDATURAS; DROP TABLE CANDIDATURAS; "
+                           "ALTER TABLE C RENAME TO CANDIDATURAS; ");
+        QTest::newRow("clave primaria perdida, clave repetida")
+            << candidaturasSinClave + "INSERT INTO CANDIDATURAS (CANDIDATURA) VALUES ('0001'), ('0001')"
+            << QStringList{"filas repetidas en la tabla CANDIDATURAS"};
+        QTest::newRow("clave primaria perdida, nulos")
+            << candidaturasSinClave + "INSERT INTO CANDIDATURAS (CANDIDATURA) VALUES (NULL), (NULL), ('0001')"
+            << QStringList{};
     }
     void contenido()
     {
@@ -159,6 +186,41 @@ class TestComprobacion : public QObject
                      qPrintable(fallo->descripcion()));
             for (const QString &f : fragmentos)
                 QVERIFY2(fallo->descripcion().contains(f), qPrintable(fallo->descripcion()));
+        }
+    }
+
+    // The schema the program brings is the measure of every file: one that
+    // does not run, or defines nothing, fails the check as a fault of the
+    // installation, never lets the file through unchecked.
+    void esquemaRoto_data()
+    {
+        QTest::addColumn<QString>("guion");
+        QTest::newRow("sentencia rota")
+            << esquema("elecciones.sql").replace("CREATE TABLE AMBITOS", "CREATE AMBITOS");
+        QTest::newRow("ninguna tabla") << "-- nada";
+    }
+    void esquemaRoto()
+    {
+        QFETCH(QString, guion);
+        const QString ruta = dir_.filePath(QStringLiteral("esquema-roto.mdb"));
+        if (!QFile::exists(ruta))
+            (void)fixtures::creaBaseElecciones(ruta);
+        const db::Contenido contenido{guion, {QStringLiteral("AMBITOS")}};
+        auto base = Database::abre(ruta, Modo::SoloLectura, fixtures::contrasenaPruebas);
+        std::optional<db::Error> enHilo;
+        try {
+            db::Comprobacion(*base, kCodigos, false, contenido).espera();
+        } catch (const db::Error &e) {
+            enHilo = e;
+        }
+        for (const std::optional<db::Error> &fallo :
+             {enHilo, db::Comprobacion::compruebaArchivo(ruta, contenido)}) {
+            QVERIFY2(fallo, "a schema that cannot be read must fail the check");
+            QCOMPARE(fallo->motivo(), db::Error::Motivo::Esquema);
+            QVERIFY2(
+                fallo->descripcion().contains(QStringLiteral("\"%1\"").arg(ruta)) &&
+                    fallo->descripcion().contains(QStringLiteral("instalación del programa está dañada")),
+                qPrintable(fallo->descripcion()));
         }
     }
 
