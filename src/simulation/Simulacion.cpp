@@ -55,10 +55,10 @@ enum class EstadoAnalisis {
     Jet,        // the format the file was once delivered in, which the simulation does not write
 };
 
-// A file that cannot be read, or could not be checked for want of a sound
-// schema in the program, is neither damaged nor replaced; one held by
-// another program is neither either: a lock is thrown as found (Motivo::Bloqueada), so
-// the operator is told the file is held, not that it is damaged.
+// A file that cannot be read, that another program holds, or that could not
+// be checked for want of a sound schema in the program is neither damaged
+// nor replaced. A lock is thrown as found (Motivo::Bloqueada), so the
+// operator is told the file is held, not that it is damaged.
 EstadoAnalisis examinaAnalisis(const QString &ruta)
 {
     if (!QFileInfo(ruta).isReadable())
