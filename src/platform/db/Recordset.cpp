@@ -3,6 +3,19 @@
 namespace db
 {
 
+namespace
+{
+
+// The helper that reads a Jet file failed: that says nothing of the file.
+QString lectorFallido(const QString &ruta, const QString &porque)
+{
+    return QStringLiteral("Ha fallado el lector de la base de datos \"%1\" (%2); no se sabe si el archivo "
+                          "está dañado.")
+        .arg(ruta, porque);
+}
+
+} // namespace
+
 Error::Error(const QString &descripcion, const QString &detalle)
     : std::runtime_error(descripcion.toStdString()), descripcion_(descripcion), detalle_(detalle)
 {
@@ -53,25 +66,15 @@ QString Error::texto(Motivo motivo, const QString &ruta, const QStringList &dato
     case Motivo::TablaVacia:
         return QStringLiteral("La tabla \"%2\" de la base de datos \"%1\" está vacía.").arg(ruta, dato0);
     case Motivo::LectorSenal:
-        return QStringLiteral("Ha fallado el lector de la base de datos \"%1\" (terminó por la señal %2); "
-                              "no se sabe si el archivo está dañado.")
-            .arg(ruta, dato0);
+        return lectorFallido(ruta, QStringLiteral("terminó por la señal %1").arg(dato0));
     case Motivo::LectorPlazo:
-        return QStringLiteral("Ha fallado el lector de la base de datos \"%1\" (no terminó en %2 segundos); "
-                              "no se sabe si el archivo está dañado.")
-            .arg(ruta, dato0);
+        return lectorFallido(ruta, QStringLiteral("no terminó en %1 segundos").arg(dato0));
     case Motivo::LectorRespuesta:
-        return QStringLiteral("Ha fallado el lector de la base de datos \"%1\" (su respuesta no es válida); "
-                              "no se sabe si el archivo está dañado.")
-            .arg(ruta);
+        return lectorFallido(ruta, QStringLiteral("su respuesta no es válida"));
     case Motivo::LectorEstado:
-        return QStringLiteral("Ha fallado el lector de la base de datos \"%1\" (terminó con el estado %2); "
-                              "no se sabe si el archivo está dañado.")
-            .arg(ruta, dato0);
+        return lectorFallido(ruta, QStringLiteral("terminó con el estado %1").arg(dato0));
     case Motivo::LectorSinEstado:
-        return QStringLiteral("Ha fallado el lector de la base de datos \"%1\" (no se sabe cómo terminó); "
-                              "no se sabe si el archivo está dañado.")
-            .arg(ruta);
+        return lectorFallido(ruta, QStringLiteral("no se sabe cómo terminó"));
     case Motivo::Esquema:
         return QStringLiteral("No se puede comprobar la base de datos \"%1\": la definición de sus tablas "
                               "que trae el programa no es válida; la instalación del programa está dañada.")

@@ -91,6 +91,21 @@ class TestArchivoJet : public QObject
 
     QString ruta(const QString &nombre) const { return dir_.filePath(nombre); }
 
+    // A reader of the test's own, the shell script 'guion', named for the
+    // next opens (with 'plazoMs' as its time), and a copy of the language
+    // file for it to read: the copy's path.
+    QString conLector(const QString &nombre, const QByteArray &guion, int plazoMs = 5000)
+    {
+        const QString lector = ruta(nombre + QStringLiteral(".sh"));
+        escribe(lector, guion);
+        const QString archivo = ruta(nombre + QStringLiteral(".mdb"));
+        if (!QFile::setPermissions(lector, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner) ||
+            !QFile::copy(muestra("idiomas.mdb"), archivo))
+            qFatal("cannot set up the reader %s", qPrintable(lector));
+        db::estableceLectorJet(lector, plazoMs);
+        return archivo;
+    }
+
     // Expects the open of 'archivo' to fail with a message that names it and
     // contains 'fragmento'.
     void fallaAlAbrir(const QString &archivo, const QString &contrasena, const QString &fragmento,
@@ -380,13 +395,10 @@ class TestArchivoJet : public QObject
     {
         QFETCH(QString, guion);
         QFETCH(QString, fragmento);
-        const QString lector = ruta(QStringLiteral("lector-%1.sh").arg(QTest::currentDataTag()));
-        const QString registro = lector + QStringLiteral(".log");
-        escribe(lector, QStringLiteral("#!/bin/sh\necho >> '%1'\n%2\n").arg(registro, guion).toUtf8());
-        QVERIFY(QFile::setPermissions(lector, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-        const QString archivo = ruta(QStringLiteral("lector-%1.mdb").arg(QTest::currentDataTag()));
-        QVERIFY(QFile::copy(muestra("idiomas.mdb"), archivo));
-        db::estableceLectorJet(lector, 1000);
+        const QString nombre = QStringLiteral("lector-%1").arg(QTest::currentDataTag());
+        const QString registro = ruta(nombre + QStringLiteral(".log"));
+        const QString archivo = conLector(
+            nombre, QStringLiteral("#!/bin/sh\necho >> '%1'\n%2\n").arg(registro, guion).toUtf8(), 1000);
         for (int vez = 0; vez < 2; ++vez)
             fallaAlAbrir(archivo, {}, fragmento, esquema("idiomas.sql"));
         db::estableceLectorJet({});
@@ -423,12 +435,9 @@ class TestArchivoJet : public QObject
         QFETCH(int, estado);
         QFETCH(bool, culpaAlArchivo);
         const QString etiqueta = QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-');
-        const QString lector = ruta(QStringLiteral("estado-%1.sh").arg(etiqueta));
-        escribe(lector, QStringLiteral("#!/bin/sh\nprintf '%1'\nexit %2\n").arg(flujo).arg(estado).toUtf8());
-        QVERIFY(QFile::setPermissions(lector, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-        const QString archivo = ruta(QStringLiteral("estado-%1.mdb").arg(etiqueta));
-        QVERIFY(QFile::copy(muestra("idiomas.mdb"), archivo));
-        db::estableceLectorJet(lector, 5000);
+        const QString archivo =
+            conLector(QStringLiteral("estado-%1").arg(etiqueta),
+                      QStringLiteral("#!/bin/sh\nprintf '%1'\nexit %2\n").arg(flujo).arg(estado).toUtf8());
         const QString dano = QStringLiteral("\"%1\" está dañada y no se puede leer").arg(archivo);
         const QString delLector =
             QStringLiteral("Ha fallado el lector de la base de datos \"%1\" (terminó con el "
@@ -456,12 +465,8 @@ class TestArchivoJet : public QObject
     // clean end, though its stream was whole.
     void lectorSinEstado()
     {
-        const QString lector = ruta(QStringLiteral("sin-estado.sh"));
-        escribe(lector, QByteArrayLiteral("#!/bin/sh\nprintf F\nexit 1\n"));
-        QVERIFY(QFile::setPermissions(lector, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-        const QString archivo = ruta(QStringLiteral("sin-estado.mdb"));
-        QVERIFY(QFile::copy(muestra("idiomas.mdb"), archivo));
-        db::estableceLectorJet(lector, 5000);
+        const QString archivo =
+            conLector(QStringLiteral("sin-estado"), QByteArrayLiteral("#!/bin/sh\nprintf F\nexit 1\n"));
         struct sigaction previa {
         }, ignora{};
         ignora.sa_handler = SIG_IGN;
@@ -486,13 +491,10 @@ class TestArchivoJet : public QObject
     // such and naming it, not the engine's words about a constraint.
     void filasRepetidas()
     {
-        const QString lector = ruta(QStringLiteral("lector-repetidas.sh"));
         const QString fila = QStringLiteral("R\\3\\1\\0\\0\\0A\\1\\1\\0\\0\\0\\0\\0\\0\\0\\0\\0");
-        escribe(lector, QStringLiteral("#!/bin/sh\nprintf 'T\\0\\0\\0\\0%1%1F'\n").arg(fila).toUtf8());
-        QVERIFY(QFile::setPermissions(lector, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-        const QString archivo = ruta(QStringLiteral("repetidas.mdb"));
-        QVERIFY(QFile::copy(muestra("idiomas.mdb"), archivo));
-        db::estableceLectorJet(lector, 5000);
+        const QString archivo =
+            conLector(QStringLiteral("repetidas"),
+                      QStringLiteral("#!/bin/sh\nprintf 'T\\0\\0\\0\\0%1%1F'\n").arg(fila).toUtf8());
         try {
             auto base = Database::abre(archivo, Modo::SoloLectura, {}, esquema("idiomas.sql"));
             db::estableceLectorJet({});
