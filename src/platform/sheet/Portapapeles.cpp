@@ -5,9 +5,11 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLocale>
 #include <QMimeData>
 #include <QRegularExpression>
 
+#include <deque>
 #include <iostream>
 
 namespace hoja
@@ -27,7 +29,7 @@ QString sinSaltos(QString texto)
 // Shortest text that reads back as the same double, with "." as the point.
 QString numeroExacto(double v)
 {
-    return QString::number(v, 'g', 17);
+    return QString::number(v, 'g', QLocale::FloatingPointShortest);
 }
 
 // A number format in the spellings spreadsheets read from HTML.
@@ -148,26 +150,98 @@ bool cubiertaPorUnion(const Hoja &hoja, const Rango &rango, int fila, int column
 
 } // namespace
 
-QString textoTabulado(const Hoja &hoja, const Rango &rango)
+namespace
+{
+
+// The cells of a range as shown, row by row: each is formatted once for the
+// text and the HTML table alike.
+class Mostrados
+{
+  public:
+    Mostrados(const Hoja &hoja, const Rango &rango)
+        : rango_(rango), columnas_(rango.columna2 - rango.columna1 + 1)
+    {
+        textos_.reserve(qsizetype(rango.fila2 - rango.fila1 + 1) * columnas_);
+        for (int f = rango.fila1; f <= rango.fila2; ++f)
+            for (int c = rango.columna1; c <= rango.columna2; ++c)
+                textos_.append(hoja.textoMostrado(f, c));
+    }
+    [[nodiscard]] const QString &texto(int fila, int columna) const
+    {
+        return textos_.at(qsizetype(fila - rango_.fila1) * columnas_ + (columna - rango_.columna1));
+    }
+    [[nodiscard]] qsizetype caracteres() const
+    {
+        qsizetype n = 0;
+        for (const QString &t : textos_)
+            n += t.size();
+        return n;
+    }
+
+  private:
+    Rango rango_;
+    int columnas_;
+    QStringList textos_;
+};
+
+// What a cell's style puts in its <td>: the same for every cell of one
+// style, and a range has few styles, so each is worked out once.
+class AtributosHtml
+{
+  public:
+    const QString &de(const Celda &celda)
+    {
+        const bool esTexto = celda.esTexto();
+        const bool esNumero = celda.esNumero();
+        for (const Entrada &e : hechas_)
+            if (e.esTexto == esTexto && e.esNumero == esNumero && e.estilo == celda.estilo)
+                return e.atributos;
+        QString a;
+        if (esNumero && !celda.estilo.formato.isEmpty())
+            a += QStringLiteral(" sdnum=\"%1\"").arg(formatoHtml(celda.estilo.formato).sdnum.toHtmlEscaped());
+        else if (esTexto)
+            a += QStringLiteral(" sdnum=\"1033;0;@\"");
+        a += QStringLiteral(" style=\"%1\"").arg(estiloCss(celda.estilo, esTexto));
+        hechas_.push_back({celda.estilo, esTexto, esNumero, a});
+        return hechas_.back().atributos;
+    }
+
+  private:
+    struct Entrada {
+        Estilo estilo;
+        bool esTexto;
+        bool esNumero;
+        QString atributos;
+    };
+    std::deque<Entrada> hechas_; // its elements stay where they are
+};
+
+QString textoTabulado(const Mostrados &mostrados, const Rango &rango)
 {
     QString texto;
+    texto.reserve(mostrados.caracteres() +
+                  qsizetype(rango.fila2 - rango.fila1 + 1) * (rango.columna2 - rango.columna1 + 1));
     for (int f = rango.fila1; f <= rango.fila2; ++f) {
         for (int c = rango.columna1; c <= rango.columna2; ++c) {
             if (c > rango.columna1)
                 texto += u'\t';
-            texto += sinSaltos(hoja.textoMostrado(f, c));
+            texto += sinSaltos(mostrados.texto(f, c));
         }
         texto += u'\n';
     }
     return texto;
 }
 
-QString tablaHtml(const Hoja &hoja, const Rango &rango)
+QString tablaHtml(const Hoja &hoja, const Mostrados &mostrados, const Rango &rango)
 {
     QString html =
         QStringLiteral("<html xmlns:x=\"urn:schemas-microsoft-com:office:excel\">\n"
                        "<head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">"
                        "</head>\n<body>\n<table border=\"0\" cellspacing=\"0\">\n");
+    // About what a cell's tags and attributes take, beside its text.
+    html.reserve(mostrados.caracteres() +
+                 qsizetype(rango.fila2 - rango.fila1 + 1) * (rango.columna2 - rango.columna1 + 1) * 200);
+    AtributosHtml atributos;
     for (int c = rango.columna1; c <= rango.columna2; ++c)
         html += QStringLiteral("<col width=\"%1\">").arg(qRound(hoja.ancho(c) * 7 + 5));
     html += u'\n';
@@ -185,27 +259,35 @@ QString tablaHtml(const Hoja &hoja, const Rango &rango)
                 if (filas > 1)
                     html += QStringLiteral(" rowspan=\"%1\"").arg(filas);
             }
-            const Celda *celda = hoja.celda(f, c);
-            if (celda) {
+            if (const Celda *celda = hoja.celda(f, c)) {
                 if (celda->esNumero()) {
                     // The value itself, for LibreOffice (sdval/sdnum) and
                     // Excel (x:num); the shown text is a fallback.
                     const QString valor = numeroExacto(celda->valor.toDouble());
                     html += QStringLiteral(" x:num=\"%1\" sdval=\"%1\"").arg(valor);
-                    if (!celda->estilo.formato.isEmpty())
-                        html += QStringLiteral(" sdnum=\"%1\"")
-                                    .arg(formatoHtml(celda->estilo.formato).sdnum.toHtmlEscaped());
-                } else if (celda->esTexto()) {
-                    html += QStringLiteral(" sdnum=\"1033;0;@\"");
                 }
-                html += QStringLiteral(" style=\"%1\"").arg(estiloCss(celda->estilo, celda->esTexto()));
+                html += atributos.de(*celda);
             }
-            html += u'>' + hoja.textoMostrado(f, c).toHtmlEscaped() + QStringLiteral("</td>");
+            html += u'>';
+            html += mostrados.texto(f, c).toHtmlEscaped();
+            html += QStringLiteral("</td>");
         }
         html += QStringLiteral("</tr>\n");
     }
     html += QStringLiteral("</table>\n</body>\n</html>\n");
     return html;
+}
+
+} // namespace
+
+QString textoTabulado(const Hoja &hoja, const Rango &rango)
+{
+    return textoTabulado(Mostrados(hoja, rango), rango);
+}
+
+QString tablaHtml(const Hoja &hoja, const Rango &rango)
+{
+    return tablaHtml(hoja, Mostrados(hoja, rango), rango);
 }
 
 Hoja hojaDelRango(const Hoja &hoja, const Rango &rango)
@@ -237,8 +319,9 @@ Hoja hojaDelRango(const Hoja &hoja, const Rango &rango)
 QMimeData *datosRango(const Hoja &hoja, const Rango &rango)
 {
     auto *datos = new QMimeData;
-    datos->setText(textoTabulado(hoja, rango));
-    datos->setHtml(tablaHtml(hoja, rango));
+    const Mostrados mostrados(hoja, rango);
+    datos->setText(textoTabulado(mostrados, rango));
+    datos->setHtml(tablaHtml(hoja, mostrados, rango));
     // The range as a workbook of its own, from A1.
     QBuffer libro;
     libro.open(QIODevice::WriteOnly);
