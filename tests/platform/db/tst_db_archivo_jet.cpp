@@ -106,6 +106,21 @@ class TestArchivoJet : public QObject
         return archivo;
     }
 
+    // The failure of opening the language file 'archivo' through the reader
+    // conLector() named, which is then set back to the usual one; nothing
+    // when the open succeeded.
+    static std::optional<db::Error> fallaConLector(const QString &archivo)
+    {
+        std::optional<db::Error> fallo;
+        try {
+            auto base = Database::abre(archivo, Modo::SoloLectura, {}, esquema("idiomas.sql"));
+        } catch (const db::Error &e) {
+            fallo = e;
+        }
+        db::estableceLectorJet({});
+        return fallo;
+    }
+
     // Expects the open of 'archivo' to fail with a message that names it and
     // contains 'fragmento'.
     void fallaAlAbrir(const QString &archivo, const QString &contrasena, const QString &fragmento,
@@ -444,19 +459,14 @@ class TestArchivoJet : public QObject
                            "estado %2); no se sabe si el archivo está dañado.")
                 .arg(archivo)
                 .arg(estado);
-        try {
-            auto base = Database::abre(archivo, Modo::SoloLectura, {}, esquema("idiomas.sql"));
-            db::estableceLectorJet({});
-            QFAIL("the open must fail");
-        } catch (const db::Error &e) {
-            db::estableceLectorJet({});
-            if (culpaAlArchivo) {
-                QVERIFY2(e.descripcion().contains(dano), qPrintable(e.descripcion()));
-            } else {
-                QCOMPARE(e.descripcion(), delLector);
-                QCOMPARE(e.motivo(), db::Error::Motivo::LectorEstado);
-                QCOMPARE(e.datos(), QStringList{QString::number(estado)});
-            }
+        const std::optional<db::Error> e = fallaConLector(archivo);
+        QVERIFY2(e, "the open must fail");
+        if (culpaAlArchivo) {
+            QVERIFY2(e->descripcion().contains(dano), qPrintable(e->descripcion()));
+        } else {
+            QCOMPARE(e->descripcion(), delLector);
+            QCOMPARE(e->motivo(), db::Error::Motivo::LectorEstado);
+            QCOMPARE(e->datos(), QStringList{QString::number(estado)});
         }
     }
 
@@ -472,14 +482,8 @@ class TestArchivoJet : public QObject
         ignora.sa_handler = SIG_IGN;
         sigemptyset(&ignora.sa_mask);
         QCOMPARE(::sigaction(SIGCHLD, &ignora, &previa), 0);
-        std::optional<db::Error> fallo;
-        try {
-            auto base = Database::abre(archivo, Modo::SoloLectura, {}, esquema("idiomas.sql"));
-        } catch (const db::Error &e) {
-            fallo = e;
-        }
+        const std::optional<db::Error> fallo = fallaConLector(archivo);
         ::sigaction(SIGCHLD, &previa, nullptr);
-        db::estableceLectorJet({});
         QVERIFY2(fallo, "a reader whose end is lost must not read as a sound file");
         QCOMPARE(fallo->motivo(), db::Error::Motivo::LectorSinEstado);
         QVERIFY2(
@@ -495,18 +499,13 @@ class TestArchivoJet : public QObject
         const QString archivo =
             conLector(QStringLiteral("repetidas"),
                       QStringLiteral("#!/bin/sh\nprintf 'T\\0\\0\\0\\0%1%1F'\n").arg(fila).toUtf8());
-        try {
-            auto base = Database::abre(archivo, Modo::SoloLectura, {}, esquema("idiomas.sql"));
-            db::estableceLectorJet({});
-            QFAIL("the open must fail");
-        } catch (const db::Error &e) {
-            db::estableceLectorJet({});
-            QVERIFY2(e.descripcion().contains(QStringLiteral("\"%1\" está dañada").arg(archivo)),
-                     qPrintable(e.descripcion()));
-            QVERIFY2(e.descripcion().contains(QStringLiteral("filas repetidas en la tabla Textos")),
-                     qPrintable(e.descripcion()));
-            QVERIFY(!e.descripcion().contains(QStringLiteral("UNIQUE")));
-        }
+        const std::optional<db::Error> e = fallaConLector(archivo);
+        QVERIFY2(e, "the open must fail");
+        QVERIFY2(e->descripcion().contains(QStringLiteral("\"%1\" está dañada").arg(archivo)),
+                 qPrintable(e->descripcion()));
+        QVERIFY2(e->descripcion().contains(QStringLiteral("filas repetidas en la tabla Textos")),
+                 qPrintable(e->descripcion()));
+        QVERIFY(!e->descripcion().contains(QStringLiteral("UNIQUE")));
     }
 
     // The reader is the one beside the program: a missing one is named there.
