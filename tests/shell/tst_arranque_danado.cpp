@@ -500,8 +500,11 @@ class TstArranqueDanado : public QObject
                 .replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("-"));
         const QString carpeta = datos(nombre, false);
         const QString bloqueada = carpeta + archivo;
-        if (wal)
-            altera(bloqueada, {}, "PRAGMA journal_mode = WAL");
+        // The journal mode the row names, whatever the copied file had: the
+        // sample's analysis file is in WAL mode once the program has run on
+        // it, where an exclusive transaction no longer keeps readers out.
+        altera(bloqueada, archivo == QLatin1String("Vortane2015.mdb") ? claveMuestra() : QString(),
+               wal ? "PRAGMA journal_mode = WAL" : "PRAGMA journal_mode = DELETE");
         // The files of the folder and their bytes; the logs a connection
         // keeps beside an open file aside, and the analysis database, which
         // the program rewrites when it can open it, by name only.
