@@ -8,6 +8,7 @@
 
 #include <QSet>
 
+#include <cerrno>
 #include <cstdio>
 #include <utility>
 
@@ -74,6 +75,8 @@ int numeroTexto(db::Error::Motivo motivo)
         return 11580;
     case M::LectorSinEstado:
         return 11590;
+    case M::LectorNoArranca:
+        return 11600;
     default:
         return 0;
     }
@@ -97,6 +100,24 @@ QString rellena(const QString &plantilla, const QStringList &valores)
     return t;
 }
 
+// Why the system would not start the Jet reader, in the operator's words
+// (text number by error number); "" for a cause they do not word.
+QString razonArranqueCargada(int codigo)
+{
+    switch (codigo) {
+    case ENOENT:
+        return Idioma::Texto(11610);
+    case ENOEXEC:
+        return Idioma::Texto(11620);
+    case EACCES:
+        return Idioma::Texto(11630);
+    case EISDIR:
+        return Idioma::Texto(11640);
+    default:
+        return {};
+    }
+}
+
 // Those texts with their values; "" while the texts are not loaded (a
 // failure of start-up), where the platform's Spanish wording stands.
 QString textoCargado(const db::Error &e)
@@ -105,7 +126,14 @@ QString textoCargado(const db::Error &e)
     const QString plantilla = n ? Idioma::Texto(n) : QString();
     if (plantilla.isEmpty())
         return {};
-    return rellena(plantilla, QStringList{e.ruta()} + e.datos());
+    QStringList valores = e.datos();
+    if (e.motivo() == db::Error::Motivo::LectorNoArranca) {
+        // The reader's path, then the reason for its error number.
+        const int codigo = valores.value(1).toInt();
+        const QString razon = razonArranqueCargada(codigo);
+        valores = QStringList{valores.value(0), razon.isEmpty() ? db::Error::razonArranque(codigo) : razon};
+    }
+    return rellena(plantilla, QStringList{e.ruta()} + valores);
 }
 
 // Text number of each cause of a failed save.
@@ -241,6 +269,11 @@ void AnotaFalloOmitido(const std::exception_ptr &fallo)
 std::exception_ptr TomaFalloOmitido()
 {
     return std::exchange(omitido, nullptr);
+}
+
+bool HayFalloOmitido()
+{
+    return static_cast<bool>(omitido);
 }
 
 } // namespace General

@@ -40,7 +40,8 @@ const int kNumerosA[] = {
 
 // The database failures worded by the language database (see Fallos), and
 // the notices of an analysis database replaced (damaged, or in the Jet format).
-const int kNumerosBases[] = {11500, 11510, 11520, 11530, 11540, 11550, 11560, 11570, 11580, 11590};
+const int kNumerosBases[] = {11500, 11510, 11520, 11530, 11540, 11550, 11560, 11570,
+                             11580, 11590, 11600, 11610, 11620, 11630, 11640};
 
 // The messages of a file that could not be saved: the first line, then one
 // text per cause.

@@ -196,8 +196,13 @@ void frmSeleccion::alCargar()
             "SELECT %1 FROM AMBITOS WHERE DISTRITO <> '00' ORDER BY NOMBRE COLLATE ESPANOL, MUNICIPIO, "
             "DISTRITO")
             .arg(QLatin1String(kCamposAmbito)));
-    for (ListaDatos *l : {TListaAutonomias, TListaProvincias, TListaMunicipios, TListaDistritos})
+    // A list that cannot be read ends the opening (Cargar says why): the
+    // next ones would only meet the same failure, a lock each after its own wait.
+    for (ListaDatos *l : {TListaAutonomias, TListaProvincias, TListaMunicipios, TListaDistritos}) {
         paso([l] { l->refresca(); });
+        if (HayFalloOmitido())
+            break;
+    }
 
     int ancho = 6060;
     if (FichaSeleccionada != FichaCandidaturas) {

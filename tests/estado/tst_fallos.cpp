@@ -10,6 +10,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
+#include <cstring>
+
 using db::Error;
 using M = db::Error::Motivo;
 
@@ -93,6 +96,46 @@ class TstFallos : public QObject
                  qPrintable(catalan));
         for (const QString &d : datos)
             QVERIFY2(catalan.contains(d), qPrintable(catalan));
+    }
+
+    // A Jet reader the system would not start: the reader and its reason,
+    // the usual reasons in the operator's language, any other in the
+    // system's words, the same in both.
+    void lectorQueNoArranca_data()
+    {
+        QTest::addColumn<int>("codigo");
+        QTest::addColumn<int>("numeroRazon"); // 0: the system's words
+        QTest::newRow("intérprete inexistente") << ENOENT << 11610;
+        QTest::newRow("formato ajeno") << ENOEXEC << 11620;
+        QTest::newRow("sin permiso") << EACCES << 11630;
+        QTest::newRow("carpeta") << EISDIR << 11640;
+        QTest::newRow("otra razón") << ETXTBSY << 0;
+    }
+    void lectorQueNoArranca()
+    {
+        QFETCH(int, codigo);
+        QFETCH(int, numeroRazon);
+        const QString archivo = QStringLiteral("/datos/idiomas.mdb"),
+                      lector = QStringLiteral("/prog/lector-jet");
+        const Error e(M::LectorNoArranca, archivo, QStringList{lector, QString::number(codigo)});
+        const QHash<int, QStringList> fuente = textosFuente();
+        const QString sistema = QString::fromLocal8Bit(std::strerror(codigo));
+        auto esperado = [&](int idioma) {
+            return QString(fuente.value(11600).value(idioma))
+                .replace(QStringLiteral("%1"), archivo)
+                .replace(QStringLiteral("%2"), lector)
+                .replace(QStringLiteral("%3"),
+                         numeroRazon ? fuente.value(numeroRazon).value(idioma) : sistema);
+        };
+        QCOMPARE(General::TextoFallo(comoFallo(e)), e.descripcion());
+        QCOMPARE(e.descripcion(), esperado(0));
+        for (int idioma : {0, 1}) {
+            Idioma::IdiomaSeleccionado =
+                idioma ? QStringLiteral("Catal\u00e1n") : QStringLiteral("Castellano");
+            for (int n : {11600, 11610, 11620, 11630, 11640})
+                Idioma::FijaTexto(n, fuente.value(n).value(idioma));
+            QCOMPARE(General::TextoFallo(comoFallo(e)), esperado(idioma));
+        }
     }
 
     // A field a query did not bring (the file lacks its column) names the

@@ -6,6 +6,7 @@
 #include "estado/General.h"
 #include "estado/Idioma.h"
 #include "fixtures/db/BaseElecciones.h"
+#include "fixtures/db/Bloqueos.h"
 #include "fixtures/tables/BaseTablas.h"
 #include "platform/db/Database.h"
 #include "platform/ui/DialogosGuionados.h"
@@ -15,8 +16,12 @@
 #include "shell/frmSeleccion.h"
 
 #include <QBuffer>
+#include <QScopeGuard>
+#include <QSqlDriver>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sqlite3.h>
 
 using namespace General;
 
@@ -34,6 +39,14 @@ QStringList nombres(const ListaDatos *l)
 int filaDe(const ListaDatos *l, const QString &nombre)
 {
     return nombres(l).indexOf(nombre);
+}
+
+sqlite3 *manejador(const db::Database &base)
+{
+    const QVariant v = base.conexion().driver()->handle();
+    return v.isValid() && qstrcmp(v.typeName(), "sqlite3*") == 0
+               ? *static_cast<sqlite3 *const *>(v.constData())
+               : nullptr;
 }
 
 } // namespace
@@ -307,6 +320,50 @@ class PruebaSeleccion : public QObject
         QCOMPARE(f.mensajes(), QStringList{"No escrutado"});
         QCOMPARE(w->TLista->rowCount(), 0);
         QCOMPARE(w->CandidaturaMarcada, QStringLiteral("0001"));
+    }
+
+    // Another program holds the election file locked: the chooser does not
+    // open and says so once, naming the file, after one wait for the lock
+    // (the first list), not one for each of its lists.
+    void archivoBloqueado()
+    {
+        sqlite3 *h = manejador(*BaseElecciones);
+        QVERIFY(h);
+        // Each wait for a lock counted, and given up at once.
+        int esperas = 0;
+        sqlite3_busy_handler(
+            h,
+            [](void *n, int veces) {
+                if (veces == 0)
+                    ++*static_cast<int *>(n);
+                return 0;
+            },
+            &esperas);
+        const auto restaura = qScopeGuard([h] { sqlite3_busy_timeout(h, db::esperaBloqueoMs()); });
+        int abierto = 0;
+        frmSeleccion::ejecutaModal = [&abierto](frmSeleccion *) { ++abierto; };
+        const QString archivo = dir.filePath(QStringLiteral("e.mdb"));
+        {
+            fixtures::Bloqueo bloqueo(archivo, fixtures::ClaseBloqueo::Exclusivo);
+            QVERIFY2(bloqueo.activo(), qPrintable(bloqueo.error()));
+            frmSeleccion::Cargar();
+        }
+        QCOMPARE(esperas, 1);
+        QCOMPARE(abierto, 0);
+        QVERIFY(!frmSeleccion::instancia());
+        QCOMPARE(f.mensajes().size(), 1);
+        QVERIFY2(
+            f.mensajes().first().contains(
+                QStringLiteral("La base de datos \"%1\" está bloqueada por otro programa.").arg(archivo)),
+            qPrintable(f.mensajes().first()));
+        // The lock gone, the chooser opens with its lists.
+        frmSeleccion::ejecutaModal = [&abierto](frmSeleccion *w) {
+            ++abierto;
+            QCOMPARE(nombres(w->TListaProvincias), (QStringList{"Barcelona", "Girona"}));
+        };
+        frmSeleccion::Cargar();
+        QCOMPARE(abierto, 1);
+        QCOMPARE(f.mensajes().size(), 1);
     }
 
     void botonDeAmbito_data()

@@ -1,5 +1,8 @@
 #include "platform/db/Recordset.h"
 
+#include <cerrno>
+#include <cstring>
+
 namespace db
 {
 
@@ -75,6 +78,10 @@ QString Error::texto(Motivo motivo, const QString &ruta, const QStringList &dato
         return lectorFallido(ruta, QStringLiteral("terminó con el estado %1").arg(dato0));
     case Motivo::LectorSinEstado:
         return lectorFallido(ruta, QStringLiteral("no se sabe cómo terminó"));
+    case Motivo::LectorNoArranca:
+        return QStringLiteral("No se puede iniciar el lector \"%2\" de la base de datos \"%1\" (%3); no se "
+                              "sabe si el archivo está dañado.")
+            .arg(ruta, dato0, razonArranque(dato1.toInt()));
     case Motivo::Esquema:
         return QStringLiteral("No se puede comprobar la base de datos \"%1\": la definición de sus tablas "
                               "que trae el programa no es válida; la instalación del programa está dañada.")
@@ -83,6 +90,22 @@ QString Error::texto(Motivo motivo, const QString &ruta, const QStringList &dato
         break;
     }
     return ruta;
+}
+
+QString Error::razonArranque(int codigo)
+{
+    switch (codigo) {
+    case ENOENT: // the file is there: what it asks to be run by is not
+        return QStringLiteral("no existe el intérprete que pide");
+    case ENOEXEC:
+        return QStringLiteral("no es un programa que este sistema pueda ejecutar");
+    case EACCES:
+        return QStringLiteral("no tiene permiso de ejecución");
+    case EISDIR:
+        return QStringLiteral("es una carpeta");
+    default:
+        return QString::fromLocal8Bit(std::strerror(codigo));
+    }
 }
 
 Recordset::Recordset() : Recordset(QStringList{}, {}) {}

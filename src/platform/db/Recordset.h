@@ -37,12 +37,15 @@ class Error : public std::runtime_error
         // The helper that reads Jet files failed, which says nothing of the
         // file: killed (datos(): the signal), stuck (datos(): its time in
         // seconds), its answer is not one, it ended with a status other than
-        // the file's refusal (datos(): the status), or how it ended is lost.
+        // the file's refusal (datos(): the status), how it ended is lost, or
+        // the system would not start it (datos(): the helper's path and the
+        // system's error number, see razonArranque()).
         LectorSenal,
         LectorPlazo,
         LectorRespuesta,
         LectorEstado,
         LectorSinEstado,
+        LectorNoArranca,
         // The program's own definition of the file's tables cannot be run:
         // a fault of the installation, not of the file.
         Esquema,
@@ -65,6 +68,9 @@ class Error : public std::runtime_error
     const QStringList &datos() const { return datos_; }
 
     [[nodiscard]] static QString texto(Motivo motivo, const QString &ruta, const QStringList &datos = {});
+    // Why the system would not start a program, from its error number: the
+    // usual causes in the operator's words, any other in the system's.
+    [[nodiscard]] static QString razonArranque(int codigo);
 
   private:
     QString descripcion_;

@@ -7,7 +7,9 @@
 #include "platform/db/Database.h"
 #include "platform/db/LectorMdb.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
@@ -518,6 +520,55 @@ class TestArchivoJet : public QObject
         db::estableceLectorJet({});
         // A missing reader says nothing about the file, which reads once it is there.
         auto base = Database::abre(muestra("idiomas.mdb"), Modo::SoloLectura, {}, esquema("idiomas.sql"));
+        QVERIFY(!base->consulta("SELECT * FROM Textos").vacio());
+    }
+
+    // A reader that is there but that the system will not start is the
+    // reader's failure, named with the system's reason; nothing about the
+    // file, which is neither called missing nor damaged.
+    void lectorQueNoArranca_data()
+    {
+        QTest::addColumn<QByteArray>("contenido"); // empty: a folder
+        QTest::addColumn<bool>("ejecutable");
+        QTest::addColumn<QString>("razon");
+        QTest::newRow("intérprete inexistente")
+            << QByteArray("#!/nonexistent\nexit 0\n") << true << "(no existe el intérprete que pide)";
+        QTest::newRow("formato ajeno") << QByteArray("MZ\x90\0\3\0\0\0\4\0\0\0\xff\xff", 16) << true
+                                       << "(no es un programa que este sistema pueda ejecutar)";
+        QTest::newRow("carpeta") << QByteArray() << true << "(es una carpeta)";
+        QTest::newRow("sin permiso de ejecución")
+            << QByteArray("#!/bin/sh\nexit 0\n") << false << "(no tiene permiso de ejecución)";
+    }
+    void lectorQueNoArranca()
+    {
+        QFETCH(QByteArray, contenido);
+        QFETCH(bool, ejecutable);
+        QFETCH(QString, razon);
+        static int fila = 0;
+        const QString nombre = QStringLiteral("no-arranca-%1").arg(++fila);
+        const QString lector = ruta(nombre + QStringLiteral("/vortane2015-jet"));
+        QVERIFY(QDir().mkpath(QFileInfo(lector).path()));
+        if (contenido.isEmpty())
+            QVERIFY(QDir().mkdir(lector));
+        else
+            escribe(lector, contenido);
+        QFile::Permissions permisos = QFile::ReadOwner | QFile::WriteOwner;
+        if (ejecutable)
+            permisos |= QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
+        QVERIFY(QFile::setPermissions(lector, permisos));
+        db::estableceLectorJet(lector);
+        const QString archivo = ruta(nombre + QStringLiteral(".mdb"));
+        QVERIFY(QFile::copy(muestra("idiomas.mdb"), archivo));
+
+        const std::optional<db::Error> e = fallaConLector(archivo);
+        QVERIFY2(e, "the open must fail");
+        QCOMPARE(e->motivo(), db::Error::Motivo::LectorNoArranca);
+        QCOMPARE(e->datos().value(0), lector);
+        QCOMPARE(e->descripcion(), QStringLiteral("No se puede iniciar el lector \"%1\" de la base de datos "
+                                                  "\"%2\" %3; no se sabe si el archivo está dañado.")
+                                       .arg(lector, archivo, razon));
+        // Nothing of the failure stays: with the reader mended, the file reads.
+        auto base = Database::abre(archivo, Modo::SoloLectura, {}, esquema("idiomas.sql"));
         QVERIFY(!base->consulta("SELECT * FROM Textos").vacio());
     }
 
