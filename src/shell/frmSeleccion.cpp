@@ -583,6 +583,15 @@ void frmSeleccion::CargaListaCandidaturas()
     try {
         TLista->refresca();
         vacia = TLista->registros().vacio();
+    } catch (const db::Error &e) {
+        // A file another program holds is not a scope with nothing counted:
+        // say which file.
+        if (e.motivo() == db::Error::Motivo::Bloqueada) {
+            espera.restaura();
+            InformaFallo(std::current_exception());
+            return;
+        }
+        vacia = true;
     } catch (const std::exception &) {
         vacia = true;
     }

@@ -322,6 +322,32 @@ class PruebaSeleccion : public QObject
         QCOMPARE(w->CandidaturaMarcada, QStringLiteral("0001"));
     }
 
+    // A lock taken while the chooser is open is told as a lock, naming the
+    // file, not as a scope with nothing counted; the marked candidature stays.
+    void listaDeCandidaturasBloqueada()
+    {
+        FichaSeleccionada = 2;
+        CodigoAmbitoSeleccionado = QStringLiteral("09081300200");
+        frmSeleccion *w = abre();
+        QCOMPARE(nombres(w->TLista), QStringList{"Candidatura 0001"});
+        sqlite3 *h = manejador(*BaseElecciones);
+        QVERIFY(h);
+        sqlite3_busy_timeout(h, 0);
+        const auto restaura = qScopeGuard([h] { sqlite3_busy_timeout(h, db::esperaBloqueoMs()); });
+        const QString archivo = dir.filePath(QStringLiteral("e.mdb"));
+        {
+            fixtures::Bloqueo bloqueo(archivo, fixtures::ClaseBloqueo::Exclusivo);
+            QVERIFY2(bloqueo.activo(), qPrintable(bloqueo.error()));
+            w->TListaMunicipios->eligeFila(filaDe(w->TListaMunicipios, QStringLiteral("Éller")));
+        }
+        QCOMPARE(f.mensajes().size(), 1);
+        QVERIFY2(
+            f.mensajes().first().contains(
+                QStringLiteral("La base de datos \"%1\" está bloqueada por otro programa.").arg(archivo)),
+            qPrintable(f.mensajes().first()));
+        QCOMPARE(w->CandidaturaMarcada, QStringLiteral("0001"));
+    }
+
     // Another program holds the election file locked: the chooser does not
     // open and says so once, naming the file, after one wait for the lock
     // (the first list), not one for each of its lists.
