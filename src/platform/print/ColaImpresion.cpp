@@ -186,7 +186,8 @@ ResultadoEnvio enviaPdf(const QString &colaElegida, const QByteArray &pdf, const
                                : rechazo     ? respuesta.texto
                                              : conexion::ultimoErrorCups();
         r.estado = plazo.vencido ? Envio::SinRespuesta : perdida ? Envio::SinConexion : Envio::Rechazado;
-        if (r.estado == Envio::Rechazado)
+        // Only a refusal carries the server's reason for the operator.
+        if (r.estado == Envio::Rechazado && (rechazo || cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE))
             r.respuesta = motivo;
         r.detalle = servidor + QStringLiteral(": ") + QLatin1String(paso) + QStringLiteral(": ") + motivo;
         // A server that answered keeps no half-made job; one that did not

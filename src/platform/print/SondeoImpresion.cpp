@@ -25,8 +25,8 @@ bool nombraServidor(const QString &ruta)
     QFile f(ruta);
     if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
         return false;
-    static const QRegularExpression linea(QStringLiteral("^\\s*ServerName\\s+\\S"),
-                                          QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpression linea(QStringLiteral("^\\s*ServerName\\s+\\S"),
+                                   QRegularExpression::CaseInsensitiveOption);
     while (!f.atEnd())
         if (linea.match(QString::fromLocal8Bit(f.readLine())).hasMatch())
             return true;
