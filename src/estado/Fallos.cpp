@@ -186,6 +186,16 @@ QString TextoServidorSinRespuesta(const QString &servidor)
     return rellena(Idioma::Texto(11440), {servidor});
 }
 
+QString TextoServidorSinConexion(const QString &servidor)
+{
+    return rellena(Idioma::Texto(11450), {servidor});
+}
+
+QString TextoRespuestaServidor(const QString &respuesta)
+{
+    return rellena(Idioma::Texto(11460), {respuesta});
+}
+
 QString TextoFallo(const std::exception_ptr &fallo)
 {
     try {

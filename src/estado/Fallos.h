@@ -38,6 +38,11 @@ void InformaFallo(const std::exception_ptr &fallo);
 // The print server, named, did not answer the look-up before a print or a
 // preview: printing is not available now.
 [[nodiscard]] QString TextoServidorSinRespuesta(const QString &servidor);
+// The print server that the configuration names, named, cannot be reached
+// before a print or a preview: printing is not available now.
+[[nodiscard]] QString TextoServidorSinConexion(const QString &servidor);
+// The print server's own reason for refusing a job, introduced as its words.
+[[nodiscard]] QString TextoRespuestaServidor(const QString &respuesta);
 
 // A failure that a loader skipped to go on with its next step: the first
 // database failure is kept, so the action that ran the loader can tell the

@@ -58,8 +58,9 @@ QFrame *regla(QWidget *padre, const QString &nombre, int y, const QColor &color,
     return f;
 }
 
-// A job the print server did not take names the printer and why; any other
-// printer failure keeps the plain text.
+// A job the print server did not take names the printer and why, with the
+// server's own reason when it refused it; any other printer failure keeps the
+// plain text.
 QString textoEnvioFallido(const impresion::ControlImpresion &vs)
 {
     int motivo = 0;
@@ -76,7 +77,10 @@ QString textoEnvioFallido(const impresion::ControlImpresion &vs)
         motivo = 11430;
         break;
     }
-    return Texto(11400) + QStringLiteral(": ") + vs.colaFallida() + u'\n' + Texto(motivo);
+    QString texto = Texto(11400) + QStringLiteral(": ") + vs.colaFallida() + u'\n' + Texto(motivo);
+    if (!vs.respuestaServidor().isEmpty())
+        texto += u'\n' + TextoRespuestaServidor(vs.respuestaServidor());
+    return texto;
 }
 
 } // namespace

@@ -165,17 +165,20 @@ bool HayImpresora()
     const impresion::Sondeo s = ui::dialogos().hayImpresora();
     if (s.hayCola())
         return true;
-    if (s.estado == impresion::EstadoServidor::SinRespuesta) {
-        // A server that holds the connection without answering is there but
-        // unusable for now: say which, not that there is no printer. No
-        // report has failed yet, so a warning.
+    // A server that holds the connection without answering, or one that the
+    // configuration names and that cannot be reached, is there but unusable
+    // for now: say which, not that there is no printer. No report has failed
+    // yet, so a warning.
+    const bool sinRespuesta = s.estado == impresion::EstadoServidor::SinRespuesta;
+    if (sinRespuesta || (s.estado == impresion::EstadoServidor::SinConexion && s.nombrado)) {
         std::fprintf(stderr, "print: %s\n", qPrintable(s.motivo()));
-        ui::dialogos().mensaje(General::TextoServidorSinRespuesta(s.servidor), ui::IconoMensaje::Exclamacion,
-                               ui::BotonesMensaje::Aceptar);
+        ui::dialogos().mensaje(sinRespuesta ? General::TextoServidorSinRespuesta(s.servidor)
+                                            : General::TextoServidorSinConexion(s.servidor),
+                               ui::IconoMensaje::Exclamacion, ui::BotonesMensaje::Aceptar);
         return false;
     }
-    // No server to reach, or one without queues: the default printer's name
-    // cannot be read.
+    // One without queues, or no server named and no local scheduler: the
+    // default printer's name cannot be read.
     if (!s.responde())
         std::fprintf(stderr, "print: %s\n", qPrintable(s.motivo()));
     ui::dialogos().mensaje(Idioma::Texto(9999), ui::IconoMensaje::Informacion, ui::BotonesMensaje::Aceptar);

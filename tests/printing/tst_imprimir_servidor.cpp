@@ -1,7 +1,8 @@
 // Printing while the print server fails under it: stopped or frozen before
-// the click or while the print dialog is open, or refusing the job. Every
-// look-up of the server is bounded: the operator is told within seconds,
-// naming the printer or the server and the reason, the window repaints
+// the click or while the print dialog is open, or refusing the job (the
+// server's own reason is told too). Every look-up of the server is bounded:
+// the operator is told within seconds, naming the printer or the server and
+// the reason, the window repaints
 // meanwhile, the preview stays as it was, and it prints once the server is
 // back, with no job left behind by the failed attempt. The server is one of
 // the test's own (a private cupsd), on a socket or on a TCP port of its own.
@@ -139,6 +140,9 @@ class TstImprimirServidor : public fixtures::PruebaTablas
         Idioma::FijaTexto(11430, QStringLiteral("El servidor de impresión no ha aceptado el trabajo."));
         Idioma::FijaTexto(11440, QStringLiteral("El servidor de impresión \"%1\" no ha respondido a tiempo: "
                                                 "ahora no se puede imprimir."));
+        Idioma::FijaTexto(11450, QStringLiteral("No se puede conectar con el servidor de impresión \"%1\": "
+                                                "ahora no se puede imprimir."));
+        Idioma::FijaTexto(11460, QStringLiteral("Respuesta del servidor: %1"));
         d = &apoyo::instalaDialogosConColas();
     }
     void cleanup()
@@ -204,10 +208,13 @@ class TstImprimirServidor : public fixtures::PruebaTablas
             QVERIFY(latido.veces > 0);
             break;
         case Fallo::Parado:
+            // The server that CUPS_SERVER names is down: not "no printer".
             QVERIFY(!hay);
             QCOMPARE(mensajes.size(), 1);
-            QCOMPARE(mensajes[0].texto, QStringLiteral("No hay ninguna impresora instalada."));
-            QCOMPARE(mensajes[0].icono, ui::IconoMensaje::Informacion);
+            QCOMPARE(mensajes[0].texto, QStringLiteral("No se puede conectar con el servidor de impresión "
+                                                       "\"%1\": ahora no se puede imprimir.")
+                                            .arg(elegido.direccion()));
+            QCOMPARE(mensajes[0].icono, ui::IconoMensaje::Exclamacion);
             break;
         }
 
@@ -216,6 +223,20 @@ class TstImprimirServidor : public fixtures::PruebaTablas
         d->llamadas.clear();
         QVERIFY(HayImpresora());
         QVERIFY(d->llamadasDe(ui::LlamadaDialogo::Mensaje).isEmpty());
+    }
+
+    // A server that answers with no queue at all: there is no printer.
+    void servidorSinColas()
+    {
+        fixtures::ServidorImpresion vacio({});
+        QString error;
+        QVERIFY2(vacio.arranca(&error), qPrintable(error));
+        vacio.usaEnEsteProceso();
+        QVERIFY(!HayImpresora());
+        const auto mensajes = d->llamadasDe(ui::LlamadaDialogo::Mensaje);
+        QCOMPARE(mensajes.size(), 1);
+        QCOMPARE(mensajes[0].texto, QStringLiteral("No hay ninguna impresora instalada."));
+        QCOMPARE(mensajes[0].icono, ui::IconoMensaje::Informacion);
     }
 
     // The program's own print dialog, frozen under it while it is open: its
@@ -331,7 +352,18 @@ class TstImprimirServidor : public fixtures::PruebaTablas
             QVERIFY(latido.veces > 0);
         const auto mensajes = d->llamadasDe(ui::LlamadaDialogo::Mensaje);
         QCOMPARE(mensajes.size(), 1);
-        QCOMPARE(mensajes.first().texto, informe(nombrado.isEmpty() ? cola : servidor.socket(), motivo));
+        const QString esperado = informe(nombrado.isEmpty() ? cola : servidor.socket(), motivo);
+        if (motivo == 11430) {
+            // Then the server's own reason, which names the queue.
+            const QStringList lineas = mensajes.first().texto.split(u'\n');
+            QCOMPARE(lineas.size(), 3);
+            QCOMPARE(lineas.mid(0, 2).join(u'\n'), esperado);
+            QVERIFY2(lineas[2].startsWith(QStringLiteral("Respuesta del servidor: ")) &&
+                         lineas[2].contains(u'"' + cola + u'"'),
+                     qPrintable(lineas[2]));
+        } else {
+            QCOMPARE(mensajes.first().texto, esperado);
+        }
         QCOMPARE(mensajes.first().icono, ui::IconoMensaje::Critico);
 
         // The server back: the attempt left nothing there, and the preview,

@@ -1,7 +1,7 @@
-// With no print server to reach: the printer check says there is no
-// printer and no job starts; a print window sent to a printer all the same
-// says once that the server cannot be reached, while a print to a file still
-// goes.
+// With the print server that CUPS_SERVER names not there: the printer check
+// says that server cannot be reached, not that there is no printer, and no
+// job starts; a print window sent to a printer all the same says once that
+// the server cannot be reached, while a print to a file still goes.
 
 #include "Apoyo.h"
 #include "ApoyoCola.h"
@@ -40,13 +40,17 @@ class TstImprimirSinCola : public fixtures::PruebaTablas
         cierraBase();
     }
 
-    void sinImpresoraNoHayTrabajo()
+    void servidorInalcanzableNoHayTrabajo()
     {
+        Idioma::FijaTexto(11450, QStringLiteral("No se puede conectar con el servidor de impresión \"%1\": "
+                                                "ahora no se puede imprimir."));
         QVERIFY(!HayImpresora());
         const auto mensajes = d->llamadasDe(ui::LlamadaDialogo::Mensaje);
         QCOMPARE(mensajes.size(), 1);
-        QCOMPARE(mensajes.first().texto, QStringLiteral("No hay ninguna impresora instalada."));
-        QCOMPARE(mensajes.first().icono, ui::IconoMensaje::Informacion);
+        QCOMPARE(mensajes.first().texto, QStringLiteral("No se puede conectar con el servidor de impresión "
+                                                        "\"%1\": ahora no se puede imprimir.")
+                                             .arg(qEnvironmentVariable("CUPS_SERVER")));
+        QCOMPARE(mensajes.first().icono, ui::IconoMensaje::Exclamacion);
     }
 
     void documentoQueNoArrancaAvisaUnaVez()

@@ -42,12 +42,41 @@ class Opciones
     cups_option_t *opciones_ = nullptr;
 };
 
+// What the server said to one request. When no answer comes within the
+// bound, libcups gives no response and leaves its last error at the earlier
+// success: only an answer read tells how a request went.
+struct Respuesta {
+    bool leida = false;
+    ipp_status_t estado = IPP_STATUS_ERROR_INTERNAL;
+    QString texto;   // the server's own words (status-message)
+    int trabajo = 0; // job-id, when the answer carries one
+
+    [[nodiscard]] bool exito() const { return leida && estado <= IPP_STATUS_OK_EVENTS_COMPLETE; }
+};
+
+// Reads the answer (null when none came) and frees it.
+Respuesta lee(ipp_t *ipp)
+{
+    Respuesta r;
+    if (!ipp)
+        return r;
+    r.leida = true;
+    r.estado = ippGetStatusCode(ipp);
+    ipp_attribute_t *mensaje = ippFindAttribute(ipp, "status-message", IPP_TAG_ZERO);
+    const char *texto = mensaje ? ippGetString(mensaje, 0, nullptr) : nullptr;
+    r.texto = QString::fromUtf8(texto ? texto : ippErrorString(r.estado));
+    if (ipp_attribute_t *id = ippFindAttribute(ipp, "job-id", IPP_TAG_INTEGER))
+        r.trabajo = ippGetInteger(id, 0);
+    ippDelete(ipp);
+    return r;
+}
+
 // Create-Job on our connection. libcups' own cupsCreateJob first looks the
 // queue up, and when that goes unanswered it asks again through its default
 // connection, which waits a minute for each answer.
-int creaTrabajo(http_t *http, const QByteArray &cola, const QByteArray &nombre, const Opciones &opciones)
+Respuesta creaTrabajo(http_t *http, const QByteArray &recurso, const QByteArray &nombre,
+                      const Opciones &opciones)
 {
-    const QByteArray recurso = "/printers/" + cola;
     char uri[HTTP_MAX_URI];
     httpAssembleURI(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(),
                     recurso.constData());
@@ -57,11 +86,7 @@ int creaTrabajo(http_t *http, const QByteArray &cola, const QByteArray &nombre, 
     ippAddString(peticion, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, nombre.constData());
     cupsEncodeOptions2(peticion, opciones.cuantas(), opciones.lista(), IPP_TAG_OPERATION);
     cupsEncodeOptions2(peticion, opciones.cuantas(), opciones.lista(), IPP_TAG_JOB);
-    ipp_t *respuesta = cupsDoRequest(http, peticion, recurso.constData());
-    ipp_attribute_t *id = ippFindAttribute(respuesta, "job-id", IPP_TAG_INTEGER);
-    const int trabajo = cupsLastError() <= IPP_STATUS_OK_EVENTS_COMPLETE && id ? ippGetInteger(id, 0) : 0;
-    ippDelete(respuesta);
-    return trabajo;
+    return lee(cupsDoRequest(http, peticion, recurso.constData()));
 }
 
 } // namespace
@@ -119,10 +144,17 @@ ResultadoEnvio enviaPdf(const QString &colaElegida, const QByteArray &pdf, const
     conexion::PlazoCups plazo{espera};
     plazo.aplica(http);
     const Opciones o(opciones);
+    const QByteArray recurso = "/printers/" + cola;
 
-    bool hecho = false;
-    r.trabajo = creaTrabajo(http, cola, nombre, o);
-    if (r.trabajo > 0) {
+    // Taken only when the server has said so: a job number for Create-Job,
+    // then a success for the document, each within the bound.
+    bool aceptado = false;
+    const char *paso = "Create-Job";
+    Respuesta respuesta = creaTrabajo(http, recurso, nombre, o);
+    if (respuesta.exito() && respuesta.trabajo > 0) {
+        r.trabajo = respuesta.trabajo;
+        respuesta = {};
+        paso = "Send-Document";
         plazo.renueva();
         if (cupsStartDocument(http, cola.constData(), r.trabajo, nombre.constData(), CUPS_FORMAT_PDF, 1) ==
             HTTP_STATUS_CONTINUE) {
@@ -136,17 +168,28 @@ ResultadoEnvio enviaPdf(const QString &colaElegida, const QByteArray &pdf, const
             }
             // After a failed write the server's answer still tells why.
             if (!plazo.vencido) {
+                paso = "the answer to Send-Document";
                 plazo.renueva();
-                hecho =
-                    cupsFinishDocument(http, cola.constData()) <= IPP_STATUS_OK_EVENTS_COMPLETE && enviado;
+                respuesta = lee(cupsGetResponse(http, recurso.constData()));
+                aceptado = enviado && !plazo.vencido && respuesta.exito();
             }
         }
     }
-    if (!hecho) {
-        r.detalle =
-            servidor + QStringLiteral(": ") + (plazo.vencido ? plazo.motivo() : conexion::ultimoErrorCups());
-        const bool perdida = cupsLastError() == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE || httpError(http) != 0;
+    if (!aceptado) {
+        const bool rechazo = !plazo.vencido && respuesta.leida && !respuesta.exito();
+        // With no answer to read, libcups' last error tells whether the
+        // connection went or the server turned the request away over HTTP.
+        const bool perdida =
+            !plazo.vencido && !rechazo &&
+            (cupsLastError() == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE || httpError(http) != 0);
+        const QString motivo = plazo.vencido ? plazo.motivo()
+                               : rechazo     ? respuesta.texto
+                                             : conexion::ultimoErrorCups();
         r.estado = plazo.vencido ? Envio::SinRespuesta : perdida ? Envio::SinConexion : Envio::Rechazado;
+        // Only a refusal carries the server's reason for the operator.
+        if (r.estado == Envio::Rechazado && (rechazo || cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE))
+            r.respuesta = motivo;
+        r.detalle = servidor + QStringLiteral(": ") + QLatin1String(paso) + QStringLiteral(": ") + motivo;
         // A server that answered keeps no half-made job; one that did not
         // cannot be asked.
         if (r.trabajo > 0 && r.estado == Envio::Rechazado) {

@@ -34,6 +34,9 @@ struct ResultadoEnvio {
     Envio estado = Envio::Aceptado;
     int trabajo = 0; // the server's job number, once it has one
     QString detalle; // the server's or the system's own words, for standard error
+    // Why the server refused the job, in its own words (the status text of
+    // its answer), for the operator; empty unless Rechazado.
+    QString respuesta;
 };
 
 // Job options by the server's names ("media", "copies", ...).

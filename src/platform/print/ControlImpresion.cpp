@@ -225,6 +225,7 @@ void ControlImpresion::terminaDocumento()
     }
     m_envioFallido = Envio::Aceptado;
     m_colaFallida.clear();
+    m_respuestaServidor.clear();
     m_ficheroFallido.reset();
     // The pages of the range chosen in the print dialog; QPrinter leaves
     // picking them to the program.
@@ -279,6 +280,7 @@ void ControlImpresion::enviaACola(const QList<Pagina> &paginas)
                                 .arg(p.printerName(), r.detalle);
     m_envioFallido = r.estado;
     m_colaFallida = p.printerName();
+    m_respuestaServidor = r.respuesta;
     fallo(kErrorImpresora);
 }
 

@@ -229,6 +229,8 @@ class ControlImpresion : public QWidget
     // take it; Envio::Aceptado when it did or when nothing went to a queue.
     [[nodiscard]] Envio envioFallido() const { return m_envioFallido; }
     [[nodiscard]] const QString &colaFallida() const { return m_colaFallida; }
+    // The server's own reason for refusing it (Envio::Rechazado), if it gave one.
+    [[nodiscard]] const QString &respuestaServidor() const { return m_respuestaServidor; }
     // The print to a file that could not be written (null when none failed).
     [[nodiscard]] const ficheros::ErrorFichero *ficheroFallido() const
     {
@@ -292,6 +294,7 @@ class ControlImpresion : public QWidget
     std::unique_ptr<QPrinter> m_impresora;
     Envio m_envioFallido = Envio::Aceptado;
     QString m_colaFallida;
+    QString m_respuestaServidor;
     std::optional<ficheros::ErrorFichero> m_ficheroFallido;
     std::optional<Sondeo> m_servidorFallido;
 };

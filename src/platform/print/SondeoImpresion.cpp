@@ -4,7 +4,10 @@
 #include "platform/print/PlazoCups.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QEventLoop>
+#include <QFile>
+#include <QRegularExpression>
 #include <QThread>
 
 #include <cups/cups.h>
@@ -16,12 +19,27 @@ namespace impresion
 namespace
 {
 
+// A "ServerName value" line, as libcups reads its client configuration.
+bool nombraServidor(const QString &ruta)
+{
+    QFile f(ruta);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        return false;
+    const QRegularExpression linea(QStringLiteral("^\\s*ServerName\\s+\\S"),
+                                   QRegularExpression::CaseInsensitiveOption);
+    while (!f.atEnd())
+        if (linea.match(QString::fromLocal8Bit(f.readLine())).hasMatch())
+            return true;
+    return false;
+}
+
 // Asks the server of this thread's print client.
 Sondeo consulta(std::chrono::milliseconds espera)
 {
     const auto cliente = conexion::ClienteCups::deEsteHilo();
     Sondeo s;
     s.servidor = cliente.nombre();
+    s.nombrado = servidorNombrado();
     conexion::PlazoCups plazo{espera};
     http_t *http = httpConnect2(cliente.servidor.constData(), cliente.puerto, nullptr, AF_UNSPEC,
                                 cliente.cifrado, 1, int(espera.count()), nullptr);
@@ -56,6 +74,16 @@ Sondeo consulta(std::chrono::milliseconds espera)
 }
 
 } // namespace
+
+bool servidorNombrado()
+{
+    if (!qEnvironmentVariableIsEmpty("CUPS_SERVER"))
+        return true;
+    const QString home = qEnvironmentVariable("HOME");
+    const QString raiz = qEnvironmentVariable("CUPS_SERVERROOT", QStringLiteral("/etc/cups"));
+    return (!home.isEmpty() && nombraServidor(QDir(home).filePath(QStringLiteral(".cups/client.conf")))) ||
+           nombraServidor(QDir(raiz).filePath(QStringLiteral("client.conf")));
+}
 
 QString Sondeo::motivo() const
 {

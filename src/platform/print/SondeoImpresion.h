@@ -33,12 +33,21 @@ struct Sondeo {
     QString cola;      // the queue asked about, if any
     QStringList colas; // the server's queues, when it answered
     QString detalle;   // the system's own words, for standard error
+    // The configuration names the server (CUPS_SERVER, or ServerName in a
+    // client configuration): one that cannot be reached is down, not absent.
+    bool nombrado = false;
 
     [[nodiscard]] bool responde() const { return estado == EstadoServidor::Responde; }
     [[nodiscard]] bool hayCola() const { return responde() && !colas.isEmpty(); }
     // What went wrong, for standard error ("" when the server answered).
     [[nodiscard]] QString motivo() const;
 };
+
+// Whether the configuration names the print server: the CUPS_SERVER
+// variable, or ServerName in the user's or the system's client configuration
+// (~/.cups/client.conf, client.conf of CUPS_SERVERROOT or /etc/cups). Without
+// one libcups falls back to the local scheduler.
+[[nodiscard]] bool servidorNombrado();
 
 // Asks the server for its queues within `espera`. Called from the GUI thread
 // it runs on a worker thread under a local event loop that repaints but

@@ -1,15 +1,18 @@
 // Documents sent to a system queue through a print server of the test's own:
 // the server holds the job with the printer's settings and the chosen pages,
 // and a job it does not take is told by the error event with the queue and
-// the reason. The look-up and the job run on a worker thread: they reach the
-// server this thread was told, its port too, and run here when no thread can
-// be had.
+// the reason (the server's own words when it refused it); one it stops
+// answering half-way counts as not taken once the bound runs out. The look-up
+// and the job run on a worker thread: they reach the server this thread was
+// told, its port too, and run here when no thread can be had.
 
+#include "fixtures/print/ProxyIpp.h"
 #include "fixtures/print/ServidorImpresion.h"
 #include "platform/print/ClienteCups.h"
 #include "platform/print/ControlImpresion.h"
 #include "platform/ui/DialogosGuionados.h"
 
+#include <QElapsedTimer>
 #include <QPrinter>
 #include <QProcess>
 #include <QStandardPaths>
@@ -156,9 +159,121 @@ class TstColaImpresion : public QObject
         QCOMPARE(codigos, QList<int>{kErrorImpresora});
         QCOMPARE(vs.envioFallido(), motivo);
         QCOMPARE(vs.colaFallida(), cola);
+        // A refusal carries the server's reason, which names the queue.
+        if (motivo == Envio::Rechazado)
+            QVERIFY2(vs.respuestaServidor().contains(u'"' + cola + u'"'), qPrintable(vs.respuestaServidor()));
+        else
+            QVERIFY(vs.respuestaServidor().isEmpty());
         QString error;
         QVERIFY2(!parar || servidor.arranca(&error), qPrintable(error));
         QCOMPARE(servidor.trabajos().size(), antes);
+    }
+
+    // The server stops answering at one step of the job: the job is not
+    // taken, once the bound has run out, and the queue is named; it is never
+    // counted as printed. A proxy in front of the server goes silent there.
+    void servidorCallaAMitadDelTrabajo_data()
+    {
+        QTest::addColumn<int>("operacion");
+        QTest::addColumn<fixtures::ProxyIpp::Silencio>("silencio");
+        using S = fixtures::ProxyIpp::Silencio;
+        QTest::newRow("answers every step") << 0 << S::Ninguno;
+        QTest::newRow("silent at Create-Job") << int(IPP_OP_CREATE_JOB) << S::Peticion;
+        QTest::newRow("silent at Send-Document") << int(IPP_OP_SEND_DOCUMENT) << S::Peticion;
+        QTest::newRow("no answer to the document") << int(IPP_OP_SEND_DOCUMENT) << S::Respuesta;
+    }
+    void servidorCallaAMitadDelTrabajo()
+    {
+        QFETCH(int, operacion);
+        QFETCH(fixtures::ProxyIpp::Silencio, silencio);
+        fixtures::ProxyIpp proxy(servidor.direccion(), operacion, silencio);
+        QString error;
+        QVERIFY2(proxy.arranca(&error), qPrintable(error));
+        fixtures::usaServidorEnEsteProceso(proxy.direccion());
+        const auto vuelve = qScopeGuard([this] { servidor.usaEnEsteProceso(); });
+
+        ControlImpresion vs;
+        QList<int> codigos;
+        connect(&vs, &ControlImpresion::error, &vs, [&] { codigos.append(vs.codigoError()); });
+        vs.impresora().setPrinterName(QStringLiteral("Prueba"));
+        vs.setVistaPrevia(false);
+        const qsizetype antes = servidor.trabajos().size();
+        QElapsedTimer reloj;
+        reloj.start();
+        tresPaginas(vs);
+        const qint64 ms = reloj.elapsed();
+        if (silencio == fixtures::ProxyIpp::Silencio::Ninguno) {
+            QCOMPARE(codigos, QList<int>{});
+            QCOMPARE(vs.envioFallido(), Envio::Aceptado);
+            const auto trabajos = servidor.trabajos();
+            QCOMPARE(trabajos.size(), antes + 1);
+            const QString info = poppler(QStringLiteral("pdfinfo"), {trabajos.last().documento});
+            QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+3\\n"))), qPrintable(info));
+            return;
+        }
+        QVERIFY(proxy.callado());
+        QCOMPARE(codigos, QList<int>{kErrorImpresora});
+        QCOMPARE(vs.envioFallido(), Envio::SinRespuesta);
+        QCOMPARE(vs.colaFallida(), QStringLiteral("Prueba"));
+        QVERIFY(vs.respuestaServidor().isEmpty());
+        QVERIFY2(ms >= kEsperaServidor.count() && ms < kEsperaServidor.count() + 5000,
+                 qPrintable(QString::number(ms)));
+    }
+
+    // A server the configuration names, so that one that cannot be reached
+    // is told as down, not as absent: CUPS_SERVER, or ServerName in the
+    // user's or the system's client configuration.
+    void servidorNombrado_data()
+    {
+        QTest::addColumn<QString>("variable");
+        QTest::addColumn<QString>("delUsuario"); // ~/.cups/client.conf ("" none)
+        QTest::addColumn<QString>("delSistema"); // client.conf of CUPS_SERVERROOT
+        QTest::addColumn<bool>("nombrado");
+        QTest::newRow("nothing") << ""
+                                 << ""
+                                 << "" << false;
+        QTest::newRow("CUPS_SERVER") << "127.0.0.1:8631"
+                                     << ""
+                                     << "" << true;
+        QTest::newRow("user's ServerName") << ""
+                                           << "ServerName 127.0.0.1:8631\n"
+                                           << "" << true;
+        QTest::newRow("system's ServerName") << ""
+                                             << ""
+                                             << "# printing\n  servername /tmp/cups.sock\n"
+                                             << true;
+        QTest::newRow("commented out") << ""
+                                       << "#ServerName 127.0.0.1\n"
+                                       << "Encryption Never\n"
+                                       << false;
+    }
+    void servidorNombrado()
+    {
+        QFETCH(QString, variable);
+        QFETCH(QString, delUsuario);
+        QFETCH(QString, delSistema);
+        QFETCH(bool, nombrado);
+        const QByteArray antes[] = {qgetenv("CUPS_SERVER"), qgetenv("HOME"), qgetenv("CUPS_SERVERROOT")};
+        const auto vuelve = qScopeGuard([&] {
+            qputenv("CUPS_SERVER", antes[0]);
+            qputenv("HOME", antes[1]);
+            if (antes[2].isNull())
+                qunsetenv("CUPS_SERVERROOT");
+            else
+                qputenv("CUPS_SERVERROOT", antes[2]);
+        });
+        QTemporaryDir casa, raiz;
+        QVERIFY(QDir(casa.path()).mkpath(QStringLiteral(".cups")));
+        const auto escribe = [](const QString &ruta, const QString &texto) {
+            QFile f(ruta);
+            return texto.isEmpty() || (f.open(QIODevice::WriteOnly) && f.write(texto.toUtf8()) >= 0);
+        };
+        QVERIFY(escribe(casa.filePath(QStringLiteral(".cups/client.conf")), delUsuario));
+        QVERIFY(escribe(raiz.filePath(QStringLiteral("client.conf")), delSistema));
+        qputenv("CUPS_SERVER", variable.toUtf8());
+        qputenv("HOME", casa.path().toUtf8());
+        qputenv("CUPS_SERVERROOT", raiz.path().toUtf8());
+        QCOMPARE(impresion::servidorNombrado(), nombrado);
     }
 
     // The worker thread talks to the server this thread was told, by name
