@@ -55,6 +55,17 @@ QString valorCampo(const QWidget *ventana, const char *nombre)
     return {};
 }
 
+// The note a window shows under its grid when its council is elected on
+// open lists, under the rows as on the screen, across the page.
+void notaListasAbiertas(impresion::ControlImpresion &vs, const QLabel *nota, bool abiertas, int ancho)
+{
+    if (!abiertas || !nota)
+        return;
+    vs.imprime(QStringLiteral("\r"));
+    vs.setBordeTabla(0);
+    vs.tabla(QStringLiteral("<~%1;").arg(ancho), {{nota->text()}});
+}
+
 } // namespace
 
 void F_Imprimir::ImprimeTablaAnalisis()
@@ -87,6 +98,8 @@ void F_Imprimir::ImprimeTablaAnalisis()
                          cifra(f, QStringLiteral("CONCEJALES_S"), QStringLiteral("##,###"))},
                         FilaSinSombra);
         });
+    if (w)
+        notaListasAbiertas(*vs, w->Lb_listas_abiertas, w->ListasAbiertas, W);
 }
 
 void F_Imprimir::ImprimeTablaDistancia()
@@ -115,4 +128,6 @@ void F_Imprimir::ImprimeTablaDistancia()
                          cifra(f, QStringLiteral("DISTANCIA"), QStringLiteral("##,###,##0"))},
                         FilaSinSombra);
         });
+    if (w)
+        notaListasAbiertas(*vs, w->Lb_listas_abiertas, w->ListasAbiertas, W);
 }

@@ -188,6 +188,12 @@ F_Analisis::F_Analisis(QWidget *padre) : Ventana(padre)
     Bt_Concejales = boton(new ui::Boton3D(QStringLiteral("Bt_Concejales"), this), 9195, "Concejales", "15");
     Bt_Porcentaje = boton(new ui::Boton3D(QStringLiteral("Bt_Porcentaje"), this), 10800, "%", "16");
 
+    Lb_listas_abiertas =
+        etiqueta(this, QStringLiteral("Lb_listas_abiertas"), 195, 3285, 12195, 480, QString(),
+                 fuente(QStringLiteral("Arial"), 9), Qt::AlignLeft | Qt::AlignTop);
+    Lb_listas_abiertas->setWordWrap(true);
+    Lb_listas_abiertas->hide();
+
     connect(Bt_Concejales, &QAbstractButton::clicked, this, [this] { Bt_Concejales_Click(); });
     connect(Bt_Porcentaje, &QAbstractButton::clicked, this, [this] { Bt_Porcentaje_Click(); });
     connect(Cambio, &ui::SubeBaja::arriba, this, [this] { Cambio_UpClick(); });
@@ -364,6 +370,10 @@ void F_Analisis::mueveVotos(bool subir)
 
 void F_Analisis::Bt_Concejales_Click()
 {
+    if (ListasAbiertas) {
+        ui::dialogos().mensaje(TextoListasAbiertas(), ui::IconoMensaje::Informacion);
+        return;
+    }
     Bt_Porcentaje->setEnabled(false);
     try {
         RepartoConcejales();

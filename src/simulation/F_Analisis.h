@@ -59,6 +59,12 @@ class F_Analisis : public Ventana<F_Analisis>
     ui::Boton3D *Bt_Concejales = nullptr;
     ui::Boton3D *Bt_Porcentaje = nullptr;
     QFrame *CabeceraFRM = nullptr;
+    // Under the grid, shown only when the scope elects its council on open
+    // lists: why its seats are not allocated.
+    QLabel *Lb_listas_abiertas = nullptr;
+    // The scope loaded elects its council on open lists: its seats are the
+    // ones elected, whatever votes are moved, and are never allocated.
+    bool ListasAbiertas = false;
     // The grid's rows: the query on SIMULACION. Its recordset follows every
     // change written through the grid.
     ControlDatos Data1;

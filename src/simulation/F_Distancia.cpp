@@ -65,6 +65,12 @@ F_Distancia::F_Distancia(QWidget *padre) : Ventana(padre)
     reglasColumnas(this, col.data(), 210, 2595, 240, std::array{5955, 1230, 1020, 960, 1125, 1575, 270});
     row = regla(this, QStringLiteral("row"), 195, 2595, 315, 4110);
 
+    Lb_listas_abiertas =
+        etiqueta(this, QStringLiteral("Lb_listas_abiertas"), 210, 2595, 12090, 480, QString(),
+                 fuente(QStringLiteral("Arial"), 9), Qt::AlignLeft | Qt::AlignTop);
+    Lb_listas_abiertas->setWordWrap(true);
+    Lb_listas_abiertas->hide();
+
     Bt_Reparto = creaBotonSubvistaAnalisis(this, QStringLiteral("Bt_Reparto"), QString(), 0);
     Bt_Reparto->setGeometry(ui::twRect(150, 6990, 2160, 285));
     Bt_Reparto->setFont(fuente(QStringLiteral("Verdana"), 8.25, true));

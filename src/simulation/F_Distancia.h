@@ -43,6 +43,12 @@ class F_Distancia : public Ventana<F_Distancia>
     ui::Boton3D *Bt_Reparto = nullptr;
     ctlResizer *ctlResizer1 = nullptr;
     QFrame *CabeceraFRM = nullptr;
+    // Under the grid, shown only when the municipio elects its council on
+    // open lists: why no distance is given.
+    QLabel *Lb_listas_abiertas = nullptr;
+    // The municipio loaded elects its council on open lists: the rows give
+    // its votes and the seats elected, with no quotient or distance.
+    bool ListasAbiertas = false;
     // The grid's rows: the distance query on VOTOS_ESCAÑO.
     ControlDatos Data1;
 

@@ -13,6 +13,7 @@
 #include "platform/ui/CajaNumerica.h"
 #include "platform/ui/CursorEspera.h"
 #include "platform/ui/Dialogos.h"
+#include "platform/ui/Unidades.h"
 #include "simulation/Analisis.h"
 #include "simulation/EsquemaAnalisis.h"
 #include "simulation/F_Analisis.h"
@@ -206,6 +207,30 @@ std::optional<db::Recordset> LeeTotalesAmbito()
     return fila;
 }
 
+// Band of the municipios whose councils are elected on open lists.
+const QLatin1String kTramoListasAbiertas("1");
+
+// Whether the scope is a municipio that elects its council on open lists.
+// Its count row carries its own band: AMBITOS is keyed with the comarca as
+// well, which the key of a municipio reached from a map leaves as "00".
+bool EsDeListasAbiertas(const std::optional<db::Recordset> &fila)
+{
+    return NivelAmbitoSeleccionado == NivelMunicipio && fila &&
+           fila->texto(QStringLiteral("TRAMO")).trimmed() == kTramoListasAbiertas;
+}
+
+// Shows why the seats are not allocated, right under the grid's last row,
+// as a note on them; hides it for a scope that is allocated.
+void MuestraAvisoListasAbiertas(QLabel *aviso, const QWidget *rejilla, bool abiertas)
+{
+    aviso->setText(abiertas ? TextoListasAbiertas() : QString());
+    if (abiertas) {
+        aviso->move(aviso->x(), rejilla->geometry().bottom() + 1 + ui::tw(120));
+        aviso->resize(aviso->width(), aviso->heightForWidth(aviso->width()));
+    }
+    aviso->setVisible(abiertas);
+}
+
 // Census, valid votes and their share of the census, as both windows show them.
 void MuestraCifrasReales(QLabel *censo, QLabel *validos, QLabel *porcentajeValidos)
 {
@@ -323,6 +348,23 @@ void AvisaFalloSimulacion(const db::Error &error)
     ui::dialogos().mensaje(texto, ui::IconoMensaje::Exclamacion);
 }
 
+QString TextoListasAbiertas()
+{
+    // A language database of the feeding system may lack it.
+    const QString texto = Idioma::Texto(10620);
+    if (!texto.isEmpty())
+        return texto;
+    return Idioma::Literal(
+        QStringLiteral(
+            "En los municipios de hasta 250 habitantes los concejales se eligen en listas abiertas, "
+            "por lo que no se simulan a partir de los votos de las listas: se muestran los "
+            "concejales electos."),
+        QStringLiteral(
+            "Als municipis de fins a 250 habitants els regidors s'elegeixen en llistes obertes, per "
+            "la qual cosa no se simulen a partir dels vots de les llistes: es mostren els regidors "
+            "electes."));
+}
+
 // ---------------------------------------------------------------- simulation load
 
 void PreparaSimulacion()
@@ -344,6 +386,7 @@ void PreparaSimulacion()
         w->Label3[11]->setText(QStringLiteral("Concejales"));
 
         const std::optional<db::Recordset> fila = LeeTotalesAmbito();
+        w->ListasAbiertas = EsDeListasAbiertas(fila);
         if (fila && !fila->esNulo(QStringLiteral("PEXCLUSION"))) {
             const double pexclusion = fila->valor(QStringLiteral("PEXCLUSION")).toDouble();
             w->lb_exclusion->setText(QLocale().toString(pexclusion));
@@ -416,6 +459,7 @@ void PreparaSimulacion()
             DimensionaAnalisis(w->Grid_analisis, w->Data1.Recordset.recordCount(), w->row, w->col.data(), 8,
                                false);
         });
+        MuestraAvisoListasAbiertas(w->Lb_listas_abiertas, w->Grid_analisis, w->ListasAbiertas);
     }
     w->Grid_analisis->show();
     w->show();
@@ -426,7 +470,8 @@ void PreparaSimulacion()
 void RepartoConcejales()
 {
     F_Analisis *w = F_Analisis::instancia();
-    if (!w || !w->Data1.Database || w->Data1.Recordset.recordCount() == 0)
+    // Open lists: the seats shown are the ones elected, and stay so.
+    if (!w || w->ListasAbiertas || !w->Data1.Database || w->Data1.Recordset.recordCount() == 0)
         return;
     // A click on a button has run the check of the field it took the focus
     // from; any other road gets it here.
@@ -500,7 +545,7 @@ void CalculaDistancia()
         AmbitoCambiado = true;
         DescomponeCodigoAmbito();
 
-        LeeTotalesAmbito();
+        w->ListasAbiertas = EsDeListasAbiertas(LeeTotalesAmbito());
         w->Lb_Ambito->setText(ObtenNombreAmbito());
         MuestraCifrasReales(w->Lb_Censo_r, w->Lb_vvotos_r, w->Lb_pvotos_r);
         w->Lb_esca_r->setText(fmt::formatea(double(Analisis::ConcejalesAnalisis), kCuentas));
@@ -531,13 +576,20 @@ void CalculaDistancia()
                 for (int i = 0; i < origen.recordCount(); ++i) {
                     const QVariant votos = origen.valor(i, QStringLiteral("VOTOS_ACT"));
                     const QVariant escanos = origen.valor(i, QStringLiteral("ESCA_ACT"));
+                    // No quotient of list votes stands for an open-list
+                    // seat: without them every distance is left empty.
+                    const bool cocientes = !w->ListasAbiertas;
                     BaseAnalisis->ejecuta(
                         QStringLiteral(
                             "INSERT INTO VOTOS_ESCAÑO (PROVINCIA,MUNICIPIO,CANDIDATURA,DENOMINACION,"
                             "VOTOS,ESCAÑOS,ULT_ESCA,SIN_ESCA) VALUES (?,?,?,?,?,?,?,?)"),
                         {origen.valor(i, 0), origen.valor(i, 1), origen.valor(i, 2), origen.valor(i, 3),
-                         votos, escanos, Analisis::VotosPorEscano(votos.toLongLong(), escanos.toLongLong()),
-                         Analisis::VotosSinEscano(votos.toLongLong(), escanos.toLongLong())});
+                         votos, escanos,
+                         cocientes ? Analisis::VotosPorEscano(votos.toLongLong(), escanos.toLongLong())
+                                   : QVariant(),
+                         cocientes
+                             ? QVariant(Analisis::VotosSinEscano(votos.toLongLong(), escanos.toLongLong()))
+                             : QVariant()});
                 }
                 transaccion.commit();
             }
@@ -555,6 +607,7 @@ void CalculaDistancia()
         }
         vinculaRejilla(w->Grid_votos, w->Data1.Recordset);
         DimensionaAnalisis(w->Grid_votos, w->Data1.Recordset.recordCount(), w->row, w->col.data(), 7, true);
+        MuestraAvisoListasAbiertas(w->Lb_listas_abiertas, w->Grid_votos, w->ListasAbiertas);
     }
     w->show();
 }

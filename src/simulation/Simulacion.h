@@ -47,12 +47,20 @@ void AvisaBaseAnalisisRenovada();
 void PreparaSimulacion();
 // Allocates the seats of the simulation grid by D'Hondt with the seats to
 // elect and the threshold of F_Analisis; a value typed in either field and
-// not yet checked gets the field's own check first. Throws db::Error, and
+// not yet checked gets the field's own check first. A municipio of open
+// lists keeps its seats elected: nothing is allocated. Throws db::Error, and
 // Analisis::EscanosFueraDeRango for a seat count it cannot allocate.
 void RepartoConcejales();
 // Loads the distance to the last seat of the current municipio into
 // F_Distancia and shows it.
 void CalculaDistancia();
+
+// Councils of municipios of up to 250 inhabitants (population band "1") are
+// elected on open lists: each voter marks candidates and the most voted
+// ones are elected. Their list votes are sums of candidate votes, not
+// ballots, and no D'Hondt allocation of them gives those councils, so both
+// analysis views show the councillors elected and say why, in these words.
+[[nodiscard]] QString TextoListasAbiertas();
 
 // The button of an analysis window that switches the tab to the other
 // sub-view, `destino` (0 simulation, 1 distance); a click during another

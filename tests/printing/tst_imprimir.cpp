@@ -174,6 +174,19 @@ void TstImprimir::informesDelAnalisis()
     QVERIFY(apoyo::busca(sinComprobar, QStringLiteral("5.000")));
     QVERIFY(!apoyo::busca(sinComprobar, QStringLiteral("9.999")));
     F_Imprimir::descarga();
+    // A council elected on open lists: the note the window shows under its
+    // grid is printed under the rows, and only then.
+    const QString nota = QStringLiteral("Listas abiertas: concejales electos.");
+    a->Lb_listas_abiertas->setText(nota);
+    QVERIFY(!apoyo::busca(previa()->vs->paginas().first(), nota));
+    F_Imprimir::descarga();
+    a->ListasAbiertas = true;
+    const impresion::Pagina &abiertas = previa()->vs->paginas().first();
+    const Elemento *notaSimulacion = apoyo::busca(abiertas, nota);
+    const Elemento *cabeceraSimulacion = apoyo::busca(abiertas, QStringLiteral("Candidaturas"));
+    QVERIFY(notaSimulacion && cabeceraSimulacion);
+    QVERIFY(notaSimulacion->caja.top() > cabeceraSimulacion->caja.bottom());
+    F_Imprimir::descarga();
 
     // Distance: no bands, a four-line column-header row 367 lower, its texts
     // on the bottom line.
@@ -202,6 +215,14 @@ void TstImprimir::informesDelAnalisis()
     QVERIFY(concejales);
     const double finResumen = concejales->caja.top() - 30 + altoLinea(8, false) + 60;
     QCOMPARE(primera->caja.top() - 3 * lh - 30, finResumen + altoLinea(8, false) + 367);
+    QVERIFY(!apoyo::busca(q, nota));
+    const double bajoCabecera = primera->caja.bottom();
+    F_Imprimir::descarga();
+    d->Lb_listas_abiertas->setText(nota);
+    d->ListasAbiertas = true;
+    const Elemento *notaDistancia = apoyo::busca(previa()->vs->paginas().first(), nota);
+    QVERIFY(notaDistancia);
+    QVERIFY(notaDistancia->caja.top() > bajoCabecera);
 }
 
 void TstImprimir::informeEscrutinioEnSuSitio()

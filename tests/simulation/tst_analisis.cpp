@@ -622,6 +622,104 @@ class TstAnalisis : public QObject
         QCOMPARE(w->Data1.Recordset.valor(0, QStringLiteral("VOTOS_S")).toInt(), 4001);
     }
 
+    // A municipio of up to 250 inhabitants elects its council on open lists:
+    // its list votes are sums of candidate votes (79 of them for 68 valid
+    // votes here) and a D'Hondt allocation of them would give the first list
+    // 2 seats and the second 1, against the 1 and 2 elected. Both views keep
+    // the seats elected, whatever votes are moved, and say why in the
+    // operator's language; the analysis file holds nothing contrary to them.
+    void listasAbiertas_data()
+    {
+        QTest::addColumn<QString>("idioma");
+        QTest::addColumn<QString>("aviso");
+        QTest::newRow("castellano")
+            << "Castellano"
+            << "En los municipios de hasta 250 habitantes los concejales se eligen en "
+               "listas abiertas, por lo que no se simulan a partir de los votos de las "
+               "listas: se muestran los concejales electos.";
+        QTest::newRow("catalán")
+            << "Catal\u00e1n"
+            << "Als municipis de fins a 250 habitants els regidors s'elegeixen en llistes "
+               "obertes, per la qual cosa no se simulen a partir dels vots de les llistes: "
+               "es mostren els regidors electes.";
+    }
+    void listasAbiertas()
+    {
+        QFETCH(QString, idioma);
+        QFETCH(QString, aviso);
+        EscrutinioPrueba e;
+        e.censo = 88;
+        e.vcand = 68;
+        e.vblan = 0;
+        e.escanos = 3;
+        e.tramo = QStringLiteral("1");
+        base = fixtures::preparaSimulacion(nuevaCarpeta(), e, listas({{32, 1}, {30, 2}, {16, 0}, {1, 0}}));
+        dialogos = &ui::instalaDialogosGuionados();
+        IdiomaSeleccionado = idioma;
+        AbreBaseAnalisis();
+        fixtures::eligeAmbito(fixtures::kMunicipioSimulacion, NivelMunicipio);
+        PreparaSimulacion();
+        F_Analisis *w = F_Analisis::instancia();
+        const QStringList elegidos{"1", "2", "0", "0"};
+        const auto escanosGuardados = [] {
+            QStringList r;
+            for (const char *campo : {"ESCA_R", "ESCA_S"}) {
+                const db::Recordset rs =
+                    BaseAnalisis->consulta(QStringLiteral("SELECT %1 FROM SIMULACION ORDER BY VOTOS_R DESC")
+                                               .arg(QLatin1String(campo)));
+                r << columna(rs, QLatin1String(campo)).join(u',');
+            }
+            return r;
+        };
+        QVERIFY(w->Lb_listas_abiertas->isVisible());
+        QCOMPARE(w->Lb_listas_abiertas->text(), aviso);
+        QVERIFY(w->Lb_listas_abiertas->y() >= w->Grid_analisis->geometry().bottom());
+        QVERIFY(w->Lb_listas_abiertas->geometry().bottom() < w->Bt_Concejales->y());
+        QCOMPARE(columna(w->Data1.Recordset, QStringLiteral("CONCEJALES_S")), elegidos);
+
+        // Votes move, seats do not; the allocation tells why instead.
+        w->incremento->setText(QStringLiteral("1,00"));
+        w->Grid_analisis->setCurrentIndex(w->Grid_analisis->model()->index(2, 0));
+        for (int i = 0; i < 20; ++i)
+            w->Cambio->botonArriba()->click();
+        QCOMPARE(w->Data1.Recordset.valor(2, QStringLiteral("VOTOS_S")).toInt(), 36);
+        w->Bt_Porcentaje->click();
+        w->Bt_Concejales->click();
+        const QList<ui::LlamadaDialogo> m = dialogos->llamadasDe(ui::LlamadaDialogo::Mensaje);
+        QCOMPARE(m.size(), 1);
+        QCOMPARE(m.first().texto, aviso);
+        QCOMPARE(m.first().icono, ui::IconoMensaje::Informacion);
+        QCOMPARE(columna(w->Data1.Recordset, QStringLiteral("CONCEJALES_S")), elegidos);
+        QCOMPARE(w->Data1.Recordset.valor(2, QStringLiteral("VOTOS_S")).toInt(), 36);
+        QCOMPARE(escanosGuardados(), QStringList({"1,2,0,0", "1,2,0,0"}));
+        QCOMPARE(BaseAnalisis->consulta(QStringLiteral("SELECT COUNT(*) FROM COCIENTES")).valor(0, 0).toInt(),
+                 0);
+
+        // The distance view: votes and seats elected, no quotient, no distance.
+        CalculaDistancia();
+        F_Distancia *d = F_Distancia::instancia();
+        QVERIFY(d->Lb_listas_abiertas->isVisible());
+        QCOMPARE(d->Lb_listas_abiertas->text(), aviso);
+        QVERIFY(d->Lb_listas_abiertas->y() >= d->Grid_votos->geometry().bottom());
+        QVERIFY(d->Lb_listas_abiertas->geometry().bottom() < d->Bt_Reparto->y());
+        const db::Recordset &rs = d->Data1.Recordset;
+        QCOMPARE(columna(rs, QStringLiteral("VOTOS")), QStringList({"32", "30", "16", "1"}));
+        QCOMPARE(columna(rs, QStringLiteral("CONCEJALES")), elegidos);
+        for (const char *c : {"ULT_CONCE", "SIN_CONCE", "DISTANCIA"})
+            QCOMPARE(columna(rs, QLatin1String(c)), QStringList({"", "", "", ""}));
+        QCOMPARE(dialogos->llamadasDe(ui::LlamadaDialogo::Mensaje).size(), 1);
+
+        // Another scope of the same run is allocated as ever, without the note.
+        fixtures::eligeAmbito(fixtures::kProvinciaSimulacion, NivelProvincia);
+        PreparaSimulacion();
+        QVERIFY(!w->ListasAbiertas);
+        QVERIFY(w->Lb_listas_abiertas->isHidden());
+        w->Bt_Concejales->click();
+        QCOMPARE(columna(w->Data1.Recordset, QStringLiteral("CONCEJALES_S")),
+                 QStringList({"2", "1", "0", "0"}));
+        QCOMPARE(dialogos->llamadasDe(ui::LlamadaDialogo::Mensaje).size(), 1);
+    }
+
     // No list holds a seat: the rows show, with no distance.
     void distanciaSinEscanos()
     {

@@ -1,12 +1,15 @@
-// The allocation of the simulation, run unchanged on every municipio of the
-// sample data set that elects closed lists (bands 2 to 5, more than 250
-// inhabitants), with the real votes, the real seats to elect and a 5 %
-// threshold, against the official councillors of 2015.
+// "Concejales" of the simulation, pressed on every municipio of the sample
+// data set with the real votes, the real seats to elect and a 5 % threshold,
+// against the official councillors of 2015: where lists are closed (bands 2
+// to 5, more than 250 inhabitants) the D'Hondt allocation gives them; where
+// they are open (band 1) the councillors elected stay, and the operator is
+// told why.
 
 #include "estado/General.h"
 #include "fixtures/tables/BaseTablas.h"
 #include "platform/db/Database.h"
 #include "platform/settings/Ajustes.h"
+#include "platform/ui/Boton3D.h"
 #include "platform/ui/CajaNumerica.h"
 #include "platform/ui/DialogosGuionados.h"
 #include "simulation/F_Analisis.h"
@@ -15,6 +18,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -24,6 +28,7 @@ class TstRepartoReal : public QObject
 {
     Q_OBJECT
     QTemporaryDir dir;
+    ui::DialogosGuionados *dialogos = nullptr;
 
   private slots:
     void initTestCase()
@@ -34,7 +39,7 @@ class TstRepartoReal : public QObject
         // fault to see, not a reason to pass.
         QVERIFY2(base, "the sample data set is missing");
         fixtures::preparaPrograma(base);
-        ui::instalaDialogosGuionados();
+        dialogos = &ui::instalaDialogosGuionados();
         // The simulation works in an analysis database of its own, beside
         // nothing of the sample set.
         const QString ini = dir.filePath(QStringLiteral("ajustes.ini"));
@@ -63,32 +68,48 @@ class TstRepartoReal : public QObject
     {
         db::Recordset municipios = BaseElecciones->consulta(QStringLiteral(
             "SELECT E.AUTONOMIA || E.PROVINCIA || E.COMARCA || E.MUNICIPIO || E.DISTRITO AS CODIGO,"
-            " A.NOMBRE FROM ESCRUTINIO AS E JOIN AMBITOS AS A ON A.AUTONOMIA = E.AUTONOMIA AND"
+            " A.NOMBRE, A.TRAMO FROM ESCRUTINIO AS E JOIN AMBITOS AS A ON A.AUTONOMIA = E.AUTONOMIA AND"
             " A.PROVINCIA = E.PROVINCIA AND A.COMARCA = E.COMARCA AND A.MUNICIPIO = E.MUNICIPIO AND"
-            " A.DISTRITO = E.DISTRITO WHERE E.CLAVE = 3 AND E.TRAMO IN ('2', '3', '4', '5')"
-            " ORDER BY CODIGO"));
-        QVERIFY(municipios.recordCount() > 700);
-        QStringList distintos;
+            " A.DISTRITO = E.DISTRITO WHERE E.CLAVE = 3 ORDER BY CODIGO"));
+        QCOMPARE(municipios.recordCount(), 947);
+        QStringList distintos, malAvisados;
+        int abiertas = 0;
         for (; !municipios.eof(); municipios.moveNext()) {
+            const QString nombre = municipios.texto(QStringLiteral("NOMBRE"));
+            const bool abierta = municipios.texto(QStringLiteral("TRAMO")) == QLatin1String("1");
+            abiertas += abierta;
             fixtures::eligeAmbito(municipios.texto(QStringLiteral("CODIGO")), NivelMunicipio);
             PreparaSimulacion();
             F_Analisis *w = F_Analisis::instancia();
             w->exclusion->setValor(5);
-            RepartoConcejales();
+            const qsizetype mensajes = dialogos->llamadasDe(ui::LlamadaDialogo::Mensaje).size();
+            w->Bt_Concejales->click();
+            const qsizetype nuevos = dialogos->llamadasDe(ui::LlamadaDialogo::Mensaje).size() - mensajes;
+            if (w->ListasAbiertas != abierta || w->Lb_listas_abiertas->isHidden() == abierta ||
+                nuevos != (abierta ? 1 : 0))
+                malAvisados << nombre;
             const db::Recordset &rs = w->Data1.Recordset;
             QVERIFY(rs.recordCount() > 0);
-            for (int i = 0; i < rs.recordCount(); ++i) {
-                if (rs.valor(i, QStringLiteral("CONCEJALES_S")).toInt() !=
-                    rs.valor(i, QStringLiteral("CONCEJALES_R")).toInt()) {
-                    distintos << municipios.texto(QStringLiteral("NOMBRE"));
-                    break;
-                }
-            }
+            bool distinto = false;
+            for (int i = 0; i < rs.recordCount(); ++i)
+                distinto = distinto || rs.valor(i, QStringLiteral("CONCEJALES_S")).toInt() !=
+                                           rs.valor(i, QStringLiteral("CONCEJALES_R")).toInt();
+            // Nor does the analysis file hold other seats than the screen.
+            distinto =
+                distinto ||
+                BaseAnalisis
+                        ->consulta(QStringLiteral("SELECT COUNT(*) FROM SIMULACION WHERE ESCA_S <> ESCA_R"))
+                        .valor(0, 0)
+                        .toInt() != 0;
+            if (distinto)
+                distintos << nombre;
         }
         if (!distintos.isEmpty())
-            qWarning("Allocation differs from the official councillors in: %s",
+            qWarning("Seats differ from the official councillors in: %s",
                      qPrintable(distintos.join(QStringLiteral(", "))));
         QCOMPARE(distintos, QStringList());
+        QCOMPARE(malAvisados, QStringList());
+        QCOMPARE(abiertas, 188);
     }
 };
 

@@ -3,6 +3,7 @@
 // sums between levels and bands, the pairing of the two elections, the odd
 // cases of the source, and that the queries of the result windows find their
 // rows.
+#include "Fuentes.h"
 #include "platform/db/Database.h"
 
 #include <QImage>
@@ -169,6 +170,36 @@ class TstSampledbData : public QObject
                                  "DISTRITO = '03'"))
                 .toString(),
             QStringLiteral("5"));
+    }
+
+    // The official files put the municipios that elect on open lists in a
+    // file of their own (11); the program knows them by their population
+    // band "1", which the builder takes from the population: both name the
+    // same 188.
+    void openListMunicipiosAreBandOne()
+    {
+        const sampledb::CsvTable oficial = sampledb::CsvTable::read(
+            sourceDir() + QStringLiteral("/data/source/results/cat_2015_municipios.csv"));
+        QStringList abiertas;
+        int municipios = 0;
+        for (int i = 0; i < oficial.rowCount(); ++i) {
+            if (oficial.field(i, QStringLiteral("distrito")) != QLatin1String("99"))
+                continue;
+            ++municipios;
+            if (oficial.field(i, QStringLiteral("fichero")) == QLatin1String("11"))
+                abiertas << oficial.field(i, QStringLiteral("ine"));
+        }
+        QCOMPARE(municipios, 947);
+        QCOMPARE(abiertas.size(), 188);
+        QStringList tramo1;
+        QSqlQuery q =
+            run(QStringLiteral("SELECT PROVINCIA || MUNICIPIO FROM AMBITOS WHERE MUNICIPIO <> '000' "
+                               "AND DISTRITO = '00' AND TRAMO = '1'"));
+        while (q.next())
+            tramo1 << q.value(0).toString();
+        abiertas.sort();
+        tramo1.sort();
+        QCOMPARE(tramo1, abiertas);
     }
 
     void upperLevelsAreSumsOfMunicipios_data()
