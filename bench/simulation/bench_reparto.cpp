@@ -282,6 +282,7 @@ void RepartoMunicipios(benchmark::State &estado)
     estado.counters["bare_total_ms"] = bench::mediana(totalesDesnudo);
     estado.counters["bare_p50_ms"] = bench::mediana(porClicDesnudo);
     estado.counters["bare_p95_ms"] = bench::percentil(porClicDesnudo, 0.95);
+    estado.counters["bare_max_ms"] = bench::percentil(porClicDesnudo, 1);
     estado.counters["municipios"] = double(municipios.recordCount());
     estado.counters["grid_changed"] = double(rejillaCambiada);
     estado.counters["seats"] = double(concejales);
