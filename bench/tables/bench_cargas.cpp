@@ -287,7 +287,12 @@ void Escrutinio(benchmark::State &e)
 void Candidatura(benchmark::State &e)
 {
     General::FichaSeleccionada = General::FichaCandidaturas;
-    recorreAmbitos(e, {[] { CargaCandidaturaPorAmbitos(); }, [] { return F_Candidatura::instancia(); },
+    // The loader leaves the showing of its window to the view dispatcher.
+    recorreAmbitos(e, {[] {
+                           CargaCandidaturaPorAmbitos();
+                           F_Candidatura::instancia()->show();
+                       },
+                       [] { return F_Candidatura::instancia(); },
                        [] { return F_Candidatura::instancia()->grid_candidaturas; }});
 }
 BENCHMARK(Participacion)->Iterations(1)->Unit(benchmark::kMillisecond);
