@@ -133,13 +133,13 @@ void InformeParticipacionPdf(benchmark::State &estado, const char *codigo, int n
 // A comarca (Alt Camp, 23 municipios: 1 page), a provincia of middle length
 // (Tarragona, 184: 4 pages) and the longest (Barcelona, 311: 7 pages).
 BENCHMARK_CAPTURE(InformeParticipacionPdf, Alt_Camp, "09000100000", General::NivelComarca)
-    ->Iterations(10)
+    ->Iterations(20)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(InformeParticipacionPdf, Tarragona, "09430000000", General::NivelProvincia)
-    ->Iterations(10)
+    ->Iterations(20)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(InformeParticipacionPdf, Barcelona, "09080000000", General::NivelProvincia)
-    ->Iterations(10)
+    ->Iterations(20)
     ->Unit(benchmark::kMillisecond);
 
 // The least-squares line through the medians of the reports above: what a
