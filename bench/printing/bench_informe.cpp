@@ -1,10 +1,14 @@
-// The longest table report of the sample data set printed to a PDF file
-// through the program's own road: the turnout tab of the provincia of
-// Barcelona loaded (311 municipios, 7 pages; no tab of the sample data set
-// makes a longer report), then the print window loaded without preview, as
-// the toolbar's print button does, with the print dialog answered by a PDF
-// file (QPrinter PdfFormat). Timed from the load of the print window to its
-// unload: the report laid out, painted on the printer and the file closed.
+// Table reports of the sample data set printed to a PDF file through the
+// program's own road: the turnout tab of a scope loaded, then the print
+// window loaded without preview, as the toolbar's print icon does when the
+// installation names its data folder ("BaseDatos"; without it the icon opens
+// the preview), with the print dialog answered by a PDF file (QPrinter
+// PdfFormat). Timed from the load of the print window to its unload: the
+// report laid out, painted on the printer and the file closed. Three scopes
+// of 1, 4 and 7 pages, the longest the provincia of Barcelona (311
+// municipios, the longest table report of the sample data set); from their
+// medians, a least-squares line gives the fixed cost of a report and the cost
+// of a page.
 
 #include "Muestra.h"
 #include "Plataforma.h"
@@ -25,8 +29,9 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -60,10 +65,14 @@ int paginasPdf(const QString &ruta)
     return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 
-// Barcelona: 311 municipios.
-const QString kProvincia = QStringLiteral("09080000000");
+// Medians by page count, for the fixed cost and the cost per page.
+std::vector<std::pair<int, double>> &medianas()
+{
+    static std::vector<std::pair<int, double>> m;
+    return m;
+}
 
-void InformeParticipacionPdf(benchmark::State &estado)
+void InformeParticipacionPdf(benchmark::State &estado, const char *codigo, int nivel)
 {
     using namespace General;
     if (!bench::preparaEstadoMuestra()) {
@@ -77,8 +86,8 @@ void InformeParticipacionPdf(benchmark::State &estado)
         BaseIdiomas->abreTabla(QStringLiteral("Textos"), QStringLiteral("Primarykey")));
     Idioma::CargaTextosIdioma();
 
-    CodigoAmbitoSeleccionado = kProvincia;
-    NivelAmbitoSeleccionado = NivelProvincia;
+    CodigoAmbitoSeleccionado = QString::fromLatin1(codigo);
+    NivelAmbitoSeleccionado = std::int16_t(nivel);
     DescomponeCodigoAmbito();
     AmbitoCambiado = true;
     FichaSeleccionada = FichaParticipacion;
@@ -105,11 +114,10 @@ void InformeParticipacionPdf(benchmark::State &estado)
             break;
         }
     }
-    std::sort(tiempos.begin(), tiempos.end());
-    if (!tiempos.empty()) {
-        estado.counters["p50_ms"] = tiempos[tiempos.size() / 2];
-        estado.counters["max_ms"] = tiempos.back();
-        estado.counters["ms_per_page"] = tiempos[tiempos.size() / 2] / std::max(1, paginas);
+    if (!tiempos.empty() && paginas > 0) {
+        estado.counters["p50_ms"] = bench::mediana(tiempos);
+        estado.counters["max_ms"] = bench::percentil(tiempos, 1);
+        medianas().emplace_back(paginas, bench::mediana(tiempos));
     }
     estado.counters["rows"] = filas;
     estado.counters["pages"] = paginas;
@@ -122,7 +130,43 @@ void InformeParticipacionPdf(benchmark::State &estado)
     BaseIdiomas.reset();
     BaseElecciones.reset();
 }
-BENCHMARK(InformeParticipacionPdf)->Iterations(10)->Unit(benchmark::kMillisecond);
+// A comarca (Alt Camp, 23 municipios: 1 page), a provincia of middle length
+// (Tarragona, 184: 4 pages) and the longest (Barcelona, 311: 7 pages).
+BENCHMARK_CAPTURE(InformeParticipacionPdf, Alt_Camp, "09000100000", General::NivelComarca)
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(InformeParticipacionPdf, Tarragona, "09430000000", General::NivelProvincia)
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(InformeParticipacionPdf, Barcelona, "09080000000", General::NivelProvincia)
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond);
+
+// The least-squares line through the medians of the reports above: what a
+// report costs whatever its length, and what each page adds.
+void CosteFijoYPorPagina(benchmark::State &estado)
+{
+    const auto &m = medianas();
+    double sx = 0, sy = 0, sxx = 0, sxy = 0;
+    for (const auto &[x, y] : m) {
+        sx += x;
+        sy += y;
+        sxx += double(x) * x;
+        sxy += x * y;
+    }
+    const double n = double(m.size()), d = n * sxx - sx * sx;
+    for (auto _ : estado) {
+    }
+    if (m.size() < 2 || d <= 0) {
+        estado.SkipWithError("Needs the reports of at least two page counts (run them in the same filter)");
+        return;
+    }
+    const double porPagina = (n * sxy - sx * sy) / d;
+    estado.counters["fixed_ms"] = (sy - porPagina * sx) / n;
+    estado.counters["ms_per_page"] = porPagina;
+    estado.counters["reports"] = n;
+}
+BENCHMARK(CosteFijoYPorPagina)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

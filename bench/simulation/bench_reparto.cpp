@@ -12,6 +12,7 @@
 // server set.
 
 #include "Muestra.h"
+#include "Pintado.h"
 #include "estado/General.h"
 #include "platform/db/Database.h"
 #include "platform/grid/Rejilla.h"
@@ -35,30 +36,6 @@ namespace
 
 constexpr int kPasadas = 5;
 constexpr qint64 kLimiteMs = 10000;
-
-// What the program's event loop does between the operator's clicks: paints
-// the loaded window, delivers what was posted.
-void pasaBucle()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-}
-
-// Makes the window the active one, as the window the operator clicks in is,
-// so that a click moves the focus as it does on the screen. False when the
-// platform did not activate it in time.
-bool activa(QWidget *ventana)
-{
-    if (QApplication::activeWindow() == ventana)
-        return true;
-    ventana->activateWindow();
-    QElapsedTimer limite;
-    limite.start();
-    while (QApplication::activeWindow() != ventana && limite.elapsed() < kLimiteMs)
-        QCoreApplication::processEvents();
-    pasaBucle();
-    return QApplication::activeWindow() == ventana;
-}
 
 // One click of the left button in the middle of a button: the press and the
 // release handed to Qt's window-system interface, where the platform puts
@@ -202,7 +179,7 @@ void RepartoMunicipios(benchmark::State &estado)
         DescomponeCodigoAmbito();
         AmbitoCambiado = true;
         PreparaSimulacion();
-        pasaBucle();
+        bench::pasaBucle();
         return F_Analisis::instancia();
     };
 
@@ -248,12 +225,12 @@ void RepartoMunicipios(benchmark::State &estado)
             for (int i = 0; i < municipios.recordCount(); ++i) {
                 w = cargaMunicipio(i);
                 RelojClic reloj(w->Bt_Concejales, w->Grid_analisis);
-                if (!activa(w) || !reloj.apunta()) {
+                if (!bench::activa(w) || !reloj.apunta()) {
                     estado.SkipWithError("The program's window did not settle");
                     return;
                 }
                 const double ms = reloj.clic();
-                if (!activa(&desnuda) || !relojDesnudo.apunta()) {
+                if (!bench::activa(&desnuda) || !relojDesnudo.apunta()) {
                     estado.SkipWithError("The bare window did not settle");
                     return;
                 }
@@ -282,6 +259,7 @@ void RepartoMunicipios(benchmark::State &estado)
     estado.counters["bare_total_ms"] = bench::mediana(totalesDesnudo);
     estado.counters["bare_p50_ms"] = bench::mediana(porClicDesnudo);
     estado.counters["bare_p95_ms"] = bench::percentil(porClicDesnudo, 0.95);
+    estado.counters["bare_max_ms"] = bench::percentil(porClicDesnudo, 1);
     estado.counters["municipios"] = double(municipios.recordCount());
     estado.counters["grid_changed"] = double(rejillaCambiada);
     estado.counters["seats"] = double(concejales);
