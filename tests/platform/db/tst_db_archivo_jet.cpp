@@ -533,7 +533,7 @@ class TestArchivoJet : public QObject
         QTest::addColumn<QString>("razon");
         QTest::newRow("intérprete inexistente")
             << QByteArray("#!/nonexistent\nexit 0\n") << true << "(no existe el intérprete que pide)";
-        QTest::newRow("formato ajeno") << QByteArray("MZ\x90\0\3\0\0\0\4\0\0\0\xff\xff", 16) << true
+        QTest::newRow("formato ajeno") << QByteArray::fromHex("4d5a90000300000004000000ffff0000") << true
                                        << "(no es un programa que este sistema pueda ejecutar)";
         QTest::newRow("carpeta") << QByteArray() << true << "(es una carpeta)";
         QTest::newRow("sin permiso de ejecución")
