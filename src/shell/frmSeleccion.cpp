@@ -35,6 +35,36 @@ void informa(const QString &texto)
 
 } // namespace
 
+// A click or a pick sets off other handlers (the option's click, the
+// candidature list's load). The first failure any of them keeps is told when
+// the outermost one ends: once for the action, and not again by the
+// application object after the click.
+class frmSeleccion::Accion
+{
+  public:
+    explicit Accion(frmSeleccion *ventana) : ventana_(ventana), exterior_(!ventana->enAccion_)
+    {
+        if (!exterior_)
+            return;
+        ventana_->enAccion_ = true;
+        ventana_->consultaFallida_ = false;
+    }
+    ~Accion()
+    {
+        if (!exterior_)
+            return;
+        ventana_->enAccion_ = false;
+        if (const std::exception_ptr fallo = TomaFalloOmitido())
+            InformaFallo(fallo);
+    }
+    Accion(const Accion &) = delete;
+    Accion &operator=(const Accion &) = delete;
+
+  private:
+    frmSeleccion *ventana_;
+    bool exterior_;
+};
+
 frmSeleccion::frmSeleccion(QWidget *padre) : Ventana(padre)
 {
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
@@ -196,13 +226,9 @@ void frmSeleccion::alCargar()
             "SELECT %1 FROM AMBITOS WHERE DISTRITO <> '00' ORDER BY NOMBRE COLLATE ESPANOL, MUNICIPIO, "
             "DISTRITO")
             .arg(QLatin1String(kCamposAmbito)));
-    // A list that cannot be read ends the opening (Cargar says why): the
-    // next ones would only meet the same failure, a lock each after its own wait.
-    for (ListaDatos *l : {TListaAutonomias, TListaProvincias, TListaMunicipios, TListaDistritos}) {
-        paso([l] { l->refresca(); });
-        if (HayFalloOmitido())
-            break;
-    }
+    // A list that cannot be read ends the opening (Cargar says why).
+    for (ListaDatos *l : {TListaAutonomias, TListaProvincias, TListaMunicipios, TListaDistritos})
+        refrescaLista(l);
 
     int ancho = 6060;
     if (FichaSeleccionada != FichaCandidaturas) {
@@ -250,6 +276,7 @@ void frmSeleccion::seleccionaOpcion(int indice)
 
 void frmSeleccion::primeraVista()
 {
+    const Accion accion(this);
     vistaHecha_ = true;
     LaCaption->setText(titulo_.trimmed());
     QApplication::processEvents();
@@ -308,13 +335,25 @@ void frmSeleccion::primeraVista()
     CargandoSeleccion = false;
 }
 
+// A list that cannot be read ends the queries of the opening or of the
+// action: the next ones would only meet the same failure, a lock each after
+// its own wait. The list keeps its rows, so every option still has a current
+// row to read once the lock is gone.
 void frmSeleccion::refrescaLista(ListaDatos *lista)
 {
-    paso([lista] { lista->refresca(); });
+    if (consultaFallida_)
+        return;
+    try {
+        lista->refresca();
+    } catch (const std::exception &) {
+        consultaFallida_ = true;
+        AnotaFalloOmitido(std::current_exception());
+    }
 }
 
 void frmSeleccion::op_Click(int indice)
 {
+    const Accion accion(this);
     switch (indice) {
     case 0:
         ComarcaMarcada = QStringLiteral("00");
@@ -388,6 +427,7 @@ void frmSeleccion::op_Click(int indice)
 
 void frmSeleccion::TListaAutonomias_Cambio()
 {
+    const Accion accion(this);
     paso([this] {
         lbAmbito->setText(Idioma::Texto(100) + QStringLiteral(": ") + nombreDe(TListaAutonomias));
     });
@@ -407,6 +447,7 @@ void frmSeleccion::TListaAutonomias_Cambio()
 
 void frmSeleccion::TListaProvincias_Cambio()
 {
+    const Accion accion(this);
     paso([this] {
         lbAmbito->setText(Idioma::Texto(110) + QStringLiteral(": ") + nombreDe(TListaProvincias));
     });
@@ -426,6 +467,7 @@ void frmSeleccion::TListaProvincias_Cambio()
 
 void frmSeleccion::TListaMunicipios_Cambio()
 {
+    const Accion accion(this);
     paso([this] {
         lbAmbito->setText(Idioma::Texto(120) + QStringLiteral(": ") + nombreDe(TListaMunicipios));
     });
@@ -445,6 +487,7 @@ void frmSeleccion::TListaMunicipios_Cambio()
 
 void frmSeleccion::TListaDistritos_Cambio()
 {
+    const Accion accion(this);
     paso(
         [this] { lbAmbito->setText(Idioma::Texto(125) + QStringLiteral(": ") + nombreDe(TListaDistritos)); });
     AutonomiaMarcada = AutonomiaPorDefecto;
@@ -563,6 +606,11 @@ void frmSeleccion::termina()
 
 void frmSeleccion::CargaListaCandidaturas()
 {
+    const Accion accion(this);
+    // After a failed query the list keeps what it shows: loading it would
+    // wait for the same lock again.
+    if (consultaFallida_)
+        return;
     ui::CursorEspera espera;
     QString sql = QStringLiteral("SELECT CA.SIGLA, CA.DENOMINACION, CA.AGR_ESTATAL, CA.CANDIDATURA, "
                                  "CA.AGR_AUTONOMICA, CA.AGR_PROVINCIAL "
@@ -585,10 +633,10 @@ void frmSeleccion::CargaListaCandidaturas()
         vacia = TLista->registros().vacio();
     } catch (const db::Error &e) {
         // A file another program holds is not a scope with nothing counted:
-        // say which file.
+        // the action tells the lock, naming the file, and runs no more queries.
         if (e.motivo() == db::Error::Motivo::Bloqueada) {
-            espera.restaura();
-            InformaFallo(std::current_exception());
+            consultaFallida_ = true;
+            AnotaFalloOmitido(std::current_exception());
             return;
         }
         vacia = true;

@@ -73,10 +73,17 @@ class frmSeleccion : public Ventana<frmSeleccion, QDialog>
     void showEvent(QShowEvent *e) override;
 
   private:
+    // One action of the operator (an option click, a list pick, the first
+    // display) with the handlers it sets off.
+    class Accion;
     void termina();
     void seleccionaOpcion(int indice);
     void refrescaLista(ListaDatos *lista);
     void refrescaConsultas();
+    bool enAccion_ = false;
+    // A list query of the running action (or of the load) failed: its other
+    // queries are not run.
+    bool consultaFallida_ = false;
     bool vistaHecha_ = false;
     bool terminado_ = false;
     QString titulo_;

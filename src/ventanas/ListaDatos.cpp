@@ -28,11 +28,19 @@ ListaDatos::ListaDatos(const QString &nombre, QWidget *padre, QStringList campos
         registros_.setBookmark(fila);
         emit filaCambiada();
     });
-    // A click on the row already current is a pick too: it raises no row change.
+    // A click on the row already current is a pick too: it raises no row
+    // change. A click that moved the current row was a pick at the press
+    // already, and its release is not a second one.
     connect(this, &QTableWidget::cellClicked, this, [this](int fila) {
-        if (fila == fila_ && fila >= 0)
+        if (fila >= 0 && fila == fila_ && fila == filaAlPulsar_)
             emit filaCambiada();
     });
+}
+
+void ListaDatos::mousePressEvent(QMouseEvent *e)
+{
+    filaAlPulsar_ = fila_;
+    QTableWidget::mousePressEvent(e);
 }
 
 void ListaDatos::eligeFila(int fila)
@@ -54,16 +62,11 @@ void ListaDatos::setConsulta(const QString &sql, const QVariantList &parametros)
 
 void ListaDatos::refresca()
 {
-    registros_ = db::Recordset();
-    fila_ = -1;
-    try {
-        if (!General::BaseElecciones)
-            throw db::Error(QStringLiteral("La base de datos de elecciones no está abierta"));
-        registros_ = General::BaseElecciones->consulta(sql_, parametros_);
-    } catch (...) {
-        llena();
-        throw;
-    }
+    if (!General::BaseElecciones)
+        throw db::Error(QStringLiteral("La base de datos de elecciones no está abierta"));
+    // Read before anything is replaced: a query that fails (a file another
+    // program holds) leaves the rows and the current row the operator sees.
+    registros_ = General::BaseElecciones->consulta(sql_, parametros_);
     llena();
     ponFila(registros_.vacio() ? -1 : 0);
 }

@@ -24,7 +24,7 @@ class ListaDatos : public QTableWidget
     [[nodiscard]] const QString &sql() const { return sql_; }
     [[nodiscard]] const QVariantList &parametros() const { return parametros_; }
     // Runs the query again and moves to the first row. Throws db::Error when
-    // the query fails (the list is then empty).
+    // the query fails; the list then keeps its rows and its current row.
     void refresca();
 
     [[nodiscard]] const db::Recordset &registros() const { return registros_; }
@@ -52,6 +52,9 @@ class ListaDatos : public QTableWidget
   signals:
     void filaCambiada();
 
+  protected:
+    void mousePressEvent(QMouseEvent *e) override;
+
   private:
     void llena();
     QStringList campos_;
@@ -61,6 +64,7 @@ class ListaDatos : public QTableWidget
     QHash<int, QHash<QString, QPixmap>> imagenes_;
     QString texto_;
     int fila_ = -1;
+    int filaAlPulsar_ = -1; // the current row when the mouse button went down
     bool desdeCodigo_ = false;
     int alturaFila_ = 16;
 };

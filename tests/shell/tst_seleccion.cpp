@@ -41,12 +41,39 @@ int filaDe(const ListaDatos *l, const QString &nombre)
     return nombres(l).indexOf(nombre);
 }
 
+// The operator's click on an option button (on its indicator) and on a row of a list.
+void pulsaOpcion(QRadioButton *op)
+{
+    QTest::mouseClick(op, Qt::LeftButton, {}, QPoint(4, op->height() / 2));
+}
+
+void pulsaFila(ListaDatos *l, const QString &nombre)
+{
+    const int fila = filaDe(l, nombre);
+    QVERIFY(fila >= 0);
+    QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(l->item(fila, 0)).center());
+}
+
 sqlite3 *manejador(const db::Database &base)
 {
     const QVariant v = base.conexion().driver()->handle();
     return v.isValid() && qstrcmp(v.typeName(), "sqlite3*") == 0
                ? *static_cast<sqlite3 *const *>(v.constData())
                : nullptr;
+}
+
+// Each wait of the election file's connection for a lock is counted, and
+// given up at once.
+void cuentaEsperas(int &esperas)
+{
+    sqlite3_busy_handler(
+        manejador(*BaseElecciones),
+        [](void *n, int veces) {
+            if (veces == 0)
+                ++*static_cast<int *>(n);
+            return 0;
+        },
+        &esperas);
 }
 
 } // namespace
@@ -126,6 +153,10 @@ class PruebaSeleccion : public QObject
         resultado(*b, "09", "00", "00", "000", "0", "6001", 300);
         resultado(*b, "09", "00", "00", "000", "1", "0003", 999); // another band
         resultado(*b, "09", "08", "13", "002", "3", "0001", 10);
+        // Every scope the lists open on has candidatures.
+        resultado(*b, "00", "00", "00", "000", "0", "0001", 1000);
+        resultado(*b, "09", "08", "00", "000", "0", "0001", 50);
+        resultado(*b, "09", "17", "00", "000", "0", "0002", 40);
         for (const char *c : {"0001", "0002", "0003", "6001"})
             fixtures::insertaFila(*b, "CANDIDATURAS",
                                   {{"CANDIDATURA", c},
@@ -322,30 +353,93 @@ class PruebaSeleccion : public QObject
         QCOMPARE(w->CandidaturaMarcada, QStringLiteral("0001"));
     }
 
-    // A lock taken while the chooser is open is told as a lock, naming the
-    // file, not as a scope with nothing counted; the marked candidature stays.
-    void listaDeCandidaturasBloqueada()
+    // A lock met by a click or a pick in the open chooser, on either tab: the
+    // first query that meets it ends the action's queries (one wait) and is
+    // told once, as the lock and naming the file, not as a scope with nothing
+    // counted. The lists keep their rows and what is marked is what is shown;
+    // once the lock is gone every option and list works, with no message.
+    void bloqueoConElSelectorAbierto_data()
     {
-        FichaSeleccionada = 2;
-        CodigoAmbitoSeleccionado = QStringLiteral("09081300200");
+        QTest::addColumn<int>("ficha");
+        QTest::addColumn<bool>("porLista"); // Girona picked in its list, else the Provincias option
+        QTest::newRow("opción en participación") << 0 << false;
+        QTest::newRow("lista en participación") << 0 << true;
+        QTest::newRow("opción en candidaturas") << 2 << false;
+        QTest::newRow("lista en candidaturas") << 2 << true;
+    }
+    void bloqueoConElSelectorAbierto()
+    {
+        QFETCH(int, ficha);
+        QFETCH(bool, porLista);
+        FichaSeleccionada = static_cast<std::int16_t>(ficha);
+        CodigoAmbitoSeleccionado = QStringLiteral("09000000000");
+        CandidaturaSeleccionada = QStringLiteral("0001");
         frmSeleccion *w = abre();
-        QCOMPARE(nombres(w->TLista), QStringList{"Candidatura 0001"});
+        // Real clicks, so the application object's report after a click is in the count.
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QCOMPARE(f.mensajes(), QStringList{});
+        auto territorios = [w] {
+            return QList<QStringList>{nombres(w->TListaAutonomias), nombres(w->TListaProvincias),
+                                      nombres(w->TListaMunicipios), nombres(w->TListaDistritos)};
+        };
+        const auto antes = territorios();
+        const QStringList candidaturas = nombres(w->TLista);
+        QCOMPARE(candidaturas.isEmpty(), ficha != 2);
+
         sqlite3 *h = manejador(*BaseElecciones);
         QVERIFY(h);
-        sqlite3_busy_timeout(h, 0);
+        int esperas = 0;
+        cuentaEsperas(esperas);
         const auto restaura = qScopeGuard([h] { sqlite3_busy_timeout(h, db::esperaBloqueoMs()); });
         const QString archivo = dir.filePath(QStringLiteral("e.mdb"));
         {
             fixtures::Bloqueo bloqueo(archivo, fixtures::ClaseBloqueo::Exclusivo);
             QVERIFY2(bloqueo.activo(), qPrintable(bloqueo.error()));
-            w->TListaMunicipios->eligeFila(filaDe(w->TListaMunicipios, QStringLiteral("Éller")));
+            if (porLista)
+                pulsaFila(w->TListaProvincias, QStringLiteral("Girona"));
+            else
+                pulsaOpcion(w->op[2]);
         }
+        QCOMPARE(esperas, 1);
         QCOMPARE(f.mensajes().size(), 1);
         QVERIFY2(
             f.mensajes().first().contains(
                 QStringLiteral("La base de datos \"%1\" está bloqueada por otro programa.").arg(archivo)),
             qPrintable(f.mensajes().first()));
-        QCOMPARE(w->CandidaturaMarcada, QStringLiteral("0001"));
+        QCOMPARE(territorios(), antes);
+        QCOMPARE(nombres(w->TLista), candidaturas);
+        const QString provincia = porLista ? QStringLiteral("Girona") : QStringLiteral("Barcelona");
+        QVERIFY(w->op[2]->isChecked());
+        QCOMPARE(w->NivelMarcado, 2);
+        QCOMPARE(w->TListaProvincias->columna(5).toString(), provincia);
+        QVERIFY2(w->lbAmbito->text().endsWith(provincia), qPrintable(w->lbAmbito->text()));
+        QCOMPARE(w->ProvinciaMarcada, w->TListaProvincias->columna(1).toString());
+        if (ficha == 2) {
+            QCOMPARE(w->CandidaturaMarcada, QStringLiteral("0001"));
+            QCOMPARE(w->TLista->registros().valor(w->TLista->filaActual(), QStringLiteral("AGR_ESTATAL")),
+                     QVariant(QStringLiteral("0001")));
+            QCOMPARE(w->lbCandidatura->text(), QStringLiteral("Candidatura 0001"));
+        }
+
+        // The lock gone: every option, then a row of every list.
+        for (int i : {0, 1, 3, 2}) {
+            pulsaOpcion(w->op[i]);
+            QCOMPARE(w->NivelMarcado, i);
+        }
+        for (auto [lista, nombre] : {std::pair{w->TListaAutonomias, "Cataluña"},
+                                     {w->TListaMunicipios, "Abrera"},
+                                     {w->TListaProvincias, "Girona"}}) {
+            pulsaFila(lista, QString::fromUtf8(nombre));
+            QVERIFY2(w->lbAmbito->text().endsWith(QString::fromUtf8(nombre)),
+                     qPrintable(w->lbAmbito->text()));
+            QCOMPARE(lista->columna(5).toString(), QString::fromUtf8(nombre));
+        }
+        QCOMPARE(f.mensajes().size(), 1);
+        QCOMPARE(esperas, 1);
+        QCOMPARE(w->ProvinciaMarcada, QStringLiteral("17"));
+        if (ficha == 2)
+            QCOMPARE(nombres(w->TLista), QStringList{"Candidatura 0002"});
     }
 
     // Another program holds the election file locked: the chooser does not
@@ -355,16 +449,8 @@ class PruebaSeleccion : public QObject
     {
         sqlite3 *h = manejador(*BaseElecciones);
         QVERIFY(h);
-        // Each wait for a lock counted, and given up at once.
         int esperas = 0;
-        sqlite3_busy_handler(
-            h,
-            [](void *n, int veces) {
-                if (veces == 0)
-                    ++*static_cast<int *>(n);
-                return 0;
-            },
-            &esperas);
+        cuentaEsperas(esperas);
         const auto restaura = qScopeGuard([h] { sqlite3_busy_timeout(h, db::esperaBloqueoMs()); });
         int abierto = 0;
         frmSeleccion::ejecutaModal = [&abierto](frmSeleccion *) { ++abierto; };
