@@ -6,7 +6,7 @@
 #include <QHash>
 
 #include <algorithm>
-#include <limits>
+#include <numeric>
 #include <vector>
 
 namespace Analisis
@@ -78,14 +78,16 @@ EscanosFueraDeRango::EscanosFueraDeRango(qint64 pedidos)
 {
 }
 
-QVector<int> AsignaEscanos(db::Database &base, const QVector<FilaReparto> &filas, qint64 validos,
-                           qint64 escanos, int umbral)
+Reparto RepartoDHondt(const QVector<FilaReparto> &filas, qint64 validos, qint64 escanos, int umbral)
 {
-    // Every seat asked for is a quotient to store: an unchecked count must
+    // Every seat asked for is a quotient to keep: an unchecked count must
     // not turn into an endless stream of them.
     if (escanos > kEscanosMaximos)
         throw EscanosFueraDeRango(escanos);
-    QVector<int> resultado(filas.size(), 0);
+    Reparto reparto;
+    reparto.escanos.fill(0, filas.size());
+    if (escanos <= 0)
+        return reparto;
     qint64 votosQuePasan = 0;
     qint64 listasQuePasan = 0;
     for (const FilaReparto &f : filas) {
@@ -95,44 +97,80 @@ QVector<int> AsignaEscanos(db::Database &base, const QVector<FilaReparto> &filas
         }
     }
 
-    // The quotients in the order they are stored: rows in order, divisors
-    // ascending. The winners are picked from this copy rather than by a
+    // The winners are picked from the quotients in memory rather than by a
     // query on the table, whose sorting scratch tables cost more than the
     // whole allocation.
-    struct Cociente {
-        double valor;
-        int grupo; // index into votosGrupo: one per candidature code
-    };
-    std::vector<Cociente> cocientes;
-    QVariantList filasCocientes; // (candidature, quotient) of each, for the table
     QHash<QString, int> grupoDe;
-    std::vector<double> votosGrupo; // the highest quotient of each code
-    if (escanos > 0) {
-        cocientes.reserve(std::size_t(std::min<qint64>(escanos, kEscanosMaximos)) +
-                          2 * std::size_t(listasQuePasan));
-        filasCocientes.reserve(2 * qsizetype(cocientes.capacity()));
-        for (const FilaReparto &f : filas) {
-            if (!SuperaUmbral(f.votos, validos, umbral))
-                continue;
-            const auto g = grupoDe.constFind(f.candidatura);
-            const int grupo = g != grupoDe.constEnd() ? *g : int(votosGrupo.size());
-            if (grupo == int(votosGrupo.size())) {
-                grupoDe.insert(f.candidatura, grupo);
-                votosGrupo.push_back(-std::numeric_limits<double>::infinity());
-            }
-            // No list can win more than votos x (seats + lists) / votes of
-            // the lists in play; quotients past that never win, and a scope
-            // with thousands of seats would otherwise store millions.
-            const qint64 tope =
-                std::min<qint64>(escanos, f.votos * (escanos + listasQuePasan) / votosQuePasan + 1);
-            for (qint64 divisor = 1; divisor <= tope; ++divisor) {
-                const double cociente = double(f.votos) / double(divisor);
-                filasCocientes << f.candidatura << cociente;
-                cocientes.push_back({cociente, grupo});
-                votosGrupo[grupo] = std::max(votosGrupo[grupo], cociente);
-            }
+    std::vector<int> grupoDeCociente;
+    std::vector<qint64> votosGrupo; // the most votes of a row of each code
+    std::vector<CocienteReparto> &cocientes = reparto.cocientes;
+    cocientes.reserve(std::size_t(escanos) + 2 * std::size_t(listasQuePasan));
+    grupoDeCociente.reserve(cocientes.capacity());
+    for (int i = 0; i < filas.size(); ++i) {
+        const FilaReparto &f = filas[i];
+        if (!SuperaUmbral(f.votos, validos, umbral))
+            continue;
+        const auto g = grupoDe.constFind(f.candidatura);
+        const int grupo = g != grupoDe.constEnd() ? *g : int(votosGrupo.size());
+        if (grupo == int(votosGrupo.size())) {
+            grupoDe.insert(f.candidatura, grupo);
+            votosGrupo.push_back(0);
+        }
+        votosGrupo[std::size_t(grupo)] = std::max(votosGrupo[std::size_t(grupo)], f.votos);
+        // No list can win more than votos x (seats + lists) / votes of the
+        // lists in play; quotients past that never win, and a scope with
+        // thousands of seats would otherwise keep millions.
+        const qint64 tope =
+            std::min<qint64>(escanos, f.votos * (escanos + listasQuePasan) / votosQuePasan + 1);
+        for (qint64 divisor = 1; divisor <= tope; ++divisor) {
+            cocientes.push_back({i, divisor});
+            grupoDeCociente.push_back(grupo);
         }
     }
+
+    // Quotients compared as fractions, a/b > c/d as a*d > c*b: votes stay
+    // under the census and divisors under kEscanosMaximos, far from
+    // overflowing. Equal ones: more votes first, then the order in which
+    // they were put.
+    const std::size_t ganadores = std::min<std::size_t>(std::size_t(escanos), cocientes.size());
+    std::vector<std::size_t> orden(cocientes.size());
+    for (std::size_t i = 0; i < orden.size(); ++i)
+        orden[i] = i;
+    std::partial_sort(orden.begin(), orden.begin() + std::ptrdiff_t(ganadores), orden.end(),
+                      [&](std::size_t a, std::size_t b) {
+                          const CocienteReparto &x = cocientes[a], &y = cocientes[b];
+                          const qint64 izquierda = filas[x.fila].votos * y.divisor;
+                          const qint64 derecha = filas[y.fila].votos * x.divisor;
+                          if (izquierda != derecha)
+                              return izquierda > derecha;
+                          const qint64 vx = votosGrupo[std::size_t(grupoDeCociente[a])];
+                          const qint64 vy = votosGrupo[std::size_t(grupoDeCociente[b])];
+                          if (vx != vy)
+                              return vx > vy;
+                          return a < b;
+                      });
+    // A code's seats go to its first row.
+    std::vector<int> filaDeGrupo(votosGrupo.size(), -1);
+    for (int i = int(filas.size()) - 1; i >= 0; --i) {
+        const auto g = grupoDe.constFind(filas[i].candidatura);
+        if (g != grupoDe.constEnd())
+            filaDeGrupo[std::size_t(*g)] = i;
+    }
+    for (std::size_t k = 0; k < ganadores; ++k) {
+        reparto.ultimo = filaDeGrupo[std::size_t(grupoDeCociente[orden[k]])];
+        ++reparto.escanos[reparto.ultimo];
+    }
+    return reparto;
+}
+
+QVector<int> AsignaEscanos(db::Database &base, const QVector<FilaReparto> &filas, qint64 validos,
+                           qint64 escanos, int umbral)
+{
+    Reparto reparto = RepartoDHondt(filas, validos, escanos, umbral);
+    QVariantList filasCocientes; // (candidature, quotient) of each
+    filasCocientes.reserve(2 * qsizetype(reparto.cocientes.size()));
+    for (const CocienteReparto &c : reparto.cocientes)
+        filasCocientes << filas[c.fila].candidatura << double(filas[c.fila].votos) / double(c.divisor);
     db::Transaccion transaccion(base);
     base.ejecuta(QStringLiteral("DELETE FROM COCIENTES"));
     // Several rows a statement, in chunks of 32, 16, ... 1 (a few statements
@@ -150,34 +188,52 @@ QVector<int> AsignaEscanos(db::Database &base, const QVector<FilaReparto> &filas
         escritas += porSentencia * veces;
     }
     transaccion.commit();
-    if (escanos <= 0)
-        return resultado;
+    return std::move(reparto.escanos);
+}
 
-    // Equal quotients: more votes first (a list's votes are its first
-    // quotient), then the order in which the rows were given.
-    const std::size_t ganadores = std::min<std::size_t>(std::size_t(escanos), cocientes.size());
-    std::vector<std::size_t> orden(cocientes.size());
-    for (std::size_t i = 0; i < orden.size(); ++i)
-        orden[i] = i;
-    std::partial_sort(orden.begin(), orden.begin() + std::ptrdiff_t(ganadores), orden.end(),
-                      [&](std::size_t a, std::size_t b) {
-                          const Cociente &x = cocientes[a], &y = cocientes[b];
-                          if (x.valor != y.valor)
-                              return x.valor > y.valor;
-                          if (votosGrupo[x.grupo] != votosGrupo[y.grupo])
-                              return votosGrupo[x.grupo] > votosGrupo[y.grupo];
-                          return a < b;
-                      });
-    // A code's seats go to its first row.
-    std::vector<int> filaDeGrupo(votosGrupo.size(), -1);
-    for (int i = int(filas.size()) - 1; i >= 0; --i) {
-        const auto g = grupoDe.constFind(filas[i].candidatura);
-        if (g != grupoDe.constEnd())
-            filaDeGrupo[std::size_t(*g)] = i;
+QVector<std::optional<qint64>> DistanciasUltimoEscano(const QVector<FilaReparto> &filas,
+                                                      const QVector<int> &escanos, qint64 validos, int umbral)
+{
+    QVector<std::optional<qint64>> distancias(filas.size());
+    const qint64 total = std::accumulate(escanos.begin(), escanos.end(), qint64(0));
+    if (total <= 0)
+        return distancias;
+    qint64 masVotos = 0;
+    for (const FilaReparto &f : filas)
+        masVotos = std::max(masVotos, f.votos);
+    // Whether x votes more give row i the seat it lacks. More votes never
+    // cost a list a seat: its quotients only grow, and the others' only
+    // fall under the threshold; so the fewest are found by halving.
+    const auto gana = [&](int i, qint64 x) {
+        QVector<FilaReparto> conMas = filas;
+        conMas[i].votos += x;
+        return RepartoDHondt(conMas, validos + x, total, umbral).escanos[i] > escanos[i];
+    };
+    const int ultimo = RepartoDHondt(filas, validos, total, umbral).ultimo;
+    for (int i = 0; i < filas.size(); ++i) {
+        if (i == ultimo) {
+            distancias[i] = 0;
+            continue;
+        }
+        // No seat left to win, or a threshold no votes reach.
+        if (escanos[i] >= total || umbral >= 100)
+            continue;
+        const qint64 v = filas[i].votos;
+        // Enough for certain: a quotient for the seat above every other
+        // list's votes, and the threshold reached.
+        qint64 alto = std::max<qint64>(0, (escanos[i] + 1) * (masVotos + 1) - v);
+        if (umbral > 0)
+            alto = std::max(alto, (qint64(umbral) * validos - 100 * v + (100 - umbral) - 1) / (100 - umbral));
+        if (!gana(i, alto))
+            continue;
+        qint64 bajo = -1; // the most known not to be enough
+        while (alto - bajo > 1) {
+            const qint64 medio = bajo + (alto - bajo) / 2;
+            (gana(i, medio) ? alto : bajo) = medio;
+        }
+        distancias[i] = alto;
     }
-    for (std::size_t k = 0; k < ganadores; ++k)
-        ++resultado[filaDeGrupo[std::size_t(cocientes[orden[k]].grupo)]];
-    return resultado;
+    return distancias;
 }
 
 QVariant VotosPorEscano(qint64 votos, qint64 escanos)

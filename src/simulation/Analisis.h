@@ -9,7 +9,9 @@
 #include <QVector>
 
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
+#include <vector>
 
 namespace db
 {
@@ -62,6 +64,9 @@ struct Movimiento {
 // Whether a candidature takes part in the allocation: it has votes and at
 // least 'umbral' percent of the valid votes.
 [[nodiscard]] bool SuperaUmbral(qint64 votos, qint64 validos, int umbral);
+// The threshold of a municipal council, in percent, for a count row that
+// does not give its own.
+inline constexpr int kUmbralMunicipal = 5;
 
 // The most seats one allocation gives: far above any scope's (the whole of
 // Catalonia elects about 9,000), and few enough that its quotients stay a
@@ -84,14 +89,46 @@ struct FilaReparto {
     QString candidatura;
     qint64 votos = 0;
 };
-// D'Hondt allocation of 'escanos' seats among the rows, through the working
-// table COCIENTES of 'base' (emptied and refilled with the quotients of the
-// rows that pass the threshold). Returns the seats of each row. A tie for the
-// last seats goes to the candidature with more votes, then to the one first
-// in the rows. Throws EscanosFueraDeRango, touching nothing, for more than
-// kEscanosMaximos seats, and db::Error when the table cannot be written.
+
+// One quotient of an allocation: the votes of row 'fila' over 'divisor'.
+struct CocienteReparto {
+    int fila = 0;
+    qint64 divisor = 1;
+};
+// What an allocation gives.
+struct Reparto {
+    QVector<int> escanos; // of each row
+    // The quotients in play, rows in order and divisors ascending; those
+    // past what a list could win are left out.
+    std::vector<CocienteReparto> cocientes;
+    int ultimo = -1; // the row that took the last seat given, -1 for none
+};
+// D'Hondt allocation of 'escanos' seats among the rows, free of any table.
+// A row takes part when it passes the threshold (SuperaUmbral). Quotients
+// are compared exactly; equal ones go to the candidature with more votes,
+// then to the one first in the rows. Rows of the same candidature code give
+// their seats to the first of them. Throws EscanosFueraDeRango for more than
+// kEscanosMaximos seats.
+[[nodiscard]] Reparto RepartoDHondt(const QVector<FilaReparto> &filas, qint64 validos, qint64 escanos,
+                                    int umbral);
+
+// RepartoDHondt through the working table COCIENTES of 'base', emptied and
+// refilled with the quotients in play. Returns the seats of each row.
+// Throws EscanosFueraDeRango, touching nothing, for more than kEscanosMaximos
+// seats, and db::Error when the table cannot be written.
 [[nodiscard]] QVector<int> AsignaEscanos(db::Database &base, const QVector<FilaReparto> &filas,
                                          qint64 validos, qint64 escanos, int umbral);
+
+// The votes each row lacks to win one seat more than the 'escanos' it holds,
+// in an allocation of all the seats held among the rows: the fewest that,
+// added to the row and to the valid votes, win it that seat under
+// RepartoDHondt, the threshold included (the votes added may also push
+// another list under it). The row that took the last seat shows 0. Empty
+// for every row when none holds a seat, and for a row no votes could give
+// one seat more.
+[[nodiscard]] QVector<std::optional<qint64>> DistanciasUltimoEscano(const QVector<FilaReparto> &filas,
+                                                                    const QVector<int> &escanos,
+                                                                    qint64 validos, int umbral);
 
 // Votes per seat of a candidature that holds seats (Null without seats) and
 // votes per seat with one seat more, both rounded halves to even.

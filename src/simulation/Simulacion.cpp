@@ -545,7 +545,12 @@ void CalculaDistancia()
         AmbitoCambiado = true;
         DescomponeCodigoAmbito();
 
-        w->ListasAbiertas = EsDeListasAbiertas(LeeTotalesAmbito());
+        const std::optional<db::Recordset> fila = LeeTotalesAmbito();
+        w->ListasAbiertas = EsDeListasAbiertas(fila);
+        // The municipio's own threshold, else the law's for every council.
+        const int umbral = fila && !fila->esNulo(QStringLiteral("PEXCLUSION"))
+                               ? qRound(fila->valor(QStringLiteral("PEXCLUSION")).toDouble())
+                               : Analisis::kUmbralMunicipal;
         w->Lb_Ambito->setText(ObtenNombreAmbito());
         MuestraCifrasReales(w->Lb_Censo_r, w->Lb_vvotos_r, w->Lb_pvotos_r);
         w->Lb_esca_r->setText(fmt::formatea(double(Analisis::ConcejalesAnalisis), kCuentas));
@@ -568,41 +573,59 @@ void CalculaDistancia()
                 sql += QStringLiteral("R.TRAMO = ? AND ");
                 p << TramoSeleccionado;
             }
-            sql += QStringLiteral("R.CANDIDATURA = C.CANDIDATURA ORDER BY R.VOTOS_ACT DESC");
+            // Of lists with equal votes, the one a draw gave the seat comes
+            // first, as the allocation's last rule of a tie needs.
+            sql += QStringLiteral("R.CANDIDATURA = C.CANDIDATURA ORDER BY R.VOTOS_ACT DESC, R.ESCA_ACT DESC");
             const db::Recordset origen = BaseAnalisis->consulta(sql, p);
+            QVector<Analisis::FilaReparto> filas;
+            QVector<int> escanos;
+            for (int i = 0; i < origen.recordCount(); ++i) {
+                filas.append({origen.valor(i, 2).toString(),
+                              origen.valor(i, QStringLiteral("VOTOS_ACT")).toLongLong()});
+                escanos.append(origen.valor(i, QStringLiteral("ESCA_ACT")).toInt());
+            }
+            // No quotient of list votes stands for an open-list seat: without
+            // them every distance is left empty.
+            const bool cocientes = !w->ListasAbiertas;
+            const QVector<std::optional<qint64>> distancias =
+                cocientes
+                    ? Analisis::DistanciasUltimoEscano(filas, escanos, Analisis::VotosValidosReales, umbral)
+                    : QVector<std::optional<qint64>>(filas.size());
             {
                 db::Transaccion transaccion(*BaseAnalisis);
                 BaseAnalisis->ejecuta(QStringLiteral("DELETE FROM VOTOS_ESCAÑO"));
                 for (int i = 0; i < origen.recordCount(); ++i) {
-                    const QVariant votos = origen.valor(i, QStringLiteral("VOTOS_ACT"));
-                    const QVariant escanos = origen.valor(i, QStringLiteral("ESCA_ACT"));
-                    // No quotient of list votes stands for an open-list
-                    // seat: without them every distance is left empty.
-                    const bool cocientes = !w->ListasAbiertas;
+                    const qint64 votos = filas[i].votos;
+                    // Row i is rowid i + 1, for the distances below.
                     BaseAnalisis->ejecuta(
                         QStringLiteral(
-                            "INSERT INTO VOTOS_ESCAÑO (PROVINCIA,MUNICIPIO,CANDIDATURA,DENOMINACION,"
-                            "VOTOS,ESCAÑOS,ULT_ESCA,SIN_ESCA) VALUES (?,?,?,?,?,?,?,?)"),
-                        {origen.valor(i, 0), origen.valor(i, 1), origen.valor(i, 2), origen.valor(i, 3),
-                         votos, escanos,
-                         cocientes ? Analisis::VotosPorEscano(votos.toLongLong(), escanos.toLongLong())
-                                   : QVariant(),
-                         cocientes
-                             ? QVariant(Analisis::VotosSinEscano(votos.toLongLong(), escanos.toLongLong()))
-                             : QVariant()});
+                            "INSERT INTO VOTOS_ESCAÑO (rowid,PROVINCIA,MUNICIPIO,CANDIDATURA,DENOMINACION,"
+                            "VOTOS,ESCAÑOS,ULT_ESCA,SIN_ESCA) VALUES (?,?,?,?,?,?,?,?,?)"),
+                        {i + 1, origen.valor(i, 0), origen.valor(i, 1), origen.valor(i, 2),
+                         origen.valor(i, 3), origen.valor(i, QStringLiteral("VOTOS_ACT")),
+                         origen.valor(i, QStringLiteral("ESCA_ACT")),
+                         cocientes ? Analisis::VotosPorEscano(votos, escanos[i]) : QVariant(),
+                         cocientes ? QVariant(Analisis::VotosSinEscano(votos, escanos[i])) : QVariant()});
                 }
                 transaccion.commit();
             }
-            // The quotient of the last seat allocated; Null when no list holds
-            // a seat, which leaves every distance empty.
-            const QVariant m =
-                BaseAnalisis->consulta(QStringLiteral("SELECT MIN(ULT_ESCA) AS MINIMO FROM VOTOS_ESCAÑO"))
-                    .valor(0, 0);
-            w->Data1.RecordSource = QStringLiteral(
-                "SELECT CANDIDATURA,DENOMINACION,VOTOS,ESCAÑOS AS CONCEJALES,ULT_ESCA AS ULT_CONCE,"
-                "SIN_ESCA AS SIN_CONCE,IIF(ULT_ESCA = ?, 0, (ESCAÑOS + 1) * ? - VOTOS) AS DISTANCIA "
-                "FROM VOTOS_ESCAÑO ORDER BY rowid");
-            w->Data1.Parametros = {m, m};
+            // The distances are worked out from the exact quotients, not the
+            // rounded ones the table keeps, and reach the query as values of
+            // its own; the row (NULL, NULL) stands for none and meets no row.
+            QString valores = QStringLiteral("(NULL, NULL)");
+            w->Data1.Parametros.clear();
+            for (int i = 0; i < distancias.size(); ++i) {
+                if (!distancias[i])
+                    continue;
+                valores += QStringLiteral(", (?, ?)");
+                w->Data1.Parametros << i + 1 << *distancias[i];
+            }
+            w->Data1.RecordSource =
+                QStringLiteral("WITH D (FILA, DISTANCIA) AS (VALUES ") + valores +
+                QStringLiteral(
+                    ") SELECT CANDIDATURA,DENOMINACION,VOTOS,ESCAÑOS AS CONCEJALES,ULT_ESCA AS ULT_CONCE,"
+                    "SIN_ESCA AS SIN_CONCE,D.DISTANCIA AS DISTANCIA "
+                    "FROM VOTOS_ESCAÑO AS V LEFT JOIN D ON D.FILA = V.rowid ORDER BY V.rowid");
             w->Data1.Refresh();
         }
         vinculaRejilla(w->Grid_votos, w->Data1.Recordset);

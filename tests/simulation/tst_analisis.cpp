@@ -9,12 +9,15 @@
 #include "platform/db/Database.h"
 #include "platform/format/Formato.h"
 #include "platform/grid/Rejilla.h"
+#include "platform/print/ControlImpresion.h"
 #include "platform/settings/Ajustes.h"
 #include "platform/ui/Boton3D.h"
 #include "platform/ui/CajaNumerica.h"
 #include "platform/ui/DialogosGuionados.h"
 #include "platform/ui/SubeBaja.h"
 #include "platform/ui/Unidades.h"
+#include "printing/F_Imprimir.h"
+#include "resources/Recursos.h"
 #include "simulation/Analisis.h"
 #include "simulation/F_Analisis.h"
 #include "simulation/F_Distancia.h"
@@ -94,12 +97,14 @@ class TstAnalisis : public QObject
     void initTestCase()
     {
         QVERIFY(dir.isValid());
+        iniciaRecursos(); // the pictures of the printed report
         QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
         // The locks below are held for good: no need to wait for them to end.
         db::estableceEsperaBloqueo(100);
     }
     void cleanup()
     {
+        F_Imprimir::descarga();
         F_Analisis::descarga();
         F_Distancia::descarga();
         BaseAnalisis.reset();
@@ -589,8 +594,13 @@ class TstAnalisis : public QObject
         QCOMPARE(rejilla->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn, barra);
     }
 
-    // Votes per seat, quotient with one seat more and distance to the last
-    // seat; m = 1,234 (lists 3 and 4), halves rounded to even.
+    // Votes per seat, rounded halves to even, quotient with one seat more
+    // and the votes lacking for one seat more, from the exact quotients:
+    // the last seat is list 4's 2,468 / 2 = 1,234. List 3's 1,234.5 shows
+    // as 1,234 but lacks 1,233 votes; a quotient equal to 1,234 wins only
+    // with more votes than list 4's 2,468, or as many and a row before it
+    // (lists 5, 6 and 7 lose that tie: one vote more). The printed report
+    // gives the same rows.
     void distancia()
     {
         const Votos votos = {{4000, 3}, {2471, 2}, {2469, 2}, {2468, 2}, {1237, 1}, {1235, 1}, {900, 0}};
@@ -610,7 +620,7 @@ class TstAnalisis : public QObject
         QCOMPARE(columna(rs, QStringLiteral("SIN_CONCE")),
                  QStringList({"1000", "824", "823", "823", "618", "618", "900"}));
         QCOMPARE(columna(rs, QStringLiteral("DISTANCIA")),
-                 QStringList({"936", "1231", "0", "0", "1231", "1233", "334"}));
+                 QStringList({"936", "1231", "1233", "0", "1232", "1234", "335"}));
         QCOMPARE(d->Grid_votos->modelo()->texto(0, 0), QStringLiteral("> Lista 1"));
         QCOMPARE(d->Grid_votos->modelo()->texto(0, 1), QStringLiteral("4.000"));
         QCOMPARE(d->Grid_votos->modelo()->texto(6, 2), QString());
@@ -620,6 +630,97 @@ class TstAnalisis : public QObject
         // The simulation in progress is left as it was.
         QCOMPARE(Analisis::VotosValidosSimulados, simulados);
         QCOMPARE(w->Data1.Recordset.valor(0, QStringLiteral("VOTOS_S")).toInt(), 4001);
+
+        // Each printed row: the texts of its line, left to right, are the
+        // grid's cells of that row that are not empty.
+        FichaSeleccionada = FichaAnalisis;
+        SubvistaAnalisis = 1;
+        VistaPreviaActiva = true;
+        F_Imprimir *f = F_Imprimir::carga();
+        QVERIFY(f);
+        const impresion::Pagina &pagina = f->vs->paginas().first();
+        for (int fila = 0; fila < rs.recordCount(); ++fila) {
+            QStringList enRejilla;
+            for (int c = 0; c < 6; ++c)
+                if (const QString t = d->Grid_votos->modelo()->texto(fila, c); !t.isEmpty())
+                    enRejilla << t;
+            const auto nombre = std::find_if(
+                pagina.elementos.begin(), pagina.elementos.end(), [&](const impresion::Elemento &e) {
+                    return e.tipo == impresion::Elemento::Texto && e.texto == enRejilla.first();
+                });
+            QVERIFY2(nombre != pagina.elementos.end(), qPrintable(enRejilla.first()));
+            QList<const impresion::Elemento *> linea;
+            for (const impresion::Elemento &e : pagina.elementos)
+                if (e.tipo == impresion::Elemento::Texto && qAbs(e.caja.top() - nombre->caja.top()) < 0.01)
+                    linea << &e;
+            std::sort(linea.begin(), linea.end(),
+                      [](const impresion::Elemento *a, const impresion::Elemento *b) {
+                          return a->caja.left() < b->caja.left();
+                      });
+            QStringList impresa;
+            for (const impresion::Elemento *e : linea)
+                impresa << e->texto;
+            QCOMPARE(impresa, enRejilla);
+        }
+    }
+
+    // Distances of small municipios, the threshold 5 %: the list holding
+    // the last seat alone shows 0; a list under the threshold shows the
+    // votes that both reach it and win a seat; equal quotients go as the
+    // allocation gives them, and of lists with equal votes the one given the
+    // seat by lot comes first. Rows by votes, then seats.
+    void distanciaExacta_data()
+    {
+        QTest::addColumn<Votos>("votos");
+        QTest::addColumn<int>("validos");
+        QTest::addColumn<QStringList>("distancias");
+        // 3,331 / 8 = 416.4 beside the last seat's 1,664 / 4 = 416.
+        QTest::newRow("quotient just above the last seat's")
+            << Votos{{3331, 8}, {1664, 4}, {961, 2}, {912, 2}, {787, 1}, {376, 0}, {347, 0}} << 8519
+            << QStringList{"413", "0", "288", "337", "46", "53", "84"};
+        // 271 of 5,431 is under 5 %; with 272 of 5,432 the list takes part,
+        // and 272 outranks the last seat's 785 / 3.
+        QTest::newRow("under the threshold by one vote")
+            << Votos{{1658, 6}, {1413, 5}, {785, 3}, {783, 2}, {432, 1}, {271, 0}} << 5431
+            << QStringList{"174", "157", "0", "3", "92", "1"};
+        // 40 of 1,000: 11 votes reach 5 %, the seat needs 151 (150 ties with
+        // 600 / 4, which has more votes).
+        QTest::newRow("under the threshold, the seat further")
+            << Votos{{600, 4}, {350, 2}, {40, 0}} << 1000 << QStringList{"0", "101", "111"};
+        // 300 / 3 = 200 / 2: the last seat is the one of fewer votes.
+        QTest::newRow("equal quotients") << Votos{{300, 3}, {200, 2}} << 500 << QStringList{"100", "0"};
+        QTest::newRow("equal votes, the seat drawn")
+            << Votos{{100, 0}, {100, 1}} << 200 << QStringList{"0", "1"};
+        // 31 votes more put the valid votes at 1,114, whose 5 % the last
+        // seat's 55 votes no longer reach: its seat is given again.
+        QTest::newRow("the votes added push the last seat under the threshold")
+            << Votos{{377, 6}, {293, 5}, {270, 4}, {88, 1}, {55, 1}} << 1083
+            << QStringList{"8", "31", "5", "21", "0"};
+    }
+    void distanciaExacta()
+    {
+        QFETCH(Votos, votos);
+        QFETCH(int, validos);
+        QFETCH(QStringList, distancias);
+        EscrutinioPrueba e;
+        e.vcand = 0;
+        e.escanos = 0;
+        for (auto [v, s] : votos) {
+            e.vcand += v;
+            e.escanos += s;
+        }
+        e.vblan = validos - e.vcand;
+        carga(votos, e);
+        CalculaDistancia();
+        const db::Recordset &rs = F_Distancia::instancia()->Data1.Recordset;
+        QCOMPARE(columna(rs, QStringLiteral("DISTANCIA")), distancias);
+        for (int i = 1; i < rs.recordCount(); ++i) {
+            const auto clave = [&](int fila) {
+                return std::pair(rs.valor(fila, QStringLiteral("VOTOS")).toInt(),
+                                 rs.valor(fila, QStringLiteral("CONCEJALES")).toInt());
+            };
+            QVERIFY(clave(i - 1) > clave(i));
+        }
     }
 
     // A municipio of up to 250 inhabitants elects its council on open lists:
