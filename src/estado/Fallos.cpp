@@ -18,7 +18,8 @@ namespace General
 namespace
 {
 
-// The database failures in Catalan; Spanish is the platform's own wording.
+// The database failures without a numbered text, in Catalan; Spanish is the
+// platform's own wording.
 QString textoCatalan(db::Error::Motivo motivo, const QString &ruta)
 {
     using M = db::Error::Motivo;
@@ -101,7 +102,8 @@ QString rellena(const QString &plantilla, const QStringList &valores)
 }
 
 // Why the system would not start the Jet reader, in the operator's words
-// (text number by error number); "" for a cause they do not word.
+// (text number by error number); "" for a cause they do not word, which the
+// system words.
 QString razonArranqueCargada(int codigo)
 {
     switch (codigo) {
@@ -118,8 +120,8 @@ QString razonArranqueCargada(int codigo)
     }
 }
 
-// Those texts with their values; "" while the texts are not loaded (a
-// failure of start-up), where the platform's Spanish wording stands.
+// Those texts with their values (the program's own words where the language
+// database lacks them); "" for a failure that has no such text.
 QString textoCargado(const db::Error &e)
 {
     const int n = numeroTexto(e.motivo());

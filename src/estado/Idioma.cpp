@@ -4,6 +4,7 @@
 #include "platform/db/Database.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QHash>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -11,6 +12,12 @@
 #include <memory>
 #include <span>
 #include <stdexcept>
+
+// Q_INIT_RESOURCE must stand outside any namespace.
+static void registraTextosPropios()
+{
+    Q_INIT_RESOURCE(textos);
+}
 
 namespace Idioma
 {
@@ -63,11 +70,62 @@ QString formularioDe(int n)
     }
 }
 
+struct TextoPropio {
+    QString castellano;
+    QString catalan;
+};
+
+// The texts this program adds to those of the feeding system's language
+// database, which has none of them: data/textos/propios.tsv, compiled in
+// (the sample-data build writes the same file into idiomas.mdb). By number,
+// each under the form key it is loaded from.
+const QHash<int, TextoPropio> &propios()
+{
+    static const QHash<int, TextoPropio> t = [] {
+        registraTextosPropios();
+        QHash<int, TextoPropio> r;
+        QFile f(QStringLiteral(":/textos/propios.tsv"));
+        if (!f.open(QIODevice::ReadOnly)) {
+            qWarning("The program's own texts are missing from its resources");
+            return r;
+        }
+        // The build checks every line of the file, so none is malformed here;
+        // the texts are taken as written, as the build writes them.
+        for (QByteArray linea : f.readAll().split('\n')) {
+            if (linea.endsWith('\r'))
+                linea.chop(1);
+            if (linea.startsWith('#'))
+                continue;
+            const QStringList campos = QString::fromUtf8(linea).split(u'\t');
+            bool numerico = false;
+            const int n = campos.value(1).toInt(&numerico);
+            if (campos.size() == 4 && numerico && campos.at(0) == formularioDe(n))
+                r.insert(n, {campos.at(2), campos.at(3)});
+        }
+        return r;
+    }();
+    return t;
+}
+
 } // namespace
 
 QString Texto(int n)
 {
-    return textos().value(n);
+    if (QString t = textos().value(n); !t.isEmpty())
+        return t;
+    // A number the language database lacks (or holds empty): the program's
+    // own text, if it has one, so no message it adds is told as nothing.
+    const auto propio = propios().constFind(n);
+    return propio == propios().cend() ? QString() : Literal(propio->castellano, propio->catalan);
+}
+
+QList<int> NumerosCargados()
+{
+    QList<int> numeros;
+    for (const auto &lista : {std::span<const int>(kNumerosA), std::span<const int>(kNumerosGuardado),
+                              std::span<const int>(kNumerosBases)})
+        numeros.append(QList<int>(lista.begin(), lista.end()));
+    return numeros;
 }
 
 bool EsCatalan()
@@ -141,10 +199,8 @@ void AplicaIdiomaAQt()
 void CargaTextosIdioma()
 {
     AplicaIdiomaAQt();
-    for (const auto &numeros : {std::span<const int>(kNumerosA), std::span<const int>(kNumerosGuardado),
-                                std::span<const int>(kNumerosBases)})
-        for (int n : numeros)
-            textos().insert(n, BuscaTexto(n, formularioDe(n)));
+    for (int n : NumerosCargados())
+        textos().insert(n, BuscaTexto(n, formularioDe(n)));
 }
 
 } // namespace Idioma

@@ -4,8 +4,12 @@
 // The loaded texts are read with Idioma::Texto(n), which stands for the
 // global "Texto<n>" of form key "A" (3010, 3070, 3080, 3090, 3100 come from
 // form key "F_Distancia", 4010 from "F_Imprimir"). A text that was not loaded
-// or whose row is missing is "". There are no separate named globals.
+// or whose row is missing (or empty) is "", but for the texts the program adds
+// to those of the feeding system's language database: their Spanish and
+// Catalan are compiled in (data/textos/propios.tsv) and stand in for a text
+// the language database lacks. There are no separate named globals.
 
+#include <QList>
 #include <QString>
 
 namespace Idioma
@@ -18,7 +22,8 @@ inline QString IdiomaAnterior;
 // every text, dialog and caption that depends on the language agrees.
 [[nodiscard]] bool EsCatalan();
 
-// Loaded text number n ("" when absent).
+// Loaded text number n; when absent or empty, the program's own text of that
+// number in the current language, or "" when it has none.
 QString Texto(int n);
 
 // Seeks (formulario, numero) in TablaTextos and returns the text of the
@@ -33,6 +38,8 @@ QString BuscaTexto(int numero, const QString &formulario);
 // Loads every text the program uses, in the current language, after
 // AplicaIdiomaAQt.
 void CargaTextosIdioma();
+// The numbers CargaTextosIdioma loads, in its order (two of them twice).
+[[nodiscard]] QList<int> NumerosCargados();
 
 // Qt's own texts of the standard dialogs (file dialog, message box buttons)
 // in the language in use; and, on a machine without regional settings (C or

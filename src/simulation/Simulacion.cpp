@@ -322,13 +322,7 @@ void AvisaBaseAnalisisRenovada()
 {
     if (BaseAnalisisApartada.isEmpty())
         return;
-    QString texto = Idioma::Texto(BaseAnalisisApartadaJet ? 11570 : 11560);
-    if (texto.isEmpty())
-        texto = BaseAnalisisApartadaJet
-                    ? QStringLiteral("La base de datos \"%1\" estaba en un formato que la simulación no "
-                                     "escribe: se ha guardado aparte como \"%2\" y se ha creado una nueva.")
-                    : QStringLiteral("La base de datos \"%1\" estaba dañada: se ha guardado aparte como "
-                                     "\"%2\" y se ha creado una nueva.");
+    const QString texto = Idioma::Texto(BaseAnalisisApartadaJet ? 11570 : 11560);
     ui::dialogos().mensaje(texto.arg(rutaBaseAnalisis(), BaseAnalisisApartada),
                            ui::IconoMensaje::Exclamacion);
     BaseAnalisisApartada.clear();
@@ -350,19 +344,7 @@ void AvisaFalloSimulacion(const db::Error &error)
 
 QString TextoListasAbiertas()
 {
-    // A language database of the feeding system may lack it.
-    const QString texto = Idioma::Texto(10620);
-    if (!texto.isEmpty())
-        return texto;
-    return Idioma::Literal(
-        QStringLiteral(
-            "En los municipios de hasta 250 habitantes los concejales se eligen en listas abiertas, "
-            "por lo que no se simulan a partir de los votos de las listas: se muestran los "
-            "concejales electos."),
-        QStringLiteral(
-            "Als municipis de fins a 250 habitants els regidors s'elegeixen en llistes obertes, per "
-            "la qual cosa no se simulen a partir dels vots de les llistes: es mostren els regidors "
-            "electes."));
+    return Idioma::Texto(10620);
 }
 
 // ---------------------------------------------------------------- simulation load

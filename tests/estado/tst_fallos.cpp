@@ -1,6 +1,7 @@
-// How database failures reach the operator: in the operator's language from
-// the language database when its texts are loaded, in the platform's words
-// before that, and an unexpected failure told once, not at every click.
+// How database failures reach the operator: in the operator's language, from
+// the language database when its texts are loaded and from the program's own
+// texts before that (whose Spanish is the platform's words), and an
+// unexpected failure told once, not at every click.
 #include "estado/Fallos.h"
 #include "estado/Idioma.h"
 #include "platform/db/Database.h"
@@ -24,12 +25,12 @@ std::exception_ptr comoFallo(const Error &e)
     return std::make_exception_ptr(e);
 }
 
-// The texts of textos.tsv: number -> {Spanish, Catalan}.
+// The program's own texts (propios.tsv): number -> {Spanish, Catalan}.
 QHash<int, QStringList> textosFuente()
 {
-    QFile f(QStringLiteral(VT_SOURCE_DIR "/data/textos/textos.tsv"));
+    QFile f(QStringLiteral(VT_SOURCE_DIR "/data/textos/propios.tsv"));
     if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
-        qFatal("no textos.tsv");
+        qFatal("no propios.tsv");
     QHash<int, QStringList> textos;
     while (!f.atEnd()) {
         const QStringList campos = QString::fromUtf8(f.readLine()).chopped(1).split(u'\t');

@@ -6,17 +6,50 @@
 #include "fixtures/common/TempDir.h"
 #include "fixtures/db/BaseElecciones.h"
 #include "platform/db/Database.h"
+#include "platform/print/SondeoImpresion.h"
 #include "platform/ui/Boton3D.h"
+#include "platform/ui/DialogosGuionados.h"
 #include "ventanas/Formularios.h"
 
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace General;
+
+namespace
+{
+
+QString esquemaIdiomas()
+{
+    QFile f(fixtures::sourceDir() + QStringLiteral("/data/schema/idiomas.sql"));
+    if (!f.open(QIODevice::ReadOnly))
+        qFatal("no idiomas.sql");
+    return QString::fromUtf8(f.readAll());
+}
+
+// The print server that the configuration names is down: the printer check
+// of the print and preview icons meets it.
+class ServidorCaido : public ui::DialogosGuionados
+{
+  public:
+    QString servidor;
+    impresion::Sondeo hayImpresora() override
+    {
+        (void)DialogosGuionados::hayImpresora();
+        impresion::Sondeo s;
+        s.estado = impresion::EstadoServidor::SinConexion;
+        s.servidor = servidor;
+        s.nombrado = true;
+        return s;
+    }
+};
+
+} // namespace
 
 class PruebaIdioma : public QObject
 {
@@ -33,12 +66,14 @@ class PruebaIdioma : public QObject
   private slots:
     void initTestCase()
     {
-        QFile esquema(fixtures::sourceDir() + QStringLiteral("/data/schema/idiomas.sql"));
-        QVERIFY(esquema.open(QIODevice::ReadOnly));
         auto b = db::Database::crea(dir.filePath(QStringLiteral("idiomas.mdb")));
-        b->ejecutaScript(QString::fromUtf8(esquema.readAll()));
+        b->ejecutaScript(esquemaIdiomas());
         texto(*b, "A", 120, "Municipio", "Municipi");
         texto(*b, "A", 130, QVariant(), "no escrutat");
+        // Texts the program also carries itself: one worded by the file, one
+        // empty there.
+        texto(*b, "A", 11400, "Informe no enviado", "Informe no enviat");
+        texto(*b, "A", 11410, "", QVariant());
         texto(*b, "A", 2, "dos", "dos");
         texto(*b, "F_Distancia", 3010, "Distancia", "Distància");
         texto(*b, "A", 3010, "equivocado", "equivocat");
@@ -111,6 +146,77 @@ class PruebaIdioma : public QObject
         QCOMPARE(Idioma::Texto(3010), QStringLiteral("Distancia"));
         QCOMPARE(Idioma::Texto(2), QString()); // never loaded
         QCOMPARE(Idioma::Texto(130), QString());
+        // The program's own texts: the file's words where it has them, the
+        // program's where it has none or an empty one.
+        QCOMPARE(Idioma::Texto(11400), QStringLiteral("Informe no enviado"));
+        QCOMPARE(Idioma::Texto(11410), QStringLiteral("No se puede conectar con el servidor de impresión."));
+        QCOMPARE(Idioma::Texto(11420), QStringLiteral("El servidor de impresión no ha respondido a tiempo."));
+        IdiomaSeleccionado = QStringLiteral("Catal\u00e1n");
+        Idioma::CargaTextosIdioma();
+        QCOMPARE(Idioma::Texto(11400), QStringLiteral("Informe no enviat"));
+        QCOMPARE(Idioma::Texto(11410), QStringLiteral("No es pot connectar amb el servidor d'impressió."));
+    }
+
+    // The feeding system's own language database lacks every text this
+    // program adds (a file not saved, the print server, a database that
+    // failed): each still reads in words in both languages, every text the
+    // file holds is the file's, and the warning of the print icon over a
+    // print server that cannot be reached names that server.
+    void conLaBaseDeIdiomasDelSistemaDeAlimentacion_data()
+    {
+        QTest::addColumn<QString>("idioma");
+        QTest::addColumn<QString>("palabras"); // of the print-server warning
+        QTest::newRow("castellano") << "Castellano"
+                                    << "servidor de impresión";
+        QTest::newRow("catalán") << "Catal\u00e1n"
+                                 << "servidor d'impressió";
+    }
+    void conLaBaseDeIdiomasDelSistemaDeAlimentacion()
+    {
+        QFETCH(QString, idioma);
+        QFETCH(QString, palabras);
+        auto jet = db::Database::abre(QStringLiteral(VT_SOURCE_DIR "/tests/platform/db/jet/idiomas.mdb"),
+                                      db::Modo::SoloLectura, {}, esquemaIdiomas());
+        const auto fixture = TablaTextos;
+        const auto restaura = qScopeGuard([&] { TablaTextos = fixture; });
+        TablaTextos = std::make_shared<db::Tabla>(
+            jet->abreTabla(QStringLiteral("Textos"), QStringLiteral("Primarykey")));
+
+        QHash<QString, QString> delArchivo; // "form key/number" -> its text in the language
+        const db::Recordset filas = jet->consulta(QStringLiteral("SELECT * FROM Textos"));
+        for (int i = 0; i < filas.recordCount(); ++i)
+            delArchivo.insert(filas.valor(i, QStringLiteral("FORMULARIO")).toString() + u'/' +
+                                  filas.valor(i, QStringLiteral("NUMERO")).toString(),
+                              filas.valor(i, idioma).toString());
+        QVERIFY(!delArchivo.contains(QStringLiteral("A/11450"))); // what the fault was about
+
+        IdiomaSeleccionado = idioma;
+        Idioma::CargaTextosIdioma();
+        const QList<int> numeros = Idioma::NumerosCargados();
+        QVERIFY(numeros.contains(11450) && numeros.contains(10010));
+        for (int n : numeros) {
+            const QString formulario = n == 4010                ? QStringLiteral("F_Imprimir")
+                                       : n >= 3010 && n <= 3100 ? QStringLiteral("F_Distancia")
+                                                                : QStringLiteral("A");
+            const QString texto = Idioma::Texto(n);
+            QVERIFY2(!texto.trimmed().isEmpty(), qPrintable(QStringLiteral("texto %1 vacío").arg(n)));
+            const QString clave = formulario + u'/' + QString::number(n);
+            if (delArchivo.contains(clave))
+                QCOMPARE(texto, delArchivo.value(clave));
+        }
+
+        auto dialogos = std::make_unique<ServidorCaido>();
+        dialogos->servidor = dir.filePath(QStringLiteral("cups.sock"));
+        ServidorCaido &d = *dialogos;
+        ui::estableceDialogos(std::move(dialogos));
+        const auto quita = qScopeGuard([] { ui::estableceDialogos(nullptr); });
+        QVERIFY(!HayImpresora());
+        const auto mensajes = d.llamadasDe(ui::LlamadaDialogo::Mensaje);
+        QCOMPARE(mensajes.size(), 1);
+        QVERIFY2(mensajes.first().texto.contains(QStringLiteral("\"%1\"").arg(d.servidor)),
+                 qPrintable(mensajes.first().texto));
+        QVERIFY2(mensajes.first().texto.contains(palabras), qPrintable(mensajes.first().texto));
+        QCOMPARE(mensajes.first().icono, ui::IconoMensaje::Exclamacion);
     }
 
     // The language chosen as the program chooses it (its name, then the load

@@ -683,13 +683,16 @@ class TstSampledbData : public QObject
 
     void languageAndAnalysisDatabases()
     {
-        QFile tsv(sourceDir() + QStringLiteral("/data/textos/textos.tsv"));
-        QVERIFY(tsv.open(QIODevice::ReadOnly | QIODevice::Text));
+        // The feeding system's texts and the program's own.
         qint64 lines = 0;
-        while (!tsv.atEnd()) {
-            const QByteArray l = tsv.readLine().trimmed();
-            if (!l.isEmpty() && !l.startsWith('#'))
-                ++lines;
+        for (const char *nombre : {"textos.tsv", "propios.tsv"}) {
+            QFile tsv(sourceDir() + QStringLiteral("/data/textos/") + QLatin1String(nombre));
+            QVERIFY(tsv.open(QIODevice::ReadOnly | QIODevice::Text));
+            while (!tsv.atEnd()) {
+                const QByteArray l = tsv.readLine().trimmed();
+                if (!l.isEmpty() && !l.startsWith('#'))
+                    ++lines;
+            }
         }
         QCOMPARE(count(QStringLiteral("SELECT 1 FROM Textos"), {}, QStringLiteral("idiomas.mdb")), lines);
         QCOMPARE(count(QStringLiteral("SELECT 1 FROM Textos WHERE Castellano IS NULL OR \"Catalán\" IS NULL"),
@@ -711,12 +714,14 @@ class TstSampledbData : public QObject
         QTemporaryDir a, b;
         for (const QTemporaryDir *d : {&a, &b}) {
             QProcess p;
-            p.start(tool, {QStringLiteral("--results"), sourceDir() + QStringLiteral("/data/source/results"),
-                           QStringLiteral("--geo"), sourceDir() + QStringLiteral("/data/source/geo"),
-                           QStringLiteral("--schemas"), sourceDir() + QStringLiteral("/data/schema"),
-                           QStringLiteral("--textos"),
-                           sourceDir() + QStringLiteral("/data/textos/textos.tsv"), QStringLiteral("--out"),
-                           d->path(), QStringLiteral("--password"), QStringLiteral("QTX847315")});
+            p.start(tool,
+                    {QStringLiteral("--results"), sourceDir() + QStringLiteral("/data/source/results"),
+                     QStringLiteral("--geo"), sourceDir() + QStringLiteral("/data/source/geo"),
+                     QStringLiteral("--schemas"), sourceDir() + QStringLiteral("/data/schema"),
+                     QStringLiteral("--textos"), sourceDir() + QStringLiteral("/data/textos/textos.tsv"),
+                     QStringLiteral("--textos"), sourceDir() + QStringLiteral("/data/textos/propios.tsv"),
+                     QStringLiteral("--out"), d->path(), QStringLiteral("--password"),
+                     QStringLiteral("QTX847315")});
             QVERIFY(p.waitForFinished(120000));
             QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
         }

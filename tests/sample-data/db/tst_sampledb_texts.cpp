@@ -32,7 +32,7 @@ class TstSampledbTexts : public QObject
                                    "\n"
                                    "F_Analisis\t7\tVotos a candidaturas\tVots a candidatures\n"
                                    "A\t12\tde\t\n");
-        const auto t = readTextos(path);
+        const auto t = readTextos({path});
         QCOMPARE(t.size(), 3);
         QCOMPARE(t[0].formulario, QStringLiteral("A"));
         QCOMPARE(t[0].numero, 1);
@@ -60,11 +60,26 @@ class TstSampledbTexts : public QObject
         QFETCH(QString, where);
         const QString path = write(content);
         try {
-            readTextos(path);
+            readTextos({path});
             QFAIL("a malformed file was accepted");
         } catch (const std::runtime_error &e) {
             // The build stops with the file and line to fix.
             QVERIFY2(QString::fromUtf8(e.what()).contains(path + where), e.what());
+        }
+    }
+
+    // The program's own texts are a file of their own, which the program
+    // also carries: a number left in both would let the two disagree.
+    void rejectsATextGivenInTwoFiles()
+    {
+        const QString primero = write("A\t3\ta\tb\n");
+        const QString segundo = write("# propios\nA\t4\tc\td\nA\t3\ta\tb\n");
+        QCOMPARE(readTextos({primero, write("A\t4\tc\td\n")}).size(), 2);
+        try {
+            readTextos({primero, segundo});
+            QFAIL("a text given in two files was accepted");
+        } catch (const std::runtime_error &e) {
+            QVERIFY2(QString::fromUtf8(e.what()).contains(segundo + QStringLiteral(":3:")), e.what());
         }
     }
 
@@ -74,7 +89,7 @@ class TstSampledbTexts : public QObject
         sampledb::writeIdiomas(
             out, QStringLiteral(VT_SOURCE_DIR "/data/schema/idiomas.sql"),
             readTextos(
-                write("A\t5\tConcejales\tRegidors\nF_Imprimir\t4010\tP\xc3\xa1gina\tP\xc3\xa0gina\n")));
+                {write("A\t5\tConcejales\tRegidors\nF_Imprimir\t4010\tP\xc3\xa1gina\tP\xc3\xa0gina\n")}));
         {
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("idiomas"));
             db.setDatabaseName(out);

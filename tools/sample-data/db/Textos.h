@@ -2,9 +2,11 @@
 #include <QString>
 #include <QVector>
 
-// The interface texts: a tab-separated UTF-8 file kept in the source tree
+// The interface texts: tab-separated UTF-8 files kept in the source tree
 // (FORMULARIO, NUMERO, Castellano, Catalán; '#' starts a comment line),
-// turned into table Textos of the language database.
+// turned into table Textos of the language database: the texts of the
+// feeding system's language database, and the program's own, which the
+// program also carries compiled in.
 namespace sampledb
 {
 
@@ -15,9 +17,10 @@ struct Texto {
     QString catalan;
 };
 
-// Throws with file and line for a malformed line or a repeated
-// (form, number) pair.
-QVector<Texto> readTextos(const QString &path);
+// The rows of all the files, in order. Throws with file and line for a
+// malformed line or a (form, number) pair given twice, in one file or across
+// them.
+QVector<Texto> readTextos(const QStringList &paths);
 
 void writeIdiomas(const QString &outPath, const QString &schemaFile, const QVector<Texto> &textos);
 

@@ -25,7 +25,8 @@ int main(int argc, char **argv)
                                  QStringLiteral("dir"));
     const QCommandLineOption schemas(QStringLiteral("schemas"),
                                      QStringLiteral("Folder of the schema scripts."), QStringLiteral("dir"));
-    const QCommandLineOption textos(QStringLiteral("textos"), QStringLiteral("Interface texts (TSV)."),
+    const QCommandLineOption textos(QStringLiteral("textos"),
+                                    QStringLiteral("Interface texts (TSV); may be given more than once."),
                                     QStringLiteral("file"));
     const QCommandLineOption out(QStringLiteral("out"), QStringLiteral("Data folder to write."),
                                  QStringLiteral("dir"));
@@ -49,7 +50,7 @@ int main(int argc, char **argv)
 
         sampledb::writeIdiomas(outDir.filePath(QStringLiteral("idiomas.mdb")),
                                schemaDir + QStringLiteral("/idiomas.sql"),
-                               sampledb::readTextos(cli.value(textos)));
+                               sampledb::readTextos(cli.values(textos)));
         sampledb::writeAnalisis(outDir.filePath(QStringLiteral("analisis.mdb")),
                                 schemaDir + QStringLiteral("/analisis.sql"));
         const QStringList notes = sampledb::writeElecciones(
