@@ -29,8 +29,8 @@
 #include <QTest>
 #include <QTimer>
 
-#include <cstdio>
 #include <csignal>
+#include <cstdio>
 #include <functional>
 #include <sys/prctl.h>
 #include <sys/resource.h>
