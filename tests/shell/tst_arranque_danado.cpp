@@ -29,9 +29,12 @@
 #include <QTest>
 #include <QTimer>
 
+#include <csignal>
 #include <cstdio>
 #include <functional>
+#include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace General;
@@ -584,6 +587,59 @@ class TstArranqueDanado : public QObject
         QFile lanzamientos(registro);
         QVERIFY(lanzamientos.open(QIODevice::ReadOnly));
         QCOMPARE(lanzamientos.readAll().count('\n'), 1);
+    }
+
+    // The program ended by a signal while its Jet reader hangs takes the
+    // reader with it: no reader is left running on its own. This process
+    // adopts what the program leaves behind, so the reader's end is seen.
+    void lectorNoSobreviveAlPrograma()
+    {
+        QVERIFY(::prctl(PR_SET_CHILD_SUBREAPER, 1) == 0);
+        const QString raiz = dir.filePath(QStringLiteral("huerfano"));
+        datos(QStringLiteral("huerfano"), true);
+        const QString programa = raiz + QStringLiteral("/instalado/") +
+                                 QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+        QDir().mkpath(QFileInfo(programa).path());
+        copia(QCoreApplication::applicationFilePath(), programa);
+        const QString lector = QFileInfo(programa).path() + QStringLiteral("/vortane2015-jet");
+        const QString pidLector = raiz + QStringLiteral("/lector.pid");
+        QFile guion(lector);
+        QVERIFY(guion.open(QIODevice::WriteOnly));
+        guion.write(QStringLiteral("#!/bin/sh\necho $$ > '%1.tmp'\nmv '%1.tmp' '%1'\nexec sleep 120\n")
+                        .arg(pidLector)
+                        .toUtf8());
+        guion.close();
+        QVERIFY(QFile::setPermissions(lector, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+
+        QProcess p;
+        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+        entorno.insert(QLatin1String(kAjustesDelArranque), raiz + QStringLiteral("/ajustes.ini"));
+        p.setProcessEnvironment(entorno);
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p.start(programa, {});
+        QVERIFY(p.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(pidLector), 60000);
+        QFile f(pidLector);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const pid_t pid = pid_t(f.readAll().trimmed().toLong());
+        QVERIFY(pid > 0);
+
+        p.terminate(); // SIGTERM, as the session's end or an operator's kill sends it
+        QVERIFY(p.waitForFinished(30000));
+        QCOMPARE(p.exitStatus(), QProcess::CrashExit);
+
+        int estado = 0;
+        pid_t r = 0;
+        QElapsedTimer desde;
+        desde.start();
+        while ((r = ::waitpid(pid, &estado, WNOHANG)) == 0 && !desde.hasExpired(10000))
+            QTest::qWait(20);
+        if (r == 0) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &estado, 0);
+        }
+        QVERIFY2(r == pid, "the reader went on running after the program ended");
+        QVERIFY(WIFSIGNALED(estado));
     }
 };
 
