@@ -177,10 +177,10 @@ QString TextoFicheroNoGuardado(const ficheros::ErrorFichero &error)
            Idioma::Texto(textoDeCausa(error.fallo().causa));
 }
 
-QString TextoServidorImpresion(const QString &nombre, impresion::EstadoServidor estado)
+QString TextoServidorNoDisponible(const QString &servidor, impresion::EstadoServidor estado)
 {
-    const int motivo = estado == impresion::EstadoServidor::SinRespuesta ? 11420 : 11410;
-    return Idioma::Texto(11400) + QStringLiteral(": ") + nombre + u'\n' + Idioma::Texto(motivo);
+    return estado == impresion::EstadoServidor::SinRespuesta ? TextoServidorSinRespuesta(servidor)
+                                                             : TextoServidorSinConexion(servidor);
 }
 
 QString TextoServidorSinRespuesta(const QString &servidor)
@@ -196,6 +196,11 @@ QString TextoServidorSinConexion(const QString &servidor)
 QString TextoRespuestaServidor(const QString &respuesta)
 {
     return rellena(Idioma::Texto(11460), {respuesta});
+}
+
+QString TextoTrabajoSinConfirmar(const QString &impresora)
+{
+    return rellena(Idioma::Texto(11470), {impresora});
 }
 
 QString TextoFallo(const std::exception_ptr &fallo)

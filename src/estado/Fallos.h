@@ -32,9 +32,10 @@ void InformaFallo(const std::exception_ptr &fallo);
 // A file the operator chose that could not be written: the first line, the
 // path, and the cause in the operator's words.
 [[nodiscard]] QString TextoFicheroNoGuardado(const ficheros::ErrorFichero &error);
-// The print server that did not take a report: what failed, the printer or
-// server named, and why (it cannot be reached, or it does not answer).
-[[nodiscard]] QString TextoServidorImpresion(const QString &nombre, impresion::EstadoServidor estado);
+// The print server, named, that cannot be used now, before any report has
+// gone to it: it does not answer (TextoServidorSinRespuesta) or cannot be
+// reached (TextoServidorSinConexion).
+[[nodiscard]] QString TextoServidorNoDisponible(const QString &servidor, impresion::EstadoServidor estado);
 // The print server, named, did not answer the look-up before a print or a
 // preview: printing is not available now.
 [[nodiscard]] QString TextoServidorSinRespuesta(const QString &servidor);
@@ -43,6 +44,10 @@ void InformaFallo(const std::exception_ptr &fallo);
 [[nodiscard]] QString TextoServidorSinConexion(const QString &servidor);
 // The print server's own reason for refusing a job, introduced as its words.
 [[nodiscard]] QString TextoRespuestaServidor(const QString &respuesta);
+// A report that went in full to the printer, named, whose server did not
+// confirm it: it may still print, so the queue is to be checked before
+// printing it again.
+[[nodiscard]] QString TextoTrabajoSinConfirmar(const QString &impresora);
 
 // A failure that a loader skipped to go on with its next step: the first
 // database failure is kept, so the action that ran the loader can tell the

@@ -59,7 +59,8 @@ QFrame *regla(QWidget *padre, const QString &nombre, int y, const QColor &color,
 }
 
 // A job the print server did not take names the printer and why, with the
-// server's own reason when it refused it; any other printer failure keeps the
+// server's own reason when it refused it; one it had in full but did not
+// confirm may still print, and says so. Any other printer failure keeps the
 // plain text.
 QString textoEnvioFallido(const impresion::ControlImpresion &vs)
 {
@@ -67,6 +68,8 @@ QString textoEnvioFallido(const impresion::ControlImpresion &vs)
     switch (vs.envioFallido()) {
     case impresion::Envio::Aceptado:
         return Texto(49);
+    case impresion::Envio::SinConfirmar:
+        return TextoTrabajoSinConfirmar(vs.colaFallida());
     case impresion::Envio::SinConexion:
         motivo = 11410;
         break;
@@ -212,12 +215,12 @@ bool F_Imprimir::Trabajo(bool conDialogo)
             aceptado = vs->dialogoImprimir(0);
         }
         if (const impresion::Sondeo *servidor = vs->servidorFallido()) {
+            // Nothing was sent: the server is named, as the printer check
+            // names it, whichever printer was chosen.
             QWidget *menu = VentanaPrincipal();
-            ui::dialogos().mensaje(
-                TextoServidorImpresion(servidor->cola.isEmpty() ? servidor->servidor : servidor->cola,
-                                       servidor->estado),
-                ui::IconoMensaje::Critico, ui::BotonesMensaje::Aceptar,
-                menu ? menu->windowTitle() : TituloAplicacion);
+            ui::dialogos().mensaje(TextoServidorNoDisponible(servidor->servidor, servidor->estado),
+                                   ui::IconoMensaje::Exclamacion, ui::BotonesMensaje::Aceptar,
+                                   menu ? menu->windowTitle() : TituloAplicacion);
             s_resultado = Resultado::Fallido;
             return false;
         }
@@ -366,13 +369,16 @@ void F_Imprimir::vs_Error()
         break;
     }
     QString mensaje = Texto(texto);
-    if (const ficheros::ErrorFichero *fichero = vs->ficheroFallido(); texto == 49 && fichero)
+    const ficheros::ErrorFichero *fichero = vs->ficheroFallido();
+    if (texto == 49 && fichero)
         mensaje = TextoFicheroNoGuardado(*fichero);
     else if (texto == 49)
         mensaje = textoEnvioFallido(*vs);
+    // A job that may still print is a warning, not a failure.
+    const bool sinConfirmar = texto == 49 && !fichero && vs->envioFallido() == impresion::Envio::SinConfirmar;
     QWidget *menu = VentanaPrincipal();
-    ui::dialogos().mensaje(mensaje, ui::IconoMensaje::Critico, ui::BotonesMensaje::Aceptar,
-                           menu ? menu->windowTitle() : TituloAplicacion);
+    ui::dialogos().mensaje(mensaje, sinConfirmar ? ui::IconoMensaje::Exclamacion : ui::IconoMensaje::Critico,
+                           ui::BotonesMensaje::Aceptar, menu ? menu->windowTitle() : TituloAplicacion);
 }
 
 void F_Imprimir::NoHaceNada(std::int16_t &) {}

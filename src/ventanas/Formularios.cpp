@@ -172,8 +172,7 @@ bool HayImpresora()
     const bool sinRespuesta = s.estado == impresion::EstadoServidor::SinRespuesta;
     if (sinRespuesta || (s.estado == impresion::EstadoServidor::SinConexion && s.nombrado)) {
         std::fprintf(stderr, "print: %s\n", qPrintable(s.motivo()));
-        ui::dialogos().mensaje(sinRespuesta ? General::TextoServidorSinRespuesta(s.servidor)
-                                            : General::TextoServidorSinConexion(s.servidor),
+        ui::dialogos().mensaje(General::TextoServidorNoDisponible(s.servidor, s.estado),
                                ui::IconoMensaje::Exclamacion, ui::BotonesMensaje::Aceptar);
         return false;
     }

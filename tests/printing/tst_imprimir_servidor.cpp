@@ -1,16 +1,18 @@
 // Printing while the print server fails under it: stopped or frozen before
-// the click or while the print dialog is open, or refusing the job (the
-// server's own reason is told too). Every look-up of the server is bounded:
-// the operator is told within seconds, naming the printer or the server and
-// the reason, the window repaints
-// meanwhile, the preview stays as it was, and it prints once the server is
-// back, with no job left behind by the failed attempt. The server is one of
-// the test's own (a private cupsd), on a socket or on a TCP port of its own.
+// the click or while the print dialog is open, refusing the job (the
+// server's own reason is told too), or taking the whole document without
+// answering. Every look-up of the server is bounded: the operator is told
+// within seconds, naming the server when nothing was sent, else the printer
+// and the reason, the window repaints meanwhile, the preview stays as it
+// was, and it prints once the server is back, with no job left behind by an
+// attempt that was not sent. The server is one of the test's own (a private
+// cupsd), on a socket or on a TCP port of its own.
 
 #include "Apoyo.h"
 #include "ApoyoCola.h"
 #include "estado/General.h"
 #include "estado/Idioma.h"
+#include "fixtures/print/ProxyIpp.h"
 #include "fixtures/print/ServidorImpresion.h"
 #include "fixtures/tables/BaseTablas.h"
 #include "printing/F_Imprimir.h"
@@ -27,7 +29,9 @@
 #include <QtTest>
 
 #include <condition_variable>
+#include <cups/ipp.h>
 #include <mutex>
+#include <optional>
 #include <signal.h>
 #include <thread>
 
@@ -36,7 +40,9 @@ using namespace General;
 namespace
 {
 
-enum class Fallo { Ninguno, Parado, Congelado };
+// CallaTrasElDocumento: a proxy in front of the server passes the whole
+// document on and withholds the server's answer to it.
+enum class Fallo { Ninguno, Parado, Congelado, CallaTrasElDocumento };
 enum class Cuando { AntesDelClic, EnElDialogo, AlHacerElInforme };
 
 // Lets a frozen server go after a while whatever the code under test does,
@@ -101,10 +107,6 @@ class TstImprimirServidor : public fixtures::PruebaTablas
                                             fixtures::ServidorImpresion::Escucha::Tcp};
     apoyo::DialogosConColas *d = nullptr;
 
-    QString informe(const QString &nombre, int motivo)
-    {
-        return Idioma::Texto(11400) + QStringLiteral(": ") + nombre + u'\n' + Idioma::Texto(motivo);
-    }
     void falla(Fallo fallo) { falla(servidor, fallo); }
     static void falla(fixtures::ServidorImpresion &s, Fallo fallo)
     {
@@ -143,6 +145,7 @@ class TstImprimirServidor : public fixtures::PruebaTablas
         Idioma::FijaTexto(11450, QStringLiteral("No se puede conectar con el servidor de impresión \"%1\": "
                                                 "ahora no se puede imprimir."));
         Idioma::FijaTexto(11460, QStringLiteral("Respuesta del servidor: %1"));
+        Idioma::FijaTexto(11470, QStringLiteral("No confirmado en \"%1\": puede que aún se imprima."));
         d = &apoyo::instalaDialogosConColas();
     }
     void cleanup()
@@ -216,6 +219,8 @@ class TstImprimirServidor : public fixtures::PruebaTablas
                                             .arg(elegido.direccion()));
             QCOMPARE(mensajes[0].icono, ui::IconoMensaje::Exclamacion);
             break;
+        case Fallo::CallaTrasElDocumento:
+            QFAIL("the printer check sends no document");
         }
 
         // The server back, the same process finds its printers at once.
@@ -289,34 +294,62 @@ class TstImprimirServidor : public fixtures::PruebaTablas
         QCOMPARE(impresora.printerName(), QStringLiteral("Prueba"));
     }
 
-    // The print button of the preview.
+    // The print button of the preview. With nothing sent (a server frozen
+    // or stopped before the job) the server is named, as the printer check
+    // names it; a job that failed names the printer and why; one the server
+    // had whole but did not confirm may still print, and is in its queue.
     void trabajoNoAceptado_data()
     {
         QTest::addColumn<QString>("cola");
         QTest::addColumn<Fallo>("fallo");
         QTest::addColumn<Cuando>("cuando");
-        QTest::addColumn<QString>("nombrado"); // "" the queue, "servidor" the server
-        QTest::addColumn<int>("motivo");
-        QTest::newRow("server frozen before the click")
-            << QStringLiteral("Prueba") << Fallo::Congelado << Cuando::AntesDelClic << "servidor" << 11420;
-        QTest::newRow("server frozen in the dialog")
-            << QStringLiteral("Prueba") << Fallo::Congelado << Cuando::EnElDialogo << "" << 11420;
+        QTest::addColumn<QString>("mensaje"); // for a refusal, its first two lines
+        QTest::addColumn<ui::IconoMensaje>("icono");
+        QTest::addColumn<int>("dejados"); // jobs the attempt left in the server
+        const QString sinRespuesta =
+            QStringLiteral("El servidor de impresión \"%1\" no ha respondido a tiempo: "
+                           "ahora no se puede imprimir.")
+                .arg(servidor.socket());
+        const QString sinConexion =
+            QStringLiteral("No se puede conectar con el servidor de impresión \"%1\": "
+                           "ahora no se puede imprimir.")
+                .arg(servidor.socket());
+        const QString noEnviado = QStringLiteral("No se ha podido enviar el informe a la impresora: %1\n%2");
+        const auto critico = ui::IconoMensaje::Critico;
+        const auto aviso = ui::IconoMensaje::Exclamacion;
+        QTest::newRow("server frozen before the click") << QStringLiteral("Prueba") << Fallo::Congelado
+                                                        << Cuando::AntesDelClic << sinRespuesta << aviso << 0;
+        QTest::newRow("server frozen in the dialog") << QStringLiteral("Prueba") << Fallo::Congelado
+                                                     << Cuando::EnElDialogo << sinRespuesta << aviso << 0;
         QTest::newRow("server stopped before the click")
-            << QStringLiteral("Prueba") << Fallo::Parado << Cuando::AntesDelClic << "servidor" << 11410;
+            << QStringLiteral("Prueba") << Fallo::Parado << Cuando::AntesDelClic << sinConexion << aviso << 0;
         QTest::newRow("server stopped in the dialog")
-            << QStringLiteral("Prueba") << Fallo::Parado << Cuando::EnElDialogo << "" << 11410;
+            << QStringLiteral("Prueba") << Fallo::Parado << Cuando::EnElDialogo
+            << noEnviado.arg(QStringLiteral("Prueba"),
+                             QStringLiteral("No se puede conectar con el servidor de impresión."))
+            << critico << 0;
         QTest::newRow("server frozen while the report is made")
-            << QStringLiteral("Prueba") << Fallo::Congelado << Cuando::AlHacerElInforme << "" << 11420;
+            << QStringLiteral("Prueba") << Fallo::Congelado << Cuando::AlHacerElInforme
+            << noEnviado.arg(QStringLiteral("Prueba"),
+                             QStringLiteral("El servidor de impresión no ha respondido a tiempo."))
+            << critico << 0;
         QTest::newRow("queue not accepting jobs")
-            << QStringLiteral("Rechaza") << Fallo::Ninguno << Cuando::EnElDialogo << "" << 11430;
+            << QStringLiteral("Rechaza") << Fallo::Ninguno << Cuando::EnElDialogo
+            << noEnviado.arg(QStringLiteral("Rechaza"),
+                             QStringLiteral("El servidor de impresión no ha aceptado el trabajo."))
+            << critico << 0;
+        QTest::newRow("no answer to the whole document")
+            << QStringLiteral("Prueba") << Fallo::CallaTrasElDocumento << Cuando::AntesDelClic
+            << QStringLiteral("No confirmado en \"Prueba\": puede que aún se imprima.") << aviso << 1;
     }
     void trabajoNoAceptado()
     {
         QFETCH(QString, cola);
         QFETCH(Fallo, fallo);
         QFETCH(Cuando, cuando);
-        QFETCH(QString, nombrado);
-        QFETCH(int, motivo);
+        QFETCH(QString, mensaje);
+        QFETCH(ui::IconoMensaje, icono);
+        QFETCH(int, dejados);
         fixtures::eligeAmbito(QStringLiteral("09080000000"), NivelProvincia);
         FichaSeleccionada = FichaEscrutinio;
         CargaEscrutinio();
@@ -328,6 +361,14 @@ class TstImprimirServidor : public fixtures::PruebaTablas
         const qsizetype trabajos = servidor.trabajos().size();
 
         d->cola = cola;
+        std::optional<fixtures::ProxyIpp> proxy;
+        if (fallo == Fallo::CallaTrasElDocumento) {
+            proxy.emplace(servidor.direccion(), IPP_OP_SEND_DOCUMENT,
+                          fixtures::ProxyIpp::Silencio::Respuesta);
+            QString error;
+            QVERIFY2(proxy->arranca(&error), qPrintable(error));
+            fixtures::usaServidorEnEsteProceso(proxy->direccion());
+        }
         QMetaObject::Connection alEmpezar;
         if (cuando == Cuando::AntesDelClic)
             falla(fallo);
@@ -348,28 +389,30 @@ class TstImprimirServidor : public fixtures::PruebaTablas
         disconnect(alEmpezar);
         const qint64 ms = reloj.elapsed();
         QVERIFY2(ms < kMaximoMs, qPrintable(QString::number(ms)));
-        if (fallo == Fallo::Congelado)
+        if (fallo == Fallo::Congelado || fallo == Fallo::CallaTrasElDocumento)
             QVERIFY(latido.veces > 0);
         const auto mensajes = d->llamadasDe(ui::LlamadaDialogo::Mensaje);
         QCOMPARE(mensajes.size(), 1);
-        const QString esperado = informe(nombrado.isEmpty() ? cola : servidor.socket(), motivo);
-        if (motivo == 11430) {
+        if (cola == QLatin1String("Rechaza")) {
             // Then the server's own reason, which names the queue.
             const QStringList lineas = mensajes.first().texto.split(u'\n');
             QCOMPARE(lineas.size(), 3);
-            QCOMPARE(lineas.mid(0, 2).join(u'\n'), esperado);
+            QCOMPARE(lineas.mid(0, 2).join(u'\n'), mensaje);
             QVERIFY2(lineas[2].startsWith(QStringLiteral("Respuesta del servidor: ")) &&
                          lineas[2].contains(u'"' + cola + u'"'),
                      qPrintable(lineas[2]));
         } else {
-            QCOMPARE(mensajes.first().texto, esperado);
+            QCOMPARE(mensajes.first().texto, mensaje);
         }
-        QCOMPARE(mensajes.first().icono, ui::IconoMensaje::Critico);
+        QCOMPARE(mensajes.first().icono, icono);
 
-        // The server back: the attempt left nothing there, and the preview,
-        // as it was, prints.
+        // The server back: an attempt that was not sent left nothing there
+        // (one not confirmed left its whole job), and the preview, as it
+        // was, prints.
+        proxy.reset();
+        servidor.usaEnEsteProceso();
         vuelve();
-        QCOMPARE(servidor.trabajos().size(), trabajos);
+        QCOMPARE(servidor.trabajos().size(), trabajos + dejados);
         QCOMPARE(F_Imprimir::instancia(), f);
         QVERIFY(f->vs->vistaPrevia());
         QCOMPARE(f->vs->paginas().size(), paginas);
@@ -378,7 +421,7 @@ class TstImprimirServidor : public fixtures::PruebaTablas
         d->llamadas.clear();
         f->Cmd[0]->click();
         QVERIFY(d->llamadasDe(ui::LlamadaDialogo::Mensaje).isEmpty());
-        QCOMPARE(servidor.trabajos().size(), trabajos + 1);
+        QCOMPARE(servidor.trabajos().size(), trabajos + dejados + 1);
     }
 };
 

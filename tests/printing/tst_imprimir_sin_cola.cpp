@@ -1,7 +1,8 @@
 // With the print server that CUPS_SERVER names not there: the printer check
 // says that server cannot be reached, not that there is no printer, and no
-// job starts; a print window sent to a printer all the same says once that
-// the server cannot be reached, while a print to a file still goes.
+// job starts; a print window sent to a printer all the same says once, in
+// the same words, that the server cannot be reached, while a print to a file
+// still goes.
 
 #include "Apoyo.h"
 #include "ApoyoCola.h"
@@ -29,6 +30,8 @@ class TstImprimirSinCola : public fixtures::PruebaTablas
     {
         abreBase();
         apoyo::fijaTextosInforme();
+        Idioma::FijaTexto(11450, QStringLiteral("No se puede conectar con el servidor de impresión \"%1\": "
+                                                "ahora no se puede imprimir."));
         d = &apoyo::instalaDialogosConColas();
         QVERIFY2(QPrinterInfo::availablePrinterNames().isEmpty(),
                  "this test needs CUPS_SERVER to point at a socket with nothing behind it");
@@ -42,8 +45,6 @@ class TstImprimirSinCola : public fixtures::PruebaTablas
 
     void servidorInalcanzableNoHayTrabajo()
     {
-        Idioma::FijaTexto(11450, QStringLiteral("No se puede conectar con el servidor de impresión \"%1\": "
-                                                "ahora no se puede imprimir."));
         QVERIFY(!HayImpresora());
         const auto mensajes = d->llamadasDe(ui::LlamadaDialogo::Mensaje);
         QCOMPARE(mensajes.size(), 1);
@@ -55,8 +56,6 @@ class TstImprimirSinCola : public fixtures::PruebaTablas
 
     void documentoQueNoArrancaAvisaUnaVez()
     {
-        Idioma::FijaTexto(11400, QStringLiteral("No se ha podido enviar el informe a la impresora"));
-        Idioma::FijaTexto(11410, QStringLiteral("No se puede conectar con el servidor de impresión."));
         fixtures::eligeAmbito(QStringLiteral("09080000000"), NivelProvincia);
         FichaSeleccionada = FichaEscrutinio;
         CargaEscrutinio();
@@ -65,10 +64,10 @@ class TstImprimirSinCola : public fixtures::PruebaTablas
         QVERIFY(f);
         const auto mensajes = d->llamadasDe(ui::LlamadaDialogo::Mensaje);
         QCOMPARE(mensajes.size(), 1);
-        QCOMPARE(mensajes.first().texto,
-                 QStringLiteral("No se ha podido enviar el informe a la impresora: %1\n"
-                                "No se puede conectar con el servidor de impresión.")
-                     .arg(qEnvironmentVariable("CUPS_SERVER")));
+        QCOMPARE(mensajes.first().texto, QStringLiteral("No se puede conectar con el servidor de impresión "
+                                                        "\"%1\": ahora no se puede imprimir.")
+                                             .arg(qEnvironmentVariable("CUPS_SERVER")));
+        QCOMPARE(mensajes.first().icono, ui::IconoMensaje::Exclamacion);
         QCOMPARE(F_Imprimir::UltimoResultado(), F_Imprimir::Resultado::Fallido);
         QVERIFY(f->vs->paginasImpresas().isEmpty());
         QVERIFY(!f->vs->documentoAbierto());

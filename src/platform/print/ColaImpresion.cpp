@@ -149,6 +149,8 @@ ResultadoEnvio enviaPdf(const QString &colaElegida, const QByteArray &pdf, const
     // Taken only when the server has said so: a job number for Create-Job,
     // then a success for the document, each within the bound.
     bool aceptado = false;
+    // The whole document, its end included, has left for the server.
+    bool entregado = false;
     const char *paso = "Create-Job";
     Respuesta respuesta = creaTrabajo(http, recurso, nombre, o);
     if (respuesta.exito() && respuesta.trabajo > 0) {
@@ -165,6 +167,13 @@ ResultadoEnvio enviaPdf(const QString &colaElegida, const QByteArray &pdf, const
                 enviado =
                     cupsWriteRequestData(http, pdf.constData() + desde,
                                          size_t(qMin(kTrozo, pdf.size() - desde))) == HTTP_STATUS_CONTINUE;
+            }
+            // The end of the document is written here, not inside the wait
+            // for the answer, so that a bound running out tells which of
+            // the two the server held up.
+            if (enviado && !plazo.vencido) {
+                plazo.renueva();
+                entregado = httpWrite2(http, "", 0) >= 0 && !plazo.vencido;
             }
             // After a failed write the server's answer still tells why.
             if (!plazo.vencido) {
@@ -185,7 +194,9 @@ ResultadoEnvio enviaPdf(const QString &colaElegida, const QByteArray &pdf, const
         const QString motivo = plazo.vencido ? plazo.motivo()
                                : rechazo     ? respuesta.texto
                                              : conexion::ultimoErrorCups();
-        r.estado = plazo.vencido ? Envio::SinRespuesta : perdida ? Envio::SinConexion : Envio::Rechazado;
+        r.estado = plazo.vencido ? (entregado ? Envio::SinConfirmar : Envio::SinRespuesta)
+                   : perdida     ? Envio::SinConexion
+                                 : Envio::Rechazado;
         // Only a refusal carries the server's reason for the operator.
         if (r.estado == Envio::Rechazado && (rechazo || cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE))
             r.respuesta = motivo;

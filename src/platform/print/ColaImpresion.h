@@ -7,6 +7,11 @@
 // The server is the one Qt and every other client of the machine use: the
 // CUPS_SERVER variable, the client configuration, or the local scheduler.
 // Only the server's acceptance is checked, not the printing itself.
+//
+// Once the whole document has gone out, whether the job prints is up to the
+// server: one that then does not answer may have it (what it had taken the
+// request for still reaches it after we hang up), so the job is not
+// confirmed, never "not sent".
 
 #include <QByteArray>
 #include <QList>
@@ -26,7 +31,8 @@ inline constexpr std::chrono::milliseconds kEsperaServidor{10000};
 enum class Envio {
     Aceptado,
     SinConexion,  // no server to talk to, or it went away half-way
-    SinRespuesta, // the server stopped answering
+    SinRespuesta, // the server stopped answering before it had the whole document
+    SinConfirmar, // it had the whole document and did not answer: it may print
     Rechazado     // the server answered no (queue gone, not accepting jobs, ...)
 };
 

@@ -275,9 +275,10 @@ void ControlImpresion::enviaACola(const QList<Pagina> &paginas)
     sinBloquearVentana([&] { r = enviaPdf(cola, documento, titulo, opciones); });
     if (r.estado == Envio::Aceptado)
         return;
-    qWarning().noquote() << QStringLiteral(
-                                "print: the print server did not take the job for queue \"%1\": %2")
-                                .arg(p.printerName(), r.detalle);
+    qWarning().noquote() << QStringLiteral("print: the print server did not %1 the job for queue \"%2\": %3")
+                                .arg(r.estado == Envio::SinConfirmar ? QStringLiteral("confirm")
+                                                                     : QStringLiteral("take"),
+                                     p.printerName(), r.detalle);
     m_envioFallido = r.estado;
     m_colaFallida = p.printerName();
     m_respuestaServidor = r.respuesta;

@@ -226,7 +226,8 @@ class ControlImpresion : public QWidget
     // The preview document as a PDF file (written atomically).
     [[nodiscard]] bool guardaPdf(const QString &ruta, QString *error = nullptr) const;
     // The queue of the last document sent and why its print server did not
-    // take it; Envio::Aceptado when it did or when nothing went to a queue.
+    // take it, or did not confirm it (Envio::SinConfirmar: it may still
+    // print); Envio::Aceptado when it did or when nothing went to a queue.
     [[nodiscard]] Envio envioFallido() const { return m_envioFallido; }
     [[nodiscard]] const QString &colaFallida() const { return m_colaFallida; }
     // The server's own reason for refusing it (Envio::Rechazado), if it gave one.

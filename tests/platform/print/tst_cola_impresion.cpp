@@ -2,7 +2,8 @@
 // the server holds the job with the printer's settings and the chosen pages,
 // and a job it does not take is told by the error event with the queue and
 // the reason (the server's own words when it refused it); one it stops
-// answering half-way counts as not taken once the bound runs out. The look-up
+// answering half-way counts as not taken once the bound runs out, or as not
+// confirmed when the whole document had gone to it. The look-up
 // and the job run on a worker thread: they reach the server this thread was
 // told, its port too, and run here when no thread can be had.
 
@@ -169,23 +170,30 @@ class TstColaImpresion : public QObject
         QCOMPARE(servidor.trabajos().size(), antes);
     }
 
-    // The server stops answering at one step of the job: the job is not
-    // taken, once the bound has run out, and the queue is named; it is never
-    // counted as printed. A proxy in front of the server goes silent there.
+    // The server stops answering at one step of the job: the job is never
+    // counted as printed, once the bound has run out, and the queue is named.
+    // Before the whole document has gone out it is not sent; once it has it
+    // is not confirmed, as nothing tells a server that stalled before
+    // reading it from one that has it (and prints it once it answers again).
+    // A proxy in front of the server goes silent there.
     void servidorCallaAMitadDelTrabajo_data()
     {
         QTest::addColumn<int>("operacion");
         QTest::addColumn<fixtures::ProxyIpp::Silencio>("silencio");
+        QTest::addColumn<Envio>("esperado");
         using S = fixtures::ProxyIpp::Silencio;
-        QTest::newRow("answers every step") << 0 << S::Ninguno;
-        QTest::newRow("silent at Create-Job") << int(IPP_OP_CREATE_JOB) << S::Peticion;
-        QTest::newRow("silent at Send-Document") << int(IPP_OP_SEND_DOCUMENT) << S::Peticion;
-        QTest::newRow("no answer to the document") << int(IPP_OP_SEND_DOCUMENT) << S::Respuesta;
+        QTest::newRow("answers every step") << 0 << S::Ninguno << Envio::Aceptado;
+        QTest::newRow("silent at Create-Job") << int(IPP_OP_CREATE_JOB) << S::Peticion << Envio::SinRespuesta;
+        QTest::newRow("silent at Send-Document, the document all written")
+            << int(IPP_OP_SEND_DOCUMENT) << S::Peticion << Envio::SinConfirmar;
+        QTest::newRow("no answer to the document")
+            << int(IPP_OP_SEND_DOCUMENT) << S::Respuesta << Envio::SinConfirmar;
     }
     void servidorCallaAMitadDelTrabajo()
     {
         QFETCH(int, operacion);
         QFETCH(fixtures::ProxyIpp::Silencio, silencio);
+        QFETCH(Envio, esperado);
         fixtures::ProxyIpp proxy(servidor.direccion(), operacion, silencio);
         QString error;
         QVERIFY2(proxy.arranca(&error), qPrintable(error));
@@ -202,22 +210,48 @@ class TstColaImpresion : public QObject
         reloj.start();
         tresPaginas(vs);
         const qint64 ms = reloj.elapsed();
-        if (silencio == fixtures::ProxyIpp::Silencio::Ninguno) {
-            QCOMPARE(codigos, QList<int>{});
-            QCOMPARE(vs.envioFallido(), Envio::Aceptado);
-            const auto trabajos = servidor.trabajos();
+        QCOMPARE(vs.envioFallido(), esperado);
+        const auto trabajos = servidor.trabajos();
+        // The whole document in the server's queue, when the server had it.
+        if (esperado == Envio::Aceptado || silencio == fixtures::ProxyIpp::Silencio::Respuesta) {
             QCOMPARE(trabajos.size(), antes + 1);
             const QString info = poppler(QStringLiteral("pdfinfo"), {trabajos.last().documento});
             QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+3\\n"))), qPrintable(info));
+        }
+        if (esperado == Envio::Aceptado) {
+            QCOMPARE(codigos, QList<int>{});
             return;
         }
         QVERIFY(proxy.callado());
         QCOMPARE(codigos, QList<int>{kErrorImpresora});
-        QCOMPARE(vs.envioFallido(), Envio::SinRespuesta);
         QCOMPARE(vs.colaFallida(), QStringLiteral("Prueba"));
         QVERIFY(vs.respuestaServidor().isEmpty());
         QVERIFY2(ms >= kEsperaServidor.count() && ms < kEsperaServidor.count() + 5000,
                  qPrintable(QString::number(ms)));
+    }
+
+    // A document that cannot all go out because the server stopped reading:
+    // not sent, and the server holds no document for the job. One of this
+    // size does not fit in what the system buffers for a connection.
+    void documentoQueNoTermina()
+    {
+        fixtures::ProxyIpp proxy(servidor.direccion(), IPP_OP_SEND_DOCUMENT,
+                                 fixtures::ProxyIpp::Silencio::Peticion);
+        QString error;
+        QVERIFY2(proxy.arranca(&error), qPrintable(error));
+        fixtures::usaServidorEnEsteProceso(proxy.direccion());
+        const auto vuelve = qScopeGuard([this] { servidor.usaEnEsteProceso(); });
+        const QByteArray pdf = QByteArray("%PDF-1.4\n") + QByteArray(64 * 1024 * 1024, '%');
+        constexpr std::chrono::milliseconds espera{1000};
+        const qsizetype antes = servidor.trabajos().size();
+        const ResultadoEnvio r =
+            enviaPdf(QStringLiteral("Prueba"), pdf, QStringLiteral("grande"), {}, espera);
+        QVERIFY(proxy.callado());
+        QCOMPARE(r.estado, Envio::SinRespuesta);
+        const auto trabajos = servidor.trabajos();
+        QCOMPARE(trabajos.size(), antes + 1);
+        QCOMPARE(trabajos.last().id, r.trabajo);
+        QVERIFY(!QFile::exists(trabajos.last().documento));
     }
 
     // A server the configuration names, so that one that cannot be reached
