@@ -79,7 +79,6 @@ class frmSeleccion : public Ventana<frmSeleccion, QDialog>
     void termina();
     void seleccionaOpcion(int indice);
     void refrescaLista(ListaDatos *lista);
-    void refrescaConsultas();
     bool enAccion_ = false;
     // A list query of the running action (or of the load) failed: its other
     // queries are not run.
