@@ -288,9 +288,4 @@ std::exception_ptr TomaFalloOmitido()
     return std::exchange(omitido, nullptr);
 }
 
-bool HayFalloOmitido()
-{
-    return static_cast<bool>(omitido);
-}
-
 } // namespace General

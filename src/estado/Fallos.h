@@ -55,8 +55,6 @@ void InformaFallo(const std::exception_ptr &fallo);
 void AnotaFalloOmitido(const std::exception_ptr &fallo);
 // The kept failure (null when none), cleared.
 [[nodiscard]] std::exception_ptr TomaFalloOmitido();
-// Whether a failure is kept, which stays kept.
-[[nodiscard]] bool HayFalloOmitido();
 
 // Runs one step of a loader or handler; a failing step is skipped (and kept
 // for AnotaFalloOmitido) and the next one runs.
