@@ -10,6 +10,8 @@
 // bare button: a plain QPushButton whose click does nothing, in a plain
 // window of the same size, the floor that the toolkit and the display
 // server set.
+// Then the distance view of the largest municipios: the distances alone,
+// the view's load, and its opening up to the screen.
 
 #include "Muestra.h"
 #include "Pintado.h"
@@ -18,13 +20,16 @@
 #include "platform/grid/Rejilla.h"
 #include "platform/settings/Ajustes.h"
 #include "platform/ui/Boton3D.h"
+#include "simulation/Analisis.h"
 #include "simulation/F_Analisis.h"
+#include "simulation/F_Distancia.h"
 #include "simulation/Simulacion.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -141,24 +146,23 @@ class RelojClic : public QObject
     int pintadas_ = 0;
 };
 
-void RepartoMunicipios(benchmark::State &estado)
+// The sample data set with an analysis database of its own in 'dir', a
+// fresh folder, as a first run makes it. False, the benchmark told why,
+// when either is missing.
+bool abreAnalisis(benchmark::State &estado, const QTemporaryDir &dir)
 {
     using namespace General;
     if (!bench::preparaEstadoMuestra()) {
         estado.SkipWithError("The sample data set has not been built");
-        return;
+        return false;
     }
-    const QString clave = bench::claveMuestra();
-
-    // The analysis database of its own, in a fresh folder, as a first run makes it.
-    QTemporaryDir dir;
     const QString ini = dir.filePath(QStringLiteral("ajustes.ini"));
     QFile f(ini);
     if (!f.open(QIODevice::WriteOnly)) {
         estado.SkipWithError("Cannot write the settings file");
-        return;
+        return false;
     }
-    f.write(QStringLiteral("[General]\nClaveEnlaceElecciones=%1\n").arg(clave).toUtf8());
+    f.write(QStringLiteral("[General]\nClaveEnlaceElecciones=%1\n").arg(bench::claveMuestra()).toUtf8());
     f.close();
     settings::estableceFichero(ini);
     RutaDatos = QStringLiteral(VT_BIN_DIR "/Datos/");
@@ -167,8 +171,30 @@ void RepartoMunicipios(benchmark::State &estado)
     AbreBaseAnalisis();
     if (!BaseAnalisis) {
         estado.SkipWithError("Cannot open the analysis database");
-        return;
+        return false;
     }
+    return true;
+}
+
+// Whatever way a run ends, the program's state as it found it.
+struct Limpieza {
+    ~Limpieza()
+    {
+        F_Analisis::descarga();
+        F_Distancia::descarga();
+        General::BaseAnalisis.reset();
+        General::TablaAmbitos.reset();
+        General::BaseElecciones.reset();
+        settings::estableceFichero(QString());
+    }
+};
+
+void RepartoMunicipios(benchmark::State &estado)
+{
+    using namespace General;
+    QTemporaryDir dir;
+    if (!abreAnalisis(estado, dir))
+        return;
 
     const db::Recordset municipios = BaseElecciones->consulta(
         QStringLiteral("SELECT AUTONOMIA || PROVINCIA || COMARCA || MUNICIPIO || DISTRITO FROM ESCRUTINIO"
@@ -183,17 +209,7 @@ void RepartoMunicipios(benchmark::State &estado)
         return F_Analisis::instancia();
     };
 
-    // Whatever way the run ends, the program's state as it found it.
-    struct Limpieza {
-        ~Limpieza()
-        {
-            F_Analisis::descarga();
-            BaseAnalisis.reset();
-            TablaAmbitos.reset();
-            BaseElecciones.reset();
-            settings::estableceFichero(QString());
-        }
-    } limpieza;
+    const Limpieza limpieza;
 
     // The view of the first municipio gives the size of both windows; they
     // go one above the other from the top left corner, so that on a 1280 x
@@ -265,5 +281,89 @@ void RepartoMunicipios(benchmark::State &estado)
     estado.counters["seats"] = double(concejales);
 }
 BENCHMARK(RepartoMunicipios)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+constexpr int kVecesDistancia = 200;
+constexpr int kAperturasDistancia = 50;
+
+// The distance view of the municipio of the n-th largest census (0
+// Barcelona), as the dispatcher loads it: medians of the distances alone
+// (DistanciasUltimoEscano over the view's rows), of the view's load
+// (CalculaDistancia) and of its opening, the load followed by the event
+// loop until the window's repaint, its grid's included, is on the screen.
+void VistaDistancia(benchmark::State &estado)
+{
+    using namespace General;
+    QTemporaryDir dir;
+    if (!abreAnalisis(estado, dir))
+        return;
+    const Limpieza limpieza;
+    const db::Recordset municipio = BaseElecciones->consulta(
+        QStringLiteral(
+            "SELECT AUTONOMIA || PROVINCIA || COMARCA || MUNICIPIO || DISTRITO, VCAND_ACT + VBLAN_ACT,"
+            " PEXCLUSION, ESCA_ACT FROM ESCRUTINIO WHERE CLAVE = 3 ORDER BY CENSO_ACT DESC"
+            " LIMIT 1 OFFSET ?"),
+        {qint64(estado.range(0))});
+    if (municipio.recordCount() != 1) {
+        estado.SkipWithError("No such municipio");
+        return;
+    }
+    CodigoAmbitoSeleccionado = municipio.valor(0, 0).toString();
+    NivelAmbitoSeleccionado = NivelMunicipio;
+    DescomponeCodigoAmbito();
+    const qint64 validos = municipio.valor(0, 1).toLongLong();
+    const int umbral = municipio.valor(0, 2).toInt();
+
+    // The first load shows the window; its rows give the distances' input.
+    CalculaDistancia();
+    F_Distancia *w = F_Distancia::instancia();
+    w->move(0, 0);
+    if (!QTest::qWaitForWindowExposed(w)) {
+        estado.SkipWithError("The window was not shown");
+        return;
+    }
+    QVector<Analisis::FilaReparto> filas;
+    QVector<int> escanos;
+    const db::Recordset &rs = w->Data1.Recordset;
+    for (int i = 0; i < rs.recordCount(); ++i) {
+        filas.append({rs.valor(i, QStringLiteral("CANDIDATURA")).toString(),
+                      rs.valor(i, QStringLiteral("VOTOS")).toLongLong()});
+        escanos.append(rs.valor(i, QStringLiteral("CONCEJALES")).toInt());
+    }
+    estado.SetLabel(w->Lb_Ambito->text().toStdString());
+
+    std::vector<double> distancias, cargas, aperturas;
+    bench::ContadorPintado pintado;
+    for (auto _ : estado) {
+        for (int k = 0; k < kVecesDistancia; ++k) {
+            QElapsedTimer reloj;
+            reloj.start();
+            benchmark::DoNotOptimize(Analisis::DistanciasUltimoEscano(filas, escanos, validos, umbral));
+            distancias.push_back(double(reloj.nsecsElapsed()) / 1e6);
+        }
+        for (int k = 0; k < kAperturasDistancia; ++k) {
+            pintado.arma(w, w->Grid_votos);
+            if (!pintado.esperaQuietud()) {
+                estado.SkipWithError("The window did not settle");
+                return;
+            }
+            pintado.arma(w, w->Grid_votos);
+            QElapsedTimer reloj;
+            reloj.start();
+            CalculaDistancia();
+            cargas.push_back(double(reloj.nsecsElapsed()) / 1e6);
+            if (!pintado.esperaRepintado()) {
+                estado.SkipWithError("The view was never repainted");
+                return;
+            }
+            aperturas.push_back(double(reloj.nsecsElapsed()) / 1e6);
+        }
+    }
+    estado.counters["distance_ms"] = bench::mediana(distancias);
+    estado.counters["load_ms"] = bench::mediana(cargas);
+    estado.counters["open_ms"] = bench::mediana(aperturas);
+    estado.counters["lists"] = double(filas.size());
+    estado.counters["seats"] = municipio.valor(0, 3).toDouble();
+}
+BENCHMARK(VistaDistancia)->DenseRange(0, 2)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
