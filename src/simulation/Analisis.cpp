@@ -4,8 +4,10 @@
 #include "simulation/EsquemaAnalisis.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
+#include <limits>
 #include <numeric>
 #include <vector>
 
@@ -191,6 +193,129 @@ QVector<int> AsignaEscanos(db::Database &base, const QVector<FilaReparto> &filas
     return std::move(reparto.escanos);
 }
 
+namespace
+{
+
+constexpr qint64 kNunca = std::numeric_limits<qint64>::max();
+
+// One quotient of an allocation whose rows all have codes of their own:
+// the votes of row 'fila' over 'divisor'.
+struct Cociente {
+    qint64 votos = 0;
+    qint64 divisor = 1;
+    int fila = 0;
+};
+
+// Whether quotient a comes before b in RepartoDHondt: the greater, then the
+// one of more votes, then the one put first (rows in order, divisors
+// ascending).
+bool antes(const Cociente &a, const Cociente &b)
+{
+    const qint64 izquierda = a.votos * b.divisor, derecha = b.votos * a.divisor;
+    if (izquierda != derecha)
+        return izquierda > derecha;
+    if (a.votos != b.votos)
+        return a.votos > b.votos;
+    return a.fila != b.fila ? a.fila < b.fila : a.divisor < b.divisor;
+}
+
+// The k-th quotient (from 1) of the rows 'rivales', each divided by 1, 2,
+// ... in turn; a merge that stops there.
+Cociente cocienteKEsimo(const QVector<FilaReparto> &filas, const std::vector<int> &rivales, qint64 k)
+{
+    const auto despues = [](const Cociente &a, const Cociente &b) { return antes(b, a); };
+    std::vector<Cociente> frente;
+    frente.reserve(rivales.size());
+    for (int j : rivales)
+        frente.push_back({filas[j].votos, 1, j});
+    std::make_heap(frente.begin(), frente.end(), despues);
+    for (;;) {
+        std::pop_heap(frente.begin(), frente.end(), despues);
+        Cociente &c = frente.back();
+        if (--k == 0)
+            return c;
+        ++c.divisor;
+        std::push_heap(frente.begin(), frente.end(), despues);
+    }
+}
+
+// The fewest votes that, added to a row of v votes and its s seats, put its
+// quotient for seat s + 1 before t.
+qint64 votosParaAdelantar(qint64 v, qint64 s, int fila, const Cociente &t)
+{
+    const qint64 necesarios = t.votos * (s + 1); // (v + x) x t.divisor against this
+    qint64 x = necesarios / t.divisor + 1 - v;
+    // An equal quotient goes before t only by more votes, or as many and an
+    // earlier row.
+    if (necesarios % t.divisor == 0) {
+        const qint64 votosIgual = necesarios / t.divisor;
+        if (votosIgual > t.votos || (votosIgual == t.votos && fila < t.fila))
+            --x;
+    }
+    return std::max<qint64>(0, x);
+}
+
+// The fewest votes that, added to a row and to the valid votes, let it
+// take part (SuperaUmbral); 0 < umbral < 100 or none.
+qint64 votosParaUmbral(qint64 v, qint64 validos, int umbral)
+{
+    qint64 x = std::max<qint64>(0, 1 - v);
+    if (umbral > 0)
+        x = std::max(x, (qint64(umbral) * validos - 100 * v + (100 - umbral) - 1) / (100 - umbral));
+    return x;
+}
+
+// The least votes added to the valid votes from which a row of 'votos' that
+// takes part no longer does; kNunca without a threshold.
+qint64 votosDeCaida(qint64 votos, qint64 validos, int umbral)
+{
+    return umbral > 0 ? (100 * votos - qint64(umbral) * validos) / umbral + 1 : kNunca;
+}
+
+// Distance of row i, rows of codes of their own. Its seat s + 1 is won once
+// its quotient for it comes before the (n - s)-th of the others' in play.
+// Those only change when the votes added push one of them under the
+// threshold, so between two such falls the rival quotient is fixed and the
+// votes are solved for directly.
+qint64 distanciaDirecta(const QVector<FilaReparto> &filas, int i, qint64 s, qint64 n, qint64 validos,
+                        int umbral)
+{
+    const qint64 v = filas[i].votos;
+    std::vector<std::pair<qint64, int>> caidas; // (votes added from which it is out, row)
+    for (int j = 0; j < filas.size(); ++j)
+        if (j != i && SuperaUmbral(filas[j].votos, validos, umbral))
+            caidas.push_back({votosDeCaida(filas[j].votos, validos, umbral), j});
+    std::sort(caidas.begin(), caidas.end());
+    const qint64 propios = votosParaUmbral(v, validos, umbral);
+    std::vector<int> rivales;
+    std::size_t primero = 0;
+    for (qint64 desde = 0;;) {
+        while (primero < caidas.size() && caidas[primero].first <= desde)
+            ++primero;
+        const qint64 hasta = primero < caidas.size() ? caidas[primero].first : kNunca;
+        rivales.clear();
+        for (std::size_t k = primero; k < caidas.size(); ++k)
+            rivales.push_back(caidas[k].second);
+        qint64 x = std::max(desde, propios);
+        if (!rivales.empty())
+            x = std::max(x, votosParaAdelantar(v, s, i, cocienteKEsimo(filas, rivales, n - s)));
+        if (x < hasta)
+            return x;
+        desde = hasta;
+    }
+}
+
+// Whether no two rows share a candidature code.
+bool codigosPropios(const QVector<FilaReparto> &filas)
+{
+    QSet<QString> vistos;
+    for (const FilaReparto &f : filas)
+        vistos.insert(f.candidatura);
+    return vistos.size() == filas.size();
+}
+
+} // namespace
+
 QVector<std::optional<qint64>> DistanciasUltimoEscano(const QVector<FilaReparto> &filas,
                                                       const QVector<int> &escanos, qint64 validos, int umbral)
 {
@@ -198,6 +323,9 @@ QVector<std::optional<qint64>> DistanciasUltimoEscano(const QVector<FilaReparto>
     const qint64 total = std::accumulate(escanos.begin(), escanos.end(), qint64(0));
     if (total <= 0)
         return distancias;
+    // Rows that share a code pool their seats in the first of them: for
+    // those the allocation itself is asked.
+    const bool directa = codigosPropios(filas);
     qint64 masVotos = 0;
     for (const FilaReparto &f : filas)
         masVotos = std::max(masVotos, f.votos);
@@ -218,12 +346,15 @@ QVector<std::optional<qint64>> DistanciasUltimoEscano(const QVector<FilaReparto>
         // No seat left to win, or a threshold no votes reach.
         if (escanos[i] >= total || umbral >= 100)
             continue;
+        if (directa) {
+            distancias[i] = distanciaDirecta(filas, i, escanos[i], total, validos, umbral);
+            continue;
+        }
         const qint64 v = filas[i].votos;
         // Enough for certain: a quotient for the seat above every other
         // list's votes, and the threshold reached.
         qint64 alto = std::max<qint64>(0, (escanos[i] + 1) * (masVotos + 1) - v);
-        if (umbral > 0)
-            alto = std::max(alto, (qint64(umbral) * validos - 100 * v + (100 - umbral) - 1) / (100 - umbral));
+        alto = std::max(alto, votosParaUmbral(v, validos, umbral));
         if (!gana(i, alto))
             continue;
         qint64 bajo = -1; // the most known not to be enough

@@ -3,10 +3,41 @@
 #include "platform/db/Database.h"
 #include "simulation/Analisis.h"
 
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
 using Analisis::FilaReparto;
+
+namespace
+{
+
+// The distance of row i as the allocation itself gives it: the fewest votes
+// that, added to the row and to the valid votes, give it more seats than it
+// holds under RepartoDHondt, found by halving (more votes never cost a list
+// a seat); -1 when even far more votes do not.
+qint64 distanciaPorReparto(const QVector<FilaReparto> &filas, const QVector<int> &escanos, int i,
+                           qint64 validos, int umbral)
+{
+    const qint64 total = std::accumulate(escanos.begin(), escanos.end(), qint64(0));
+    const auto gana = [&](qint64 x) {
+        QVector<FilaReparto> f = filas;
+        f[i].votos += x;
+        return Analisis::RepartoDHondt(f, validos + x, total, umbral).escanos[i] > escanos[i];
+    };
+    qint64 alto = 1;
+    while (!gana(alto))
+        if ((alto *= 2) > (qint64(1) << 40))
+            return -1;
+    qint64 bajo = -1;
+    while (alto - bajo > 1) {
+        const qint64 medio = bajo + (alto - bajo) / 2;
+        (gana(medio) ? alto : bajo) = medio;
+    }
+    return alto;
+}
+
+} // namespace
 
 class TstReparto : public QObject
 {
@@ -135,6 +166,77 @@ class TstReparto : public QObject
                 ultimo = std::min(ultimo, double(filas[i].votos) / e[i]);
         for (int i = 0; i < filas.size(); ++i)
             QVERIFY2(double(filas[i].votos) / (e[i] + 1) <= ultimo, qPrintable(filas[i].candidatura));
+    }
+
+    // Distances to the last seat against the allocation itself, on many
+    // small municipios drawn at random (a fixed seed): votes in steps of 10,
+    // so that equal quotients abound, lists near the threshold that the
+    // votes added push out of play, seats as the allocation gives them or
+    // shifted from one list to another. The list of the last seat shows 0;
+    // a list that holds every seat, or rows that share a code beyond the
+    // first of them, show none.
+    void distanciasComoElReparto_data()
+    {
+        QTest::addColumn<int>("umbral");
+        QTest::addColumn<bool>("codigoRepetido");
+        QTest::newRow("threshold 5 %") << 5 << false;
+        QTest::newRow("threshold 3 %") << 3 << false;
+        QTest::newRow("no threshold") << 0 << false;
+        QTest::newRow("a code in two rows") << 5 << true;
+    }
+    void distanciasComoElReparto()
+    {
+        QFETCH(int, umbral);
+        QFETCH(bool, codigoRepetido);
+        QRandomGenerator azar(20150524);
+        for (int caso = 0; caso < 600; ++caso) {
+            const int listas = 2 + int(azar.bounded(7));
+            QVector<FilaReparto> filas;
+            qint64 validos = azar.bounded(40);
+            for (int i = 0; i < listas; ++i) {
+                // One list in three small, near the threshold of what the others make.
+                const qint64 v = azar.bounded(3) == 0 ? 10 * azar.bounded(1, 8) : 10 * azar.bounded(1, 60);
+                filas.append({QStringLiteral("%1").arg(i + 1, 4, 10, QLatin1Char('0')), v});
+                validos += v;
+            }
+            if (codigoRepetido)
+                filas[1 + int(azar.bounded(listas - 1))].candidatura = filas[0].candidatura;
+            const int n = 1 + int(azar.bounded(20));
+            QVector<int> escanos = Analisis::RepartoDHondt(filas, validos, n, umbral).escanos;
+            if (std::accumulate(escanos.begin(), escanos.end(), 0) == 0)
+                continue;
+            if (azar.bounded(4) == 0) { // a seat held otherwise than the votes give it
+                const int de = int(azar.bounded(listas)), a = int(azar.bounded(listas));
+                if (escanos[de] > 0) {
+                    --escanos[de];
+                    ++escanos[a];
+                }
+            }
+            const QVector<std::optional<qint64>> d =
+                Analisis::DistanciasUltimoEscano(filas, escanos, validos, umbral);
+            const int ultimo = Analisis::RepartoDHondt(filas, validos, n, umbral).ultimo;
+            for (int i = 0; i < listas; ++i) {
+                const qint64 esperada =
+                    i == ultimo ? 0 : distanciaPorReparto(filas, escanos, i, validos, umbral);
+                const qint64 dada = d[i] ? *d[i] : -1;
+                if (dada != esperada) {
+                    QStringList votos;
+                    for (int k = 0; k < listas; ++k)
+                        votos << QStringLiteral("%1:%2/%3")
+                                     .arg(filas[k].candidatura)
+                                     .arg(filas[k].votos)
+                                     .arg(escanos[k]);
+                    QFAIL(qPrintable(
+                        QStringLiteral("case %1, valid %2, lists %3, row %4: %5 given, %6 expected")
+                            .arg(caso)
+                            .arg(validos)
+                            .arg(votos.join(u' '))
+                            .arg(i)
+                            .arg(dada)
+                            .arg(esperada)));
+                }
+            }
+        }
     }
 };
 
