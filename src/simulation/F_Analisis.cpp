@@ -370,10 +370,10 @@ void F_Analisis::mueveVotos(bool subir)
 
 void F_Analisis::Bt_Concejales_Click()
 {
-    if (ListasAbiertas) {
+    // Open lists: the operator learns why the seats stay; the percentages
+    // are still brought up to the votes moved.
+    if (ListasAbiertas)
         ui::dialogos().mensaje(TextoListasAbiertas(), ui::IconoMensaje::Informacion);
-        return;
-    }
     Bt_Porcentaje->setEnabled(false);
     try {
         RepartoConcejales();

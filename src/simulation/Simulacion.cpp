@@ -452,16 +452,18 @@ void PreparaSimulacion()
 void RepartoConcejales()
 {
     F_Analisis *w = F_Analisis::instancia();
-    // Open lists: the seats shown are the ones elected, and stay so.
-    if (!w || w->ListasAbiertas || !w->Data1.Database || w->Data1.Recordset.recordCount() == 0)
+    if (!w || !w->Data1.Database || w->Data1.Recordset.recordCount() == 0)
         return;
+    // Open lists: the seats shown are the ones elected, and stay so; only
+    // the percentages follow the votes moved.
+    const bool reparte = !w->ListasAbiertas;
     // A click on a button has run the check of the field it took the focus
     // from; any other road gets it here.
     for (ui::CajaNumerica *campo : {w->esca_a_elegir, w->exclusion})
         campo->acota();
     const qint64 n = qint64(w->esca_a_elegir->valor());
     const int t = int(w->exclusion->valor());
-    ui::CursorEspera espera(n > kEscanosSinEspera);
+    ui::CursorEspera espera(reparte && n > kEscanosSinEspera);
     const QModelIndex actual = w->Grid_analisis->currentIndex();
     {
         const int filas = w->Data1.Recordset.recordCount();
@@ -477,7 +479,8 @@ void RepartoConcejales()
             reparto.append({w->Data1.Recordset.valor(i, cCandidatura).toString(),
                             w->Data1.Recordset.valor(i, cVotos).toLongLong()});
         const QVector<int> escanos =
-            Analisis::AsignaEscanos(base, reparto, Analisis::VotosValidosSimulados, n, t);
+            reparte ? Analisis::AsignaEscanos(base, reparto, Analisis::VotosValidosSimulados, n, t)
+                    : QVector<int>();
         // Only the figures that change are written (a first allocation
         // mostly gives the real seats back), all in one write to disk; a
         // failure leaves SIMULACION as it was.
@@ -490,7 +493,7 @@ void RepartoConcejales()
         const db::Recordset &rs = w->Data1.Recordset;
         for (int i = 0; i < filas; ++i) {
             const QVariant concejales = rs.valor(i, cConcejales);
-            if (concejales.isNull() || concejales.toLongLong() != escanos[i])
+            if (reparte && (concejales.isNull() || concejales.toLongLong() != escanos[i]))
                 cambios.append({i, "CONCEJALES_S", escanos[i]});
             const double porcentaje = Analisis::Porcentaje(reparto[i].votos, Analisis::VotosValidosSimulados);
             const QVariant actual = rs.valor(i, cPorcentaje);

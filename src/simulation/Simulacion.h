@@ -47,8 +47,10 @@ void AvisaBaseAnalisisRenovada();
 void PreparaSimulacion();
 // Allocates the seats of the simulation grid by D'Hondt with the seats to
 // elect and the threshold of F_Analisis; a value typed in either field and
-// not yet checked gets the field's own check first. A municipio of open
-// lists keeps its seats elected: nothing is allocated. Throws db::Error, and
+// not yet checked gets the field's own check first. Every row's simulated
+// percentage follows its simulated votes. A municipio of open lists keeps
+// its seats elected: nothing is allocated, only the percentages are
+// rewritten. Throws db::Error, and
 // Analisis::EscanosFueraDeRango for a seat count it cannot allocate.
 void RepartoConcejales();
 // Loads the distance to the last seat of the current municipio into

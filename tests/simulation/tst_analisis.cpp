@@ -778,13 +778,18 @@ class TstAnalisis : public QObject
         QVERIFY(w->Lb_listas_abiertas->geometry().bottom() < w->Bt_Concejales->y());
         QCOMPARE(columna(w->Data1.Recordset, QStringLiteral("CONCEJALES_S")), elegidos);
 
-        // Votes move, seats do not; the allocation tells why instead.
+        // Votes move, seats do not; the allocation tells why instead, and
+        // brings every row's percentage up to the votes moved: 27, 30, 36
+        // and 1 of 83 valid votes. The row moved last stays current.
         w->incremento->setText(QStringLiteral("1,00"));
         w->Grid_analisis->setCurrentIndex(w->Grid_analisis->model()->index(2, 0));
         for (int i = 0; i < 20; ++i)
             w->Cambio->botonArriba()->click();
         QCOMPARE(w->Data1.Recordset.valor(2, QStringLiteral("VOTOS_S")).toInt(), 36);
-        w->Bt_Porcentaje->click();
+        w->Grid_analisis->setCurrentIndex(w->Grid_analisis->model()->index(0, 0));
+        for (int i = 0; i < 5; ++i)
+            w->Cambio->botonAbajo()->click();
+        QCOMPARE(Analisis::VotosValidosSimulados, 83);
         w->Bt_Concejales->click();
         const QList<ui::LlamadaDialogo> m = dialogos->llamadasDe(ui::LlamadaDialogo::Mensaje);
         QCOMPARE(m.size(), 1);
@@ -792,6 +797,14 @@ class TstAnalisis : public QObject
         QCOMPARE(m.first().icono, ui::IconoMensaje::Informacion);
         QCOMPARE(columna(w->Data1.Recordset, QStringLiteral("CONCEJALES_S")), elegidos);
         QCOMPARE(w->Data1.Recordset.valor(2, QStringLiteral("VOTOS_S")).toInt(), 36);
+        const QStringList porcentajes{"32,53", "36,14", "43,37", "1,20"};
+        for (int fila = 0; fila < porcentajes.size(); ++fila)
+            QCOMPARE(celda(w, fila, 5), porcentajes[fila]);
+        const db::Recordset guardados = BaseAnalisis->consulta(
+            QStringLiteral("SELECT VOTOS_S, PVOTOS_S FROM SIMULACION ORDER BY VOTOS_R DESC"));
+        for (int fila = 0; fila < guardados.recordCount(); ++fila)
+            QCOMPARE(guardados.valor(fila, 1).toDouble(), guardados.valor(fila, 0).toDouble() * 100 / 83);
+        QCOMPARE(w->Grid_analisis->currentIndex().row(), 0);
         QCOMPARE(escanosGuardados(), QStringList({"1,2,0,0", "1,2,0,0"}));
         QCOMPARE(BaseAnalisis->consulta(QStringLiteral("SELECT COUNT(*) FROM COCIENTES")).valor(0, 0).toInt(),
                  0);
