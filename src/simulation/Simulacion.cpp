@@ -458,9 +458,10 @@ void RepartoConcejales()
     // the percentages follow the votes moved.
     const bool reparte = !w->ListasAbiertas;
     // A click on a button has run the check of the field it took the focus
-    // from; any other road gets it here.
-    for (ui::CajaNumerica *campo : {w->esca_a_elegir, w->exclusion})
-        campo->acota();
+    // from; any other road gets it here, when the fields are used.
+    if (reparte)
+        for (ui::CajaNumerica *campo : {w->esca_a_elegir, w->exclusion})
+            campo->acota();
     const qint64 n = qint64(w->esca_a_elegir->valor());
     const int t = int(w->exclusion->valor());
     ui::CursorEspera espera(reparte && n > kEscanosSinEspera);
