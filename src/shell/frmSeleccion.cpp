@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <utility>
 
 using namespace General;
 using ui::tw;
@@ -106,11 +107,21 @@ frmSeleccion::frmSeleccion(QWidget *padre) : Ventana(padre)
         op[i]->setFont(ui::fuenteArial(11.25, true));
     }
     op[0]->setChecked(true);
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 4; ++i) {
         connect(op[i], &QRadioButton::toggled, this, [this, i](bool marcado) {
             if (marcado)
                 op_Click(i);
         });
+        // A click on the option already selected runs no handler, yet it is
+        // the operator's way to have a candidature list that a lock kept
+        // from loading read for the scope shown.
+        connect(op[i], &QAbstractButton::pressed, this, [this, i] { opcionYaElegida_ = op[i]->isChecked(); });
+        connect(op[i], &QAbstractButton::clicked, this, [this] {
+            if (std::exchange(opcionYaElegida_, false) && FichaSeleccionada == FichaCandidaturas &&
+                !listaAlDia())
+                CargaListaCandidaturas();
+        });
+    }
 
     const QStringList nombre{QStringLiteral("NOMBRE")};
     TListaAutonomias = new ListaDatos(QStringLiteral("TListaAutonomias"), this, nombre, nombre);
@@ -187,6 +198,7 @@ void frmSeleccion::alCargar()
     CargandoSeleccion = true;
     DesgloseComarcasInicial = DesgloseComarcas;
     NivelMarcado = NivelAnterior = NivelAmbitoSeleccionado;
+    claveLista_.clear();
 
     for (ListaDatos *l : {TListaAutonomias, TListaProvincias, TListaMunicipios, TLista})
         l->colorEncabezado(ColorFondoEncabezado, ColorTextoEncabezado);
@@ -349,6 +361,16 @@ void frmSeleccion::refrescaLista(ListaDatos *lista)
         consultaFallida_ = true;
         AnotaFalloOmitido(std::current_exception());
     }
+}
+
+QString frmSeleccion::claveMarcada() const
+{
+    return AutonomiaMarcada + ProvinciaMarcada + ComarcaMarcada + MunicipioMarcado + DistritoMarcado;
+}
+
+bool frmSeleccion::listaAlDia() const
+{
+    return !claveLista_.isEmpty() && claveLista_ == claveMarcada();
 }
 
 void frmSeleccion::op_Click(int indice)
@@ -559,8 +581,14 @@ void frmSeleccion::btAceptar_Click()
             informa(Idioma::Texto(130));
             return;
         }
-        CodigoAmbitoElegido =
-            AutonomiaMarcada + ProvinciaMarcada + ComarcaMarcada + MunicipioMarcado + DistritoMarcado;
+        // A lock may have kept the candidature list on another scope's rows:
+        // it is read for this scope and shown before any candidature is
+        // accepted from it (a lock still held is told again).
+        if (FichaSeleccionada == FichaCandidaturas && !listaAlDia()) {
+            CargaListaCandidaturas();
+            return;
+        }
+        CodigoAmbitoElegido = claveMarcada();
         DesgloseComarcas = false;
         NivelAmbitoSeleccionado = static_cast<std::int16_t>(nivel);
         if (FichaSeleccionada == FichaCandidaturas) {
@@ -608,7 +636,8 @@ void frmSeleccion::CargaListaCandidaturas()
 {
     const Accion accion(this);
     // After a failed query the list keeps what it shows: loading it would
-    // wait for the same lock again.
+    // wait for the same lock again. It then holds another scope's rows, which
+    // the accept does not take (listaAlDia).
     if (consultaFallida_)
         return;
     ui::CursorEspera espera;
@@ -630,6 +659,7 @@ void frmSeleccion::CargaListaCandidaturas()
     bool vacia = false;
     try {
         TLista->refresca();
+        claveLista_ = claveMarcada();
         vacia = TLista->registros().vacio();
     } catch (const db::Error &e) {
         // A file another program holds is not a scope with nothing counted:

@@ -79,10 +79,18 @@ class frmSeleccion : public Ventana<frmSeleccion, QDialog>
     void termina();
     void seleccionaOpcion(int indice);
     void refrescaLista(ListaDatos *lista);
+    // The key of the scope being picked, from the form's parts.
+    [[nodiscard]] QString claveMarcada() const;
+    // The candidature list holds the rows of the scope being picked.
+    [[nodiscard]] bool listaAlDia() const;
     bool enAccion_ = false;
     // A list query of the running action (or of the load) failed: its other
     // queries are not run.
     bool consultaFallida_ = false;
+    // The scope whose candidatures TLista holds ("" before its first load).
+    QString claveLista_;
+    // The option pressed was already the selected one.
+    bool opcionYaElegida_ = false;
     bool vistaHecha_ = false;
     bool terminado_ = false;
     QString titulo_;

@@ -155,9 +155,10 @@ class PruebaSeleccion : public QObject
         resultado(*b, "09", "08", "13", "002", "3", "0001", 10);
         // Every scope the lists open on has candidatures.
         resultado(*b, "00", "00", "00", "000", "0", "0001", 1000);
+        resultado(*b, "00", "00", "00", "000", "0", "0004", 500); // stands at the total only
         resultado(*b, "09", "08", "00", "000", "0", "0001", 50);
         resultado(*b, "09", "17", "00", "000", "0", "0002", 40);
-        for (const char *c : {"0001", "0002", "0003", "6001"})
+        for (const char *c : {"0001", "0002", "0003", "0004", "6001"})
             fixtures::insertaFila(*b, "CANDIDATURAS",
                                   {{"CANDIDATURA", c},
                                    {"SIGLA", QStringLiteral("S%1").arg(c)},
@@ -357,23 +358,54 @@ class PruebaSeleccion : public QObject
     // first query that meets it ends the action's queries (one wait) and is
     // told once, as the lock and naming the file, not as a scope with nothing
     // counted. The lists keep their rows and what is marked is what is shown;
-    // once the lock is gone every option and list works, with no message.
+    // once the lock is gone every option and list works, with no message. The
+    // candidature list, left on the total's rows, is never accepted for the
+    // municipio shown: the accept, or a click on the option already chosen,
+    // reads it for that municipio first.
     void bloqueoConElSelectorAbierto_data()
     {
         QTest::addColumn<int>("ficha");
-        QTest::addColumn<bool>("porLista"); // Girona picked in its list, else the Provincias option
-        QTest::newRow("opción en participación") << 0 << false;
-        QTest::newRow("lista en participación") << 0 << true;
-        QTest::newRow("opción en candidaturas") << 2 << false;
-        QTest::newRow("lista en candidaturas") << 2 << true;
+        QTest::addColumn<bool>("porLista"); // Abrera picked in its list, else the Municipios option
+        // Once the lock is gone: "todas" every option and a row of every
+        // list; "aceptar" the accept; "opción" the Municipios option again;
+        // "bloqueado" the accept while the lock is still held, then as "aceptar".
+        QTest::addColumn<QString>("despues");
+        QTest::addColumn<QString>("clave"); // what the last accept publishes
+        QTest::addColumn<QString>("candidatura");
+        QTest::newRow("opción en participación") << 0 << false << "todas"
+                                                 << "09170000000"
+                                                 << "";
+        QTest::newRow("lista en participación") << 0 << true << "todas"
+                                                << "09170000000"
+                                                << "";
+        QTest::newRow("opción en candidaturas") << 2 << false << "todas"
+                                                << "09170000000"
+                                                << "0002";
+        QTest::newRow("lista en candidaturas") << 2 << true << "todas"
+                                               << "09170000000"
+                                               << "0002";
+        QTest::newRow("lista en candidaturas y aceptar") << 2 << true << "aceptar"
+                                                         << "09081300200"
+                                                         << "0001";
+        QTest::newRow("opción en candidaturas y la opción otra vez") << 2 << false << "opción"
+                                                                     << "09081300200"
+                                                                     << "0001";
+        QTest::newRow("lista en candidaturas y aceptar aún bloqueado") << 2 << true << "bloqueado"
+                                                                       << "09081300200"
+                                                                       << "0001";
     }
     void bloqueoConElSelectorAbierto()
     {
         QFETCH(int, ficha);
         QFETCH(bool, porLista);
+        QFETCH(QString, despues);
+        QFETCH(QString, clave);
+        QFETCH(QString, candidatura);
         FichaSeleccionada = static_cast<std::int16_t>(ficha);
-        CodigoAmbitoSeleccionado = QStringLiteral("09000000000");
-        CandidaturaSeleccionada = QStringLiteral("0001");
+        CodigoAmbitoSeleccionado = QStringLiteral("00000000000");
+        CandidaturaSeleccionada = QStringLiteral("0004");
+        CodigoAmbitoElegido.clear();
+        CandidaturaElegida.clear();
         frmSeleccion *w = abre();
         // Real clicks, so the application object's report after a click is in the count.
         w->show();
@@ -385,7 +417,8 @@ class PruebaSeleccion : public QObject
         };
         const auto antes = territorios();
         const QStringList candidaturas = nombres(w->TLista);
-        QCOMPARE(candidaturas.isEmpty(), ficha != 2);
+        const QStringList total{"Candidatura 0001", "Candidatura 0004"};
+        QCOMPARE(candidaturas, ficha == 2 ? total : QStringList{});
 
         sqlite3 *h = manejador(*BaseElecciones);
         QVERIFY(h);
@@ -393,53 +426,76 @@ class PruebaSeleccion : public QObject
         cuentaEsperas(esperas);
         const auto restaura = qScopeGuard([h] { sqlite3_busy_timeout(h, db::esperaBloqueoMs()); });
         const QString archivo = dir.filePath(QStringLiteral("e.mdb"));
+        const QString textoBloqueo =
+            QStringLiteral("La base de datos \"%1\" está bloqueada por otro programa.").arg(archivo);
         {
             fixtures::Bloqueo bloqueo(archivo, fixtures::ClaseBloqueo::Exclusivo);
             QVERIFY2(bloqueo.activo(), qPrintable(bloqueo.error()));
             if (porLista)
-                pulsaFila(w->TListaProvincias, QStringLiteral("Girona"));
+                pulsaFila(w->TListaMunicipios, QStringLiteral("Abrera"));
             else
-                pulsaOpcion(w->op[2]);
+                pulsaOpcion(w->op[3]);
+            QCOMPARE(esperas, 1);
+            QCOMPARE(f.mensajes().size(), 1);
+            QVERIFY2(f.mensajes().first().contains(textoBloqueo), qPrintable(f.mensajes().first()));
+            QCOMPARE(territorios(), antes);
+            QCOMPARE(nombres(w->TLista), candidaturas);
+            QVERIFY(w->op[3]->isChecked());
+            QCOMPARE(w->NivelMarcado, 3);
+            QCOMPARE(w->TListaMunicipios->columna(5).toString(), QStringLiteral("Abrera"));
+            QVERIFY2(w->lbAmbito->text().endsWith(QStringLiteral("Abrera")), qPrintable(w->lbAmbito->text()));
+            QCOMPARE(w->MunicipioMarcado, QStringLiteral("002"));
+            if (ficha == 2) {
+                QCOMPARE(w->CandidaturaMarcada, QStringLiteral("0004"));
+                QCOMPARE(w->TLista->registros().valor(w->TLista->filaActual(), QStringLiteral("AGR_ESTATAL")),
+                         QVariant(QStringLiteral("0004")));
+                QCOMPARE(w->lbCandidatura->text(), QStringLiteral("Candidatura 0004"));
+            }
+            if (despues == QStringLiteral("bloqueado")) {
+                QTest::mouseClick(w->btAceptar, Qt::LeftButton);
+                QCOMPARE(esperas, 2);
+                QCOMPARE(f.mensajes().size(), 2);
+                QVERIFY2(f.mensajes().last().contains(textoBloqueo), qPrintable(f.mensajes().last()));
+                QVERIFY(!w->terminado());
+                QCOMPARE(CodigoAmbitoElegido, QString());
+                QCOMPARE(nombres(w->TLista), candidaturas);
+            }
         }
-        QCOMPARE(esperas, 1);
-        QCOMPARE(f.mensajes().size(), 1);
-        QVERIFY2(
-            f.mensajes().first().contains(
-                QStringLiteral("La base de datos \"%1\" está bloqueada por otro programa.").arg(archivo)),
-            qPrintable(f.mensajes().first()));
-        QCOMPARE(territorios(), antes);
-        QCOMPARE(nombres(w->TLista), candidaturas);
-        const QString provincia = porLista ? QStringLiteral("Girona") : QStringLiteral("Barcelona");
-        QVERIFY(w->op[2]->isChecked());
-        QCOMPARE(w->NivelMarcado, 2);
-        QCOMPARE(w->TListaProvincias->columna(5).toString(), provincia);
-        QVERIFY2(w->lbAmbito->text().endsWith(provincia), qPrintable(w->lbAmbito->text()));
-        QCOMPARE(w->ProvinciaMarcada, w->TListaProvincias->columna(1).toString());
-        if (ficha == 2) {
-            QCOMPARE(w->CandidaturaMarcada, QStringLiteral("0001"));
-            QCOMPARE(w->TLista->registros().valor(w->TLista->filaActual(), QStringLiteral("AGR_ESTATAL")),
-                     QVariant(QStringLiteral("0001")));
-            QCOMPARE(w->lbCandidatura->text(), QStringLiteral("Candidatura 0001"));
-        }
+        const qsizetype mensajes = f.mensajes().size();
 
-        // The lock gone: every option, then a row of every list.
-        for (int i : {0, 1, 3, 2}) {
-            pulsaOpcion(w->op[i]);
-            QCOMPARE(w->NivelMarcado, i);
+        if (despues == QStringLiteral("todas")) {
+            for (int i : {0, 1, 3, 2}) {
+                pulsaOpcion(w->op[i]);
+                QCOMPARE(w->NivelMarcado, i);
+            }
+            for (auto [lista, nombre] : {std::pair{w->TListaAutonomias, "Cataluña"},
+                                         {w->TListaMunicipios, "Abrera"},
+                                         {w->TListaProvincias, "Girona"}}) {
+                pulsaFila(lista, QString::fromUtf8(nombre));
+                QVERIFY2(w->lbAmbito->text().endsWith(QString::fromUtf8(nombre)),
+                         qPrintable(w->lbAmbito->text()));
+                QCOMPARE(lista->columna(5).toString(), QString::fromUtf8(nombre));
+            }
+            QCOMPARE(w->ProvinciaMarcada, QStringLiteral("17"));
+        } else if (despues == QStringLiteral("opción")) {
+            pulsaOpcion(w->op[3]);
+        } else {
+            // The list is read for Abrera and shown; nothing is accepted yet.
+            QTest::mouseClick(w->btAceptar, Qt::LeftButton);
+            QVERIFY(!w->terminado());
+            QCOMPARE(CodigoAmbitoElegido, QString());
         }
-        for (auto [lista, nombre] : {std::pair{w->TListaAutonomias, "Cataluña"},
-                                     {w->TListaMunicipios, "Abrera"},
-                                     {w->TListaProvincias, "Girona"}}) {
-            pulsaFila(lista, QString::fromUtf8(nombre));
-            QVERIFY2(w->lbAmbito->text().endsWith(QString::fromUtf8(nombre)),
-                     qPrintable(w->lbAmbito->text()));
-            QCOMPARE(lista->columna(5).toString(), QString::fromUtf8(nombre));
+        if (ficha == 2) {
+            const QString elegida = QStringLiteral("Candidatura %1").arg(candidatura);
+            QCOMPARE(nombres(w->TLista), QStringList{elegida});
+            QCOMPARE(w->lbCandidatura->text(), elegida);
         }
-        QCOMPARE(f.mensajes().size(), 1);
-        QCOMPARE(esperas, 1);
-        QCOMPARE(w->ProvinciaMarcada, QStringLiteral("17"));
-        if (ficha == 2)
-            QCOMPARE(nombres(w->TLista), QStringList{"Candidatura 0002"});
+        QTest::mouseClick(w->btAceptar, Qt::LeftButton);
+        QVERIFY(w->terminado());
+        QCOMPARE(CodigoAmbitoElegido, clave);
+        QCOMPARE(CandidaturaElegida, candidatura);
+        QCOMPARE(f.mensajes().size(), mensajes);
+        QCOMPARE(esperas, despues == QStringLiteral("bloqueado") ? 2 : 1);
     }
 
     // Another program holds the election file locked: the chooser does not
