@@ -9,6 +9,7 @@
 #include "fixtures/shell/SesionMuestra.h"
 
 #include "charts/F_BarrasEscrutinio.h"
+#include "charts/F_TARTA.h"
 #include "estado/General.h"
 #include "estado/Servicios.h"
 #include "platform/db/Database.h"
@@ -34,8 +35,9 @@ namespace
 {
 
 // What the click opens: the window of a tab, the distance view from the
-// simulation, the 2011 window from the count tab, the count bar chart.
-enum class Vista { Ficha, Distancia, Anterior, Grafico };
+// simulation, the 2011 window from the count tab, the count bar chart, the
+// hemicycle.
+enum class Vista { Ficha, Distancia, Anterior, Grafico, Tarta };
 
 // The scope the operator accepts in the chooser.
 void eligeEnElSelector(const QString &clave, int nivel)
@@ -126,6 +128,8 @@ class PruebaBloqueoVistas : public QObject
             << ficha << 3 << "" << girona << 2 << "Girona" << true << true;
         QTest::newRow("resultados 2011")
             << int(Vista::Anterior) << 1 << total << girona << 2 << "Girona" << false << false;
+        QTest::newRow("hemiciclo") << int(Vista::Tarta) << 1 << total << municipio << 3 << "Girona - Girona"
+                                   << false << false;
         QTest::newRow("gráfico de escrutinio")
             << int(Vista::Grafico) << 1 << total << girona << 2 << "Girona" << false << false;
     }
@@ -196,6 +200,9 @@ class PruebaBloqueoVistas : public QObject
             case Vista::Grafico:
                 pruebas::clic(menu->menuIconos[IconoBarras]);
                 break;
+            case Vista::Tarta:
+                pruebas::clic(menu->menuIconos[IconoTarta]);
+                break;
             }
         };
 
@@ -223,6 +230,7 @@ class PruebaBloqueoVistas : public QObject
             qPrintable(m.first()));
         QCOMPARE(vigia.abiertas, 0);
         QVERIFY(!F_BarrasEscrutinio::instancia());
+        QVERIFY(!F_TARTA::instancia());
         QCOMPARE(ModoVistaSeleccionado, VistaTablas);
         switch (v) {
         case Vista::Ficha:
@@ -243,8 +251,10 @@ class PruebaBloqueoVistas : public QObject
             break;
         case Vista::Anterior:
         case Vista::Grafico:
+        case Vista::Tarta:
             QCOMPARE(tablasVisibles(), QStringList{QStringLiteral("F_Escrutinio:") + nombre});
-            QVERIFY(menu->menuIconos[IconoBarras]->isEnabled());
+            QVERIFY(menu->menuIconos[v == Vista::Tarta ? IconoTarta : IconoBarras]->isEnabled());
+            QVERIFY(menu->btSelAmbito->isEnabled());
             break;
         }
 
@@ -272,6 +282,11 @@ class PruebaBloqueoVistas : public QObject
             QVERIFY(F_BarrasEscrutinio::instancia() && F_BarrasEscrutinio::instancia()->isVisible());
             QCOMPARE(F_BarrasEscrutinio::instancia()->marco.Lb_Ambito->text().trimmed(), nombre);
             QCOMPARE(ModoVistaSeleccionado, VistaBarras);
+            break;
+        case Vista::Tarta:
+            QVERIFY(F_TARTA::instancia() && F_TARTA::instancia()->isVisible());
+            QCOMPARE(F_TARTA::instancia()->marco.Lb_Ambito->text().trimmed(), nombre);
+            QCOMPARE(ModoVistaSeleccionado, VistaTarta);
             break;
         }
         sesion.termina();
