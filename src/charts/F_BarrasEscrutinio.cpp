@@ -152,6 +152,10 @@ void F_BarrasEscrutinio::alCargar()
     try {
         CargaDatosGrafico(escrutinio ? escrutinio->Data1.Recordset : db::Recordset(), VotosValidosAmbito());
     } catch (const std::exception &) {
+        // A file another program holds: no chart opens (the toolbar tells the
+        // lock), and the icon opens it once the lock is gone.
+        if (General::EsBloqueo(std::current_exception()))
+            throw;
         // An empty chart, never the entries of another scope; the operator learns why.
         UltimaBarra = -1;
         General::RegistraFallo(std::current_exception());

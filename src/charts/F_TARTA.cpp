@@ -5,6 +5,7 @@
 #include "estado/General.h"
 #include "maps/ControlesMapa.h"
 #include "maps/LienzoMapa.h"
+#include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/CursorEspera.h"
 #include "platform/ui/Dialogos.h"
@@ -55,6 +56,12 @@ F_TARTA::F_TARTA(QWidget *padre) : Ventana(padre)
 void F_TARTA::alCargar()
 {
     using namespace General;
+    // The election file is read before the window opens, though the data
+    // load waits for the first resize: a lock that another program holds is
+    // met here, after one wait, and no empty hemicycle opens (the toolbar
+    // tells the lock, and its icon opens the hemicycle once it is gone).
+    if (BaseElecciones)
+        db::LecturaAgrupada(*BaseElecciones).asegura();
     FormateaVentana(this);
     primerRedimensionado_ = true;
     setWindowTitle(Idioma::Texto(10300).trimmed());

@@ -246,6 +246,19 @@ void RegistraFallo(const std::exception_ptr &fallo)
     std::fflush(stderr);
 }
 
+bool EsBloqueo(const std::exception_ptr &fallo)
+{
+    if (!fallo)
+        return false;
+    try {
+        std::rethrow_exception(fallo);
+    } catch (const db::Error &e) {
+        return e.motivo() == db::Error::Motivo::Bloqueada;
+    } catch (...) {
+        return false;
+    }
+}
+
 void InformaFallo(const std::exception_ptr &fallo)
 {
     RegistraFallo(fallo);

@@ -24,6 +24,9 @@ namespace General
 [[nodiscard]] QString TextoOperacionFallida();
 // Writes the failure with its technical detail to standard error.
 void RegistraFallo(const std::exception_ptr &fallo);
+// Whether the failure is a database that another program holds locked: it
+// passes when that program lets go, unlike a damaged file.
+[[nodiscard]] bool EsBloqueo(const std::exception_ptr &fallo);
 // Shows the failure of an operator's action ("No se ha podido completar la
 // operación." and the reason) and logs its detail. While one such message is
 // on screen, further failures are only logged.

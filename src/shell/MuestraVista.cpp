@@ -2,6 +2,7 @@
 // key caches that spare reloads, and the toolbar's enabling rules.
 #include "estado/Fallos.h"
 #include "estado/General.h"
+#include "estado/Idioma.h"
 #include "estado/Servicios.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Dialogos.h"
@@ -35,12 +36,51 @@ void llama(const std::function<void()> &f)
     if (!f)
         return;
     // A tab load issues many reads: one read transaction for all of them. The
-    // database is held so the transaction outlives no connection.
+    // database is held so the transaction outlives no connection. The file is
+    // read first: a lock that another program holds on it (the feeding system
+    // writes it at any time) is met there, after one wait, before the loader
+    // has touched its window.
     const std::shared_ptr<db::Database> base = BaseElecciones;
     std::optional<db::LecturaAgrupada> lectura;
-    if (base)
+    if (base) {
         lectura.emplace(*base);
+        lectura->asegura();
+    }
     f();
+}
+
+// The view in front could not be loaded: no window stands for the scope.
+bool sinVista = false;
+
+// Nothing of a view loaded before may be printed, copied or charted in its
+// place: the icons that act on the view's figures stay off, and the empty
+// area says why, until a view is in front again.
+void dejaSinVista(const QString &motivo)
+{
+    sinVista = true;
+    for (int icono :
+         {IconoImprimir, IconoPrevia, IconoCopiar, IconoGuardar, IconoTarta, IconoMapa, IconoBarras})
+        HabilitaIcono(icono, false);
+    if (frmMenu *menu = frmMenu::instancia()) {
+        menu->AvisoVista->setText(
+            motivo + QStringLiteral("\n\n") +
+            Idioma::Literal(QStringLiteral("Pulse la ficha para volver a cargarla."),
+                            QStringLiteral("Premeu la fitxa per tornar-la a carregar.")));
+        menu->AvisoVista->show();
+    }
+}
+
+// A view is in front again: print and preview come back (the dispatcher's
+// rules gave the other icons their state) and the area's note goes.
+void vuelveVista()
+{
+    if (!sinVista)
+        return;
+    sinVista = false;
+    HabilitaIcono(IconoImprimir, true);
+    HabilitaIcono(IconoPrevia, true);
+    if (frmMenu *menu = frmMenu::instancia())
+        menu->AvisoVista->hide();
 }
 
 // Sub-views index arrays of three.
@@ -168,6 +208,7 @@ void MuestraVista()
 
     if (frmMenu *menu = frmMenu::instancia())
         menu->btSelAmbito->setEnabled(!(FichaSeleccionada == FichaAnalisis && SubvistaAnalisis == 1));
+    vuelveVista();
 
     FichaMostrada = FichaSeleccionada;
     SubvistaParticipacionMostrada = SubvistaParticipacion;
@@ -203,6 +244,8 @@ bool MuestraVistaAvisando()
                                        SubvistaAnalisis};
     if (FichaSeleccionada >= FichaParticipacion && FichaSeleccionada <= FichaAnalisis)
         (*caches[FichaSeleccionada])[acota(subvistas[FichaSeleccionada])] = ClaveEnBlanco;
+    const QString texto =
+        QStringLiteral("No se han podido cargar los datos de la ficha.\n%1").arg(TextoFallo(fallo));
     if (!cargada) {
         // Whatever the failed loader filled must not pass for the view's figures.
         for (auto [ficha, subvista] : VistasTabla)
@@ -210,10 +253,19 @@ bool MuestraVistaAvisando()
         FichaMostrada = -1;
         if (frmMenu *menu = frmMenu::instancia())
             menu->btSelAmbito->setEnabled(true);
+        if (FichaSeleccionada == FichaAnalisis && SubvistaAnalisis == 1 &&
+            ClavesCargadasAnalisis[0] == CodigoAmbitoSeleccionado) {
+            // The distance view gives way to the simulation of the same scope,
+            // whose button asks for it again.
+            SubvistaAnalisis = SubvistaAnalisisMostrada = 0;
+            FichaMostrada = FichaAnalisis;
+            ponVisible(FichaAnalisis, 0, true);
+            vuelveVista();
+        } else {
+            dejaSinVista(texto);
+        }
     }
-    ui::dialogos().mensaje(
-        QStringLiteral("No se han podido cargar los datos de la ficha.\n%1").arg(TextoFallo(fallo)),
-        ui::IconoMensaje::Exclamacion);
+    ui::dialogos().mensaje(texto, ui::IconoMensaje::Exclamacion);
     return cargada;
 }
 
@@ -228,12 +280,12 @@ void CierraGraficos()
     menu->ponImagenIcono(IconoVolver, 19);
     if (FichaSeleccionada == FichaAnalisis)
         return;
+    // Each picture by its icon's state, which the dispatch left (a tab that
+    // could not be loaded leaves them off).
     menu->ponImagenIcono(IconoMapa, menu->menuIconos[IconoMapa]->isEnabled() ? 7 : 16);
     if (FichaSeleccionada != FichaCandidaturas)
-        menu->ponImagenIcono(IconoBarras, 8);
-    menu->ponImagenIcono(
-        IconoTarta,
-        NivelAmbitoSeleccionado == NivelMunicipio && FichaSeleccionada == FichaEscrutinio ? 6 : 15);
+        menu->ponImagenIcono(IconoBarras, menu->menuIconos[IconoBarras]->isEnabled() ? 8 : 17);
+    menu->ponImagenIcono(IconoTarta, menu->menuIconos[IconoTarta]->isEnabled() ? 6 : 15);
 }
 
 } // namespace General

@@ -109,6 +109,14 @@ frmMenu::frmMenu(QWidget *padre) : Ventana(padre)
     logoPic->setObjectName(QStringLiteral("logoPic"));
     logoPic->move(tw(165), tw(1320));
     logoPic->hide();
+    // In the view area, where the table windows lie (inset from their frame).
+    AvisoVista = new QLabel(this);
+    AvisoVista->setObjectName(QStringLiteral("AvisoVista"));
+    AvisoVista->setGeometry(ui::twRect(1845, 3300, 11640, 2400));
+    AvisoVista->setFont(ui::fuenteArial(9, true));
+    AvisoVista->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    AvisoVista->setWordWrap(true);
+    AvisoVista->hide();
     HojaCopia = new QWidget(this);
     HojaCopia->setObjectName(QStringLiteral("HojaCopia"));
     HojaCopia->setGeometry(0, tw(-10000), 10, 10);
@@ -207,8 +215,10 @@ void frmMenu::paintEvent(QPaintEvent *e)
 
 void frmMenu::clicFicha(int indice)
 {
+    // The tab in front changes nothing; one whose view could not be loaded
+    // (nothing shown, FichaMostrada -1) loads it again.
     const AccionExclusiva accion;
-    if (accion.ocupada() || indice == FichaSeleccionada)
+    if (accion.ocupada() || indice == FichaMostrada)
         return;
     for (int i = 0; i < 4; ++i) {
         QPalette p = lbMenu[i]->palette();

@@ -25,7 +25,10 @@ class frmMenu : public Ventana<frmMenu>
     QLabel *lb_escrutado = nullptr;
     QLabel *Escrutado = nullptr;
     QLabel *titulo = nullptr;
-    QLabel *logoPic = nullptr;    // hidden: the logo of Data1's current row
+    QLabel *logoPic = nullptr; // hidden: the logo of Data1's current row
+    // Over the empty view area when the tab in front could not be loaded:
+    // why, and that a click on the tab loads it again.
+    QLabel *AvisoVista = nullptr;
     QWidget *HojaCopia = nullptr; // hidden spreadsheet host of the exports
     ui::ListaImagenes listaIconos;
     ui::ListaImagenes ListaMenu;

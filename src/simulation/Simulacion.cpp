@@ -166,6 +166,19 @@ void AvisaSinBaseAnalisis()
                            ui::IconoMensaje::Exclamacion);
 }
 
+// A lock that kept the database from AbreBaseAnalisis passes: each load of
+// the analysis tab asks for the file again and, while the lock holds, fails
+// with it, so the tab stands for no scope and says why at every click.
+void ReabreSiEstabaBloqueada()
+{
+    if (BaseAnalisis || !EsBloqueo(falloSinBase))
+        return;
+    AbreBaseAnalisis();
+    AvisaBaseAnalisisRenovada();
+    if (!BaseAnalisis && EsBloqueo(falloSinBase))
+        std::rethrow_exception(falloSinBase);
+}
+
 // The scope's ESCRUTINIO row: at municipio level through the index "Clave"
 // (four keys), at any other level through "Primarykey" with the band.
 std::optional<db::Recordset> FilaEscrutinioAnalisis()
@@ -351,6 +364,7 @@ QString TextoListasAbiertas()
 
 void PreparaSimulacion()
 {
+    ReabreSiEstabaBloqueada();
     F_Analisis *w = F_Analisis::carga();
     ui::CursorEspera espera;
     {
@@ -522,6 +536,7 @@ void RepartoConcejales()
 
 void CalculaDistancia()
 {
+    ReabreSiEstabaBloqueada();
     F_Distancia *w = F_Distancia::carga();
     ui::CursorEspera espera;
     {

@@ -20,6 +20,9 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <exception>
+#include <optional>
+
 using namespace General;
 using namespace controles;
 
@@ -110,7 +113,21 @@ void F_Escrutinio_Anterior::Cargar()
 {
     // Every opening starts from a fresh window.
     descarga();
-    carga()->exec();
+    (void)TomaFalloOmitido();
+    F_Escrutinio_Anterior *w = nullptr;
+    try {
+        w = carga();
+    } catch (const std::exception &) {
+        // Nothing could be read (the file held by another program, say): the
+        // window does not open, and the operator learns why.
+        InformaFallo(std::current_exception());
+        return;
+    }
+    // A step the load skipped is told before the window opens, not once the
+    // operator has closed it.
+    if (const std::exception_ptr fallo = TomaFalloOmitido())
+        InformaFallo(fallo);
+    w->exec();
     descarga();
 }
 
@@ -150,6 +167,14 @@ void F_Escrutinio_Anterior::CargaEscrutinioAnterior()
     // Kept from painting rather than hidden until its rows and size are
     // final, as in the count tab: no round trip to the display server.
     const RejillaCongelada congelada(Grid_Escrutinio);
+    // Its reads in one read transaction that reads the file first: a lock
+    // that another program holds is met there, after one wait, and ends the
+    // load before anything is filled.
+    std::optional<db::LecturaAgrupada> lectura;
+    if (BaseElecciones) {
+        lectura.emplace(*BaseElecciones);
+        lectura->asegura();
+    }
     ClavesCargadasEscrutinio[0] = CodigoAmbitoSeleccionado;
     ui::CursorEspera espera;
     paso([&] { CargaResumenEscrutinioAnterior(); });

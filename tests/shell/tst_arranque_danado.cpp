@@ -470,15 +470,16 @@ class TstArranqueDanado : public QObject
         QTest::addColumn<bool>("wal");
         QTest::addColumn<bool>("arranca");
         QTest::addColumn<QString>("inicio"); // how the message begins
-        const QString sinSimulacion = QStringLiteral("La simulación de concejales no está disponible: ");
+        // The analysis tab asks for a file that start-up found locked again
+        // (it loads once the lock is gone), and fails with the lock.
         const QString sinFicha = QStringLiteral("No se han podido cargar los datos de la ficha.");
         const QString error = QStringLiteral("Error: ");
         QTest::newRow("análisis, transacción exclusiva")
-            << "analisis.mdb" << int(ClaseBloqueo::Exclusivo) << false << true << sinSimulacion;
+            << "analisis.mdb" << int(ClaseBloqueo::Exclusivo) << false << true << sinFicha;
         QTest::newRow("análisis, bloqueo pendiente")
-            << "analisis.mdb" << int(ClaseBloqueo::Pendiente) << false << true << sinSimulacion;
+            << "analisis.mdb" << int(ClaseBloqueo::Pendiente) << false << true << sinFicha;
         QTest::newRow("análisis, modo exclusivo, WAL")
-            << "analisis.mdb" << int(ClaseBloqueo::ModoExclusivo) << true << true << sinSimulacion;
+            << "analisis.mdb" << int(ClaseBloqueo::ModoExclusivo) << true << true << sinFicha;
         // Read, not written: the simulation's load is what fails.
         QTest::newRow("análisis, reservado")
             << "analisis.mdb" << int(ClaseBloqueo::Reservado) << false << true << sinFicha;

@@ -1,6 +1,7 @@
 // The analysis tab on a small municipio: the analysis database, the
 // simulation load, vote moves, the allocation and the distance view.
 
+#include "estado/Fallos.h"
 #include "estado/General.h"
 #include "estado/Idioma.h"
 #include "fixtures/db/Bloqueos.h"
@@ -173,9 +174,11 @@ class TstAnalisis : public QObject
         QCOMPARE(pitidos(), 0);
     }
 
-    // Another program holds the analysis database: the tab says it is
-    // locked, naming it, in the operator's language; the file is neither
-    // moved nor replaced.
+    // Another program holds the analysis database: the tab's load fails
+    // with the lock, naming the file, in the operator's language (the tab
+    // tells it), and stands for no scope; the file is neither moved nor
+    // replaced. Once the lock is gone the next load opens the file and shows
+    // the simulation.
     void bloqueadaPorOtroPrograma_data()
     {
         QTest::addColumn<QString>("idioma");
@@ -183,13 +186,11 @@ class TstAnalisis : public QObject
         QTest::addColumn<int>("clase");
         QTest::addColumn<QString>("texto");
         const QString castellano =
-            QStringLiteral("La simulación de concejales no está disponible: La base de "
-                           "datos \"%1\" está bloqueada por otro programa.");
+            QStringLiteral("La base de datos \"%1\" está bloqueada por otro programa.");
         const int modoExclusivo = int(fixtures::ClaseBloqueo::ModoExclusivo);
         QTest::newRow("castellano") << "Castellano" << false << modoExclusivo << castellano;
         QTest::newRow("catalán") << "Catal\u00e1n" << false << modoExclusivo
-                                 << "La simulació de regidors no està disponible: La base de dades \"%1\" "
-                                    "està bloquejada per un altre programa.";
+                                 << "La base de dades \"%1\" està bloquejada per un altre programa.";
         // A file the other program is creating: still empty until it commits.
         QTest::newRow("archivo vacío")
             << "Castellano" << true << int(fixtures::ClaseBloqueo::Exclusivo) << castellano;
@@ -218,12 +219,22 @@ class TstAnalisis : public QObject
         QVERIFY(!BaseAnalisis);
         QVERIFY(BaseAnalisisApartada.isEmpty());
         fixtures::eligeAmbito(fixtures::kMunicipioSimulacion, NivelMunicipio);
-        PreparaSimulacion();
-        const QList<ui::LlamadaDialogo> m = dialogos->llamadasDe(ui::LlamadaDialogo::Mensaje);
-        QCOMPARE(m.size(), 1);
-        QCOMPARE(m.first().texto, texto.arg(analisis));
+        QString fallo;
+        try {
+            PreparaSimulacion();
+        } catch (const db::Error &) {
+            fallo = TextoFallo(std::current_exception());
+        }
+        QCOMPARE(fallo, texto.arg(analisis));
+        QCOMPARE(dialogos->llamadasDe(ui::LlamadaDialogo::Mensaje).size(), 0);
         bloqueo.suelta();
         QCOMPARE(QDir(carpeta).entryList(QDir::Files), archivos);
+        if (vacia)
+            return;
+        PreparaSimulacion();
+        QVERIFY(BaseAnalisis);
+        QCOMPARE(F_Analisis::instancia()->Grid_analisis->model()->rowCount(), 4);
+        QCOMPARE(dialogos->llamadasDe(ui::LlamadaDialogo::Mensaje).size(), 0);
     }
 
     // A lock taken while the tab is in use: the allocation that cannot be

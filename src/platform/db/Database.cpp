@@ -900,6 +900,11 @@ LecturaAgrupada::~LecturaAgrupada()
     }
 }
 
+void LecturaAgrupada::asegura()
+{
+    (void)base_.consulta(QStringLiteral("SELECT 1 FROM sqlite_master LIMIT 1"));
+}
+
 // ---------------------------------------------------------------- Transaccion
 
 Transaccion::Transaccion(Database &base) : base_(base)

@@ -175,6 +175,12 @@ class LecturaAgrupada
     LecturaAgrupada(const LecturaAgrupada &) = delete;
     LecturaAgrupada &operator=(const LecturaAgrupada &) = delete;
 
+    // Reads the file now: a lock that another program holds on it is met
+    // here, after one wait, before the caller has read or shown anything.
+    // Once read, the file stays readable to the end of the transaction: no
+    // later read of it meets a lock.
+    void asegura();
+
   private:
     Database &base_;
     bool activa_ = false;
