@@ -150,22 +150,40 @@ void FijaTexto(int n, const QString &texto)
     textos().insert(n, texto);
 }
 
-QString BuscaTexto(int numero, const QString &formulario)
+std::optional<QString> TextoDeFila(int numero, const QString &formulario)
 {
     db::Tabla *tabla = General::TablaTextos.get();
     if (!tabla)
-        return {};
+        return std::nullopt;
     const bool hallado = tabla->seek({formulario, numero});
     // The columns are known even when no row matches, so a language without
     // a column is reported whatever the rows hold.
     const db::Recordset &fila = tabla->registro();
-    if (fila.indiceCampo(IdiomaSeleccionado) < 0)
+    const int columna = fila.indiceCampo(IdiomaSeleccionado);
+    if (columna < 0)
         throw std::runtime_error(QStringLiteral("La tabla Textos no tiene la columna del idioma \"%1\"")
                                      .arg(IdiomaSeleccionado)
                                      .toStdString());
     if (!hallado)
-        return {};
-    return fila.texto(IdiomaSeleccionado); // Null reads as ""
+        return std::nullopt;
+    const QVariant texto = fila.valor(columna);
+    // A row the file holds with no text in it is a damaged language file, not
+    // a text it lacks: the operator is told which one, rather than shown a
+    // blank caption or message.
+    if (texto.isNull())
+        throw db::Error::inesperado(
+            Literal(QStringLiteral("El texto %1 del formulario \"%2\" de la base de datos \"%3\" no tiene "
+                                   "valor (Nulo) en la columna \"%4\" de la tabla Textos."),
+                    QStringLiteral("El text %1 del formulari \"%2\" de la base de dades \"%3\" no té valor "
+                                   "(Nul) a la columna \"%4\" de la taula Textos."))
+                .arg(QString::number(numero), formulario, tabla->ruta(), IdiomaSeleccionado),
+            tabla->ruta());
+    return texto.toString();
+}
+
+QString BuscaTexto(int numero, const QString &formulario)
+{
+    return TextoDeFila(numero, formulario).value_or(QString());
 }
 
 void AplicaIdiomaAQt()

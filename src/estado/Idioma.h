@@ -7,10 +7,13 @@
 // or whose row is missing (or empty) is "", but for the texts the program adds
 // to those of the feeding system's language database: their Spanish and
 // Catalan are compiled in (data/textos/propios.tsv) and stand in for a text
-// the language database lacks. There are no separate named globals.
+// the language database lacks. A row that is there with no text (Null) in
+// the language's column is no missing text but a failure of the load. There
+// are no separate named globals.
 
 #include <QList>
 #include <QString>
+#include <optional>
 
 namespace Idioma
 {
@@ -27,8 +30,12 @@ inline QString IdiomaAnterior;
 QString Texto(int n);
 
 // Seeks (formulario, numero) in TablaTextos and returns the text of the
-// column named IdiomaSeleccionado; "" when there is no row or the text is
-// Null. Throws std::runtime_error when that column does not exist.
+// column named IdiomaSeleccionado; none when there is no such row. A row
+// whose text there is Null throws db::Error naming the file, the form key,
+// the number and the column; a language without a column throws
+// std::runtime_error.
+[[nodiscard]] std::optional<QString> TextoDeFila(int numero, const QString &formulario);
+// The same, with "" for a missing row (and when no language table is open).
 QString BuscaTexto(int numero, const QString &formulario);
 
 // One of the few fixed texts the program carries in both languages: the

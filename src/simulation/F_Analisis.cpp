@@ -226,7 +226,8 @@ QVector<ui::ColumnaRejilla> F_Analisis::ColumnasAnalisis()
 void F_Analisis::alCargar()
 {
     paso([&] { FormateaVentana(this); });
-    paso([&] { TraduceFormulario(this); });
+    // Not a step to skip: a language file that fails here ends start-up.
+    TraduceFormulario(this);
     Cambio->setToolTip(Idioma::Texto(10600));
     Grid_analisis->setAltoFila(AltoFilaRejilla);
     colorFondo(Label1[4], ColorEleccionActual);

@@ -124,7 +124,8 @@ F_Candidatura::F_Candidatura(QWidget *padre) : Ventana(padre)
 void F_Candidatura::alCargar()
 {
     paso([&] { FormateaVentana(this); });
-    paso([&] { TraduceFormulario(this); });
+    // Not a step to skip: a language file that fails here ends start-up.
+    TraduceFormulario(this);
     colorTexto(Lb_cAmbito, ColorTitulo);
     grid_candidaturas->setAltoFila(AltoFilaRejilla);
     colorFondo(Label1[4], ColorEleccionActual);

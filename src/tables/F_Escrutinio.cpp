@@ -120,7 +120,8 @@ F_Escrutinio::F_Escrutinio(QWidget *padre) : Ventana(padre)
 void F_Escrutinio::alCargar()
 {
     paso([&] { FormateaVentana(this); });
-    paso([&] { TraduceFormulario(this); });
+    // Not a step to skip: a language file that fails here ends start-up.
+    TraduceFormulario(this);
     const bool municipio = NivelAmbitoSeleccionado == NivelMunicipio;
     Label3[8]->setVisible(!municipio);
     Label3[5]->setVisible(!municipio);

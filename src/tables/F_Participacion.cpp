@@ -138,7 +138,8 @@ F_Participacion::F_Participacion(QWidget *padre) : Ventana(padre)
 void F_Participacion::alCargar()
 {
     paso([&] { FormateaVentana(this); });
-    paso([&] { TraduceFormulario(this); });
+    // Not a step to skip: a language file that fails here ends start-up.
+    TraduceFormulario(this);
 
     // Grid columns: text colours; the rest of the styling comes with the grid.
     Grid_participacion->setAltoFila(AltoFilaRejilla);

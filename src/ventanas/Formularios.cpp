@@ -3,6 +3,7 @@
 #include "ventanas/Formularios.h"
 #include "estado/Fallos.h"
 #include "estado/General.h"
+#include "estado/Idioma.h"
 #include "estado/Servicios.h"
 #include "platform/db/Database.h"
 #include "platform/db/Jet.h"
@@ -20,6 +21,7 @@
 #include <QSpinBox>
 #include <QTableView>
 #include <cstdio>
+#include <optional>
 #include <stdexcept>
 
 namespace General
@@ -145,18 +147,13 @@ void TraduceFormulario(QWidget *ventana)
         const int numero = db::val(w->property("tag")).toInt();
         if (numero <= 0)
             continue;
-        if (!TablaTextos->seek({ventana->objectName(), numero}))
+        const std::optional<QString> texto = Idioma::TextoDeFila(numero, ventana->objectName());
+        if (!texto)
             continue;
-        const db::Recordset &fila = TablaTextos->registro();
-        if (fila.indiceCampo(IdiomaSeleccionado) < 0)
-            throw std::runtime_error(QStringLiteral("La tabla Textos no tiene la columna del idioma \"%1\"")
-                                         .arg(IdiomaSeleccionado)
-                                         .toStdString());
-        const QString texto = fila.texto(IdiomaSeleccionado);
         if (etiqueta)
-            etiqueta->setText(texto);
+            etiqueta->setText(*texto);
         else
-            boton->setText(texto);
+            boton->setText(*texto);
     }
 }
 

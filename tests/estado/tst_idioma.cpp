@@ -5,6 +5,7 @@
 #include "estado/Idioma.h"
 #include "fixtures/common/TempDir.h"
 #include "fixtures/db/BaseElecciones.h"
+#include "fixtures/db/Danos.h"
 #include "platform/db/Database.h"
 #include "platform/print/SondeoImpresion.h"
 #include "platform/ui/Boton3D.h"
@@ -69,11 +70,13 @@ class PruebaIdioma : public QObject
         auto b = db::Database::crea(dir.filePath(QStringLiteral("idiomas.mdb")));
         b->ejecutaScript(esquemaIdiomas());
         texto(*b, "A", 120, "Municipio", "Municipi");
-        texto(*b, "A", 130, QVariant(), "no escrutat");
+        texto(*b, "A", 130, "no escrutado", "no escrutat");
+        // A text the program does not load, with no Spanish.
+        texto(*b, "A", 131, QVariant(), "sense valor");
         // Texts the program also carries itself: one worded by the file, one
         // empty there.
         texto(*b, "A", 11400, "Informe no enviado", "Informe no enviat");
-        texto(*b, "A", 11410, "", QVariant());
+        texto(*b, "A", 11410, "", "");
         texto(*b, "A", 2, "dos", "dos");
         texto(*b, "F_Distancia", 3010, "Distancia", "Distància");
         texto(*b, "A", 3010, "equivocado", "equivocat");
@@ -108,7 +111,7 @@ class PruebaIdioma : public QObject
         QTest::newRow("castellano") << "Castellano" << 120 << "Municipio";
         QTest::newRow("catalán") << "Catalán" << 120 << "Municipi";
         QTest::newRow("sin fila") << "Castellano" << 121 << "";
-        QTest::newRow("nulo") << "Castellano" << 130 << "";
+        QTest::newRow("nulo en la columna de otro idioma") << "Catalán" << 131 << "sense valor";
     }
     void buscaTexto()
     {
@@ -145,7 +148,7 @@ class PruebaIdioma : public QObject
         QCOMPARE(Idioma::Texto(120), QStringLiteral("Municipio"));
         QCOMPARE(Idioma::Texto(3010), QStringLiteral("Distancia"));
         QCOMPARE(Idioma::Texto(2), QString()); // never loaded
-        QCOMPARE(Idioma::Texto(130), QString());
+        QCOMPARE(Idioma::Texto(130), QStringLiteral("no escrutado"));
         // The program's own texts: the file's words where it has them, the
         // program's where it has none or an empty one.
         QCOMPARE(Idioma::Texto(11400), QStringLiteral("Informe no enviado"));
@@ -155,6 +158,89 @@ class PruebaIdioma : public QObject
         Idioma::CargaTextosIdioma();
         QCOMPARE(Idioma::Texto(11400), QStringLiteral("Informe no enviat"));
         QCOMPARE(Idioma::Texto(11410), QStringLiteral("No es pot connectar amb el servidor d'impressió."));
+    }
+
+    // A row the language file holds with no text (Null) in the language's
+    // column is not a missing text: whoever reads it, the shared texts at
+    // start-up, a window's captions at its load, or the program's own texts,
+    // it fails, naming the file, the form key, the number and the column. So
+    // does the feeding system's Jet file, read into memory.
+    void textoNuloEsUnErrorQueLoNombra_data()
+    {
+        QTest::addColumn<QString>("lector");
+        QTest::addColumn<QString>("formulario");
+        QTest::addColumn<int>("numero");
+        QTest::addColumn<QString>("idioma");
+        QTest::newRow("al cargar los textos") << "carga"
+                                              << "A" << 130 << "Castellano";
+        QTest::newRow("al buscar uno, en catalán") << "busca"
+                                                   << "A" << 120 << "Catalán";
+        QTest::newRow("texto propio del programa") << "carga"
+                                                   << "A" << 11400 << "Castellano";
+        QTest::newRow("al traducir una ventana") << "traduce"
+                                                 << "F_Analisis" << 7 << "Castellano";
+        QTest::newRow("archivo Jet") << "jet"
+                                     << "A" << 130 << "Castellano";
+    }
+    void textoNuloEsUnErrorQueLoNombra()
+    {
+        QFETCH(QString, lector);
+        QFETCH(QString, formulario);
+        QFETCH(int, numero);
+        QFETCH(QString, idioma);
+        const auto fixture = TablaTextos;
+        const auto restaura = qScopeGuard([&] { TablaTextos = fixture; });
+        QString ruta = BaseIdiomas->ruta();
+        std::shared_ptr<db::Database> jet;
+        QVariant antes; // the fixture's text, put back afterwards
+        const QString columna = QStringLiteral("\"%1\"").arg(idioma);
+        const QString pon =
+            QStringLiteral("UPDATE Textos SET %1 = ? WHERE FORMULARIO = ? AND NUMERO = ?").arg(columna);
+        if (lector == "jet") {
+            ruta = dir.filePath(QStringLiteral("nulo-jet.mdb"));
+            QFile original(fixtures::muestraJet(QStringLiteral("idiomas.mdb")));
+            QVERIFY(original.open(QIODevice::ReadOnly));
+            QByteArray bytes = original.readAll();
+            QVERIFY(fixtures::anulaCampoJet(bytes, QStringLiteral("sin datos escrutados"), 2));
+            QFile copia(ruta);
+            QVERIFY(copia.open(QIODevice::WriteOnly) && copia.write(bytes) == bytes.size());
+            copia.close();
+            jet = db::Database::abre(ruta, db::Modo::SoloLectura, {}, esquemaIdiomas());
+            TablaTextos = std::make_shared<db::Tabla>(
+                jet->abreTabla(QStringLiteral("Textos"), QStringLiteral("Primarykey")));
+        } else {
+            antes = BaseIdiomas
+                        ->consulta(QStringLiteral("SELECT %1 FROM Textos WHERE FORMULARIO = ? AND NUMERO = ?")
+                                       .arg(columna),
+                                   {formulario, numero})
+                        .valor(0, 0);
+            QCOMPARE(BaseIdiomas->ejecuta(pon, {QVariant(), formulario, numero}), 1);
+        }
+        const auto devuelve = qScopeGuard([&] {
+            if (!jet)
+                BaseIdiomas->ejecuta(pon, {antes, formulario, numero});
+        });
+
+        IdiomaSeleccionado = idioma;
+        QWidget ventana;
+        ventana.setObjectName(formulario);
+        auto *etiqueta = new QLabel(QStringLiteral("diseño"), &ventana);
+        etiqueta->setProperty("tag", QString::number(numero));
+        try {
+            if (lector == "busca")
+                (void)Idioma::BuscaTexto(numero, formulario);
+            else if (lector == "traduce")
+                TraduceFormulario(&ventana);
+            else
+                Idioma::CargaTextosIdioma();
+            QFAIL("sin error");
+        } catch (const db::Error &) {
+            const QString m = TextoFallo(std::current_exception());
+            for (const QString &parte :
+                 {QStringLiteral("\"%1\"").arg(ruta), QStringLiteral("\"%1\"").arg(formulario),
+                  QStringLiteral(" %1 ").arg(numero), columna})
+                QVERIFY2(m.contains(parte), qPrintable(m));
+        }
     }
 
     // The feeding system's own language database lacks every text this

@@ -281,6 +281,15 @@ class TstArranqueDanado : public QObject
         QTest::newRow("texto repetido")
             << "textos-repetida" << false << "idiomas.mdb"
             << QStringList{"está dañada", "filas repetidas en la tabla Textos"} << false;
+        // A text the language file holds with no value, shared or of a
+        // window, in either format: refused, naming the text.
+        QTest::newRow("texto nulo, SQLite") << "texto-nulo" << false << "idiomas.mdb"
+                                            << QStringList{"\"A\"", " 130 ", "\"Castellano\""} << false;
+        QTest::newRow("texto nulo, Jet") << "texto-nulo" << true << "idiomas.mdb"
+                                         << QStringList{"\"A\"", " 130 ", "\"Castellano\""} << false;
+        QTest::newRow("texto nulo de una ventana")
+            << "texto-nulo-ventana" << false << "idiomas.mdb"
+            << QStringList{"\"F_Analisis\"", " 7 ", "\"Castellano\""} << false;
         QTest::newRow("copia del programa sin lector")
             << "sin-lector" << true << "Vortane2015.mdb" << QStringList{"falta el lector"} << false;
     }
@@ -341,6 +350,16 @@ class TstArranqueDanado : public QObject
                    "DROP INDEX Textos_Primarykey; CREATE INDEX Textos_Primarykey ON Textos (FORMULARIO, "
                    "NUMERO); "
                    "INSERT INTO Textos SELECT * FROM Textos WHERE FORMULARIO = 'A' AND NUMERO = 48");
+        else if (caso == "texto-nulo" && jet)
+            danaJet(carpeta + "idiomas.mdb", [](QByteArray &b) {
+                return fixtures::anulaCampoJet(b, QStringLiteral("sin datos escrutados"), 2);
+            });
+        else if (caso == "texto-nulo")
+            altera(carpeta + "idiomas.mdb", {},
+                   "UPDATE Textos SET Castellano = NULL WHERE FORMULARIO = 'A' AND NUMERO = 130");
+        else if (caso == "texto-nulo-ventana")
+            altera(carpeta + "idiomas.mdb", {},
+                   "UPDATE Textos SET Castellano = NULL WHERE FORMULARIO = 'F_Analisis' AND NUMERO = 7");
         else if (caso == "sin-idioma")
             altera(carpeta + "idiomas.mdb", {}, "ALTER TABLE Textos RENAME COLUMN \"Catalán\" TO Catalan");
         else if (caso == "sin-lector") {

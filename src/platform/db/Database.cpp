@@ -877,6 +877,10 @@ QString Tabla::texto(const QString &campo) const
 {
     return actual_.texto(campo);
 }
+QString Tabla::ruta() const
+{
+    return base_ ? base_->ruta() : QString();
+}
 
 // ---------------------------------------------------------------- LecturaAgrupada
 

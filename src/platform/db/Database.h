@@ -57,6 +57,8 @@ class Tabla
     [[nodiscard]] bool abierta() const { return static_cast<bool>(base_); }
     [[nodiscard]] const QString &nombre() const { return tabla_; }
     [[nodiscard]] const QStringList &claves() const { return claves_; }
+    // The file the table is in, for the operator's messages ("" when not open).
+    [[nodiscard]] QString ruta() const;
 
   private:
     friend class Database;

@@ -88,8 +88,8 @@ class TstSampledbTexts : public QObject
         const QString out = dir_.filePath(QStringLiteral("idiomas.mdb"));
         sampledb::writeIdiomas(
             out, QStringLiteral(VT_SOURCE_DIR "/data/schema/idiomas.sql"),
-            readTextos(
-                {write("A\t5\tConcejales\tRegidors\nF_Imprimir\t4010\tP\xc3\xa1gina\tP\xc3\xa0gina\n")}));
+            readTextos({write("A\t5\tConcejales\tRegidors\nF_Imprimir\t4010\tP\xc3\xa1gina\tP\xc3\xa0gina\n"
+                              "A\t6\t\t\n")}));
         {
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("idiomas"));
             db.setDatabaseName(out);
@@ -99,6 +99,11 @@ class TstSampledbTexts : public QObject
                 "SELECT \"Catalán\" FROM Textos WHERE FORMULARIO = 'F_Imprimir' AND NUMERO = 4010")));
             QVERIFY(q.next());
             QCOMPARE(q.value(0).toString(), QStringLiteral("Pàgina"));
+            // An empty text is written as one: the program refuses a Null.
+            QVERIFY(q.exec(QStringLiteral(
+                "SELECT count(*) FROM Textos WHERE Castellano IS NULL OR \"Catalán\" IS NULL")));
+            QVERIFY(q.next());
+            QCOMPARE(q.value(0).toInt(), 0);
             QVERIFY(q.exec(QStringLiteral("SELECT COLUMNA FROM _INDICES WHERE TABLA = 'Textos' AND "
                                           "INDICE = 'primarykey' ORDER BY POSICION")));
             QStringList keys;
