@@ -364,7 +364,7 @@ class TstImprimirServidor : public fixtures::PruebaTablas
         std::optional<fixtures::ProxyIpp> proxy;
         if (fallo == Fallo::CallaTrasElDocumento) {
             proxy.emplace(servidor.direccion(), IPP_OP_SEND_DOCUMENT,
-                          fixtures::ProxyIpp::Silencio::Respuesta);
+                          fixtures::ProxyIpp::Fallo::CallaRespuesta);
             QString error;
             QVERIFY2(proxy->arranca(&error), qPrintable(error));
             fixtures::usaServidorEnEsteProceso(proxy->direccion());

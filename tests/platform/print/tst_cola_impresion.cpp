@@ -179,20 +179,21 @@ class TstColaImpresion : public QObject
     void servidorCallaAMitadDelTrabajo_data()
     {
         QTest::addColumn<int>("operacion");
-        QTest::addColumn<fixtures::ProxyIpp::Silencio>("silencio");
+        QTest::addColumn<fixtures::ProxyIpp::Fallo>("silencio");
         QTest::addColumn<Envio>("esperado");
-        using S = fixtures::ProxyIpp::Silencio;
+        using S = fixtures::ProxyIpp::Fallo;
         QTest::newRow("answers every step") << 0 << S::Ninguno << Envio::Aceptado;
-        QTest::newRow("silent at Create-Job") << int(IPP_OP_CREATE_JOB) << S::Peticion << Envio::SinRespuesta;
+        QTest::newRow("silent at Create-Job")
+            << int(IPP_OP_CREATE_JOB) << S::CallaPeticion << Envio::SinRespuesta;
         QTest::newRow("silent at Send-Document, the document all written")
-            << int(IPP_OP_SEND_DOCUMENT) << S::Peticion << Envio::SinConfirmar;
+            << int(IPP_OP_SEND_DOCUMENT) << S::CallaPeticion << Envio::SinConfirmar;
         QTest::newRow("no answer to the document")
-            << int(IPP_OP_SEND_DOCUMENT) << S::Respuesta << Envio::SinConfirmar;
+            << int(IPP_OP_SEND_DOCUMENT) << S::CallaRespuesta << Envio::SinConfirmar;
     }
     void servidorCallaAMitadDelTrabajo()
     {
         QFETCH(int, operacion);
-        QFETCH(fixtures::ProxyIpp::Silencio, silencio);
+        QFETCH(fixtures::ProxyIpp::Fallo, silencio);
         QFETCH(Envio, esperado);
         fixtures::ProxyIpp proxy(servidor.direccion(), operacion, silencio);
         QString error;
@@ -213,7 +214,7 @@ class TstColaImpresion : public QObject
         QCOMPARE(vs.envioFallido(), esperado);
         const auto trabajos = servidor.trabajos();
         // The whole document in the server's queue, when the server had it.
-        if (esperado == Envio::Aceptado || silencio == fixtures::ProxyIpp::Silencio::Respuesta) {
+        if (esperado == Envio::Aceptado || silencio == fixtures::ProxyIpp::Fallo::CallaRespuesta) {
             QCOMPARE(trabajos.size(), antes + 1);
             const QString info = poppler(QStringLiteral("pdfinfo"), {trabajos.last().documento});
             QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+3\\n"))), qPrintable(info));
@@ -236,7 +237,7 @@ class TstColaImpresion : public QObject
     void documentoQueNoTermina()
     {
         fixtures::ProxyIpp proxy(servidor.direccion(), IPP_OP_SEND_DOCUMENT,
-                                 fixtures::ProxyIpp::Silencio::Peticion);
+                                 fixtures::ProxyIpp::Fallo::CallaPeticion);
         QString error;
         QVERIFY2(proxy.arranca(&error), qPrintable(error));
         fixtures::usaServidorEnEsteProceso(proxy.direccion());
