@@ -1,11 +1,12 @@
 #pragma once
-// A bounded look at the print server: whether it answers and which queues it
-// has. Qt's printing asks the server through libcups' default connection,
-// which waits a minute for each answer (a frozen server holds the window for
-// minutes); this asks on a connection of its own that gives up after a few
-// seconds, on a worker thread, while the window goes on repainting. Nothing
-// of Qt's printing (a QPrinter, the print dialog) should be made before it
-// has said that the server answers.
+// A bounded look at the print server: whether it answers, and with what
+// (its queues, or an error), and, before printing, whether it answers in
+// time what Qt's printing is about to ask it. Qt's printing asks the server
+// through libcups' default connection, which waits a minute for each answer
+// (a frozen server holds the window for minutes); this asks on a connection
+// of its own that gives up after a few seconds, on a worker thread, while
+// the window goes on repainting. Nothing of Qt's printing (a QPrinter, the
+// print dialog) should be made before it has said that the server answers.
 //
 // The server is the one the rest of the process prints through (CUPS_SERVER,
 // the client configuration or the local scheduler).
