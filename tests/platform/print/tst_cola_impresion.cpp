@@ -238,12 +238,14 @@ class TstColaImpresion : public QObject
         QCOMPARE(codigos, QList<int>{kErrorImpresora});
         QCOMPARE(vs.colaFallida(), QStringLiteral("Prueba"));
         QVERIFY(vs.respuestaServidor().isEmpty());
-        // libcups's own wait for the server's go-ahead (up to a second) may
-        // begin just before the bound runs out.
+        // One bound for the whole job, not one for each step (a slow
+        // Create-Job then a silent document took their sum); libcups's own
+        // wait for the server's go-ahead (up to a second) may begin just
+        // before it runs out.
         if (fallo == F::CierraEnRespuesta)
             QVERIFY2(ms < kEsperaServidor.count(), qPrintable(QString::number(ms)));
         else
-            QVERIFY2(ms >= kEsperaServidor.count() && ms < kEsperaServidor.count() + 1500,
+            QVERIFY2(ms >= kEsperaServidor.count() && ms < kEsperaServidor.count() + 2500,
                      qPrintable(QString::number(ms)));
     }
 
