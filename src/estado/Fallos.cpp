@@ -177,10 +177,21 @@ QString TextoFicheroNoGuardado(const ficheros::ErrorFichero &error)
            Idioma::Texto(textoDeCausa(error.fallo().causa));
 }
 
-QString TextoServidorNoDisponible(const QString &servidor, impresion::EstadoServidor estado)
+QString TextoServidorNoDisponible(const QString &servidor, impresion::EstadoServidor estado,
+                                  const QString &respuesta)
 {
-    return estado == impresion::EstadoServidor::SinRespuesta ? TextoServidorSinRespuesta(servidor)
-                                                             : TextoServidorSinConexion(servidor);
+    switch (estado) {
+    case impresion::EstadoServidor::SinRespuesta:
+        return TextoServidorSinRespuesta(servidor);
+    case impresion::EstadoServidor::Error: {
+        const QString texto = rellena(Idioma::Texto(11480), {servidor});
+        return respuesta.isEmpty() ? texto : texto + u'\n' + TextoRespuestaServidor(respuesta);
+    }
+    case impresion::EstadoServidor::SinConexion:
+    case impresion::EstadoServidor::Responde:
+        break;
+    }
+    return TextoServidorSinConexion(servidor);
 }
 
 QString TextoServidorSinRespuesta(const QString &servidor)

@@ -36,9 +36,11 @@ void InformaFallo(const std::exception_ptr &fallo);
 // path, and the cause in the operator's words.
 [[nodiscard]] QString TextoFicheroNoGuardado(const ficheros::ErrorFichero &error);
 // The print server, named, that cannot be used now, before any report has
-// gone to it: it does not answer (TextoServidorSinRespuesta) or cannot be
+// gone to it: it does not answer (TextoServidorSinRespuesta), answers with an
+// error (then its reason, `respuesta`, in its own words), or cannot be
 // reached (TextoServidorSinConexion).
-[[nodiscard]] QString TextoServidorNoDisponible(const QString &servidor, impresion::EstadoServidor estado);
+[[nodiscard]] QString TextoServidorNoDisponible(const QString &servidor, impresion::EstadoServidor estado,
+                                                const QString &respuesta = {});
 // The print server, named, did not answer the look-up before a print or a
 // preview: printing is not available now.
 [[nodiscard]] QString TextoServidorSinRespuesta(const QString &servidor);

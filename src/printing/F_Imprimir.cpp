@@ -218,9 +218,10 @@ bool F_Imprimir::Trabajo(bool conDialogo)
             // Nothing was sent: the server is named, as the printer check
             // names it, whichever printer was chosen.
             QWidget *menu = VentanaPrincipal();
-            ui::dialogos().mensaje(TextoServidorNoDisponible(servidor->servidor, servidor->estado),
-                                   ui::IconoMensaje::Exclamacion, ui::BotonesMensaje::Aceptar,
-                                   menu ? menu->windowTitle() : TituloAplicacion);
+            ui::dialogos().mensaje(
+                TextoServidorNoDisponible(servidor->servidor, servidor->estado, servidor->respuesta),
+                ui::IconoMensaje::Exclamacion, ui::BotonesMensaje::Aceptar,
+                menu ? menu->windowTitle() : TituloAplicacion);
             s_resultado = Resultado::Fallido;
             return false;
         }

@@ -162,14 +162,14 @@ bool HayImpresora()
     const impresion::Sondeo s = ui::dialogos().hayImpresora();
     if (s.hayCola())
         return true;
-    // A server that holds the connection without answering, or one that the
-    // configuration names and that cannot be reached, is there but unusable
-    // for now: say which, not that there is no printer. No report has failed
-    // yet, so a warning.
-    const bool sinRespuesta = s.estado == impresion::EstadoServidor::SinRespuesta;
-    if (sinRespuesta || (s.estado == impresion::EstadoServidor::SinConexion && s.nombrado)) {
+    // A server that holds the connection without answering, one that
+    // answers with an error ("busy"), or one that the configuration names and
+    // that cannot be reached, is there but unusable for now: say which (and
+    // the server's reason), not that there is no printer. No report has
+    // failed yet, so a warning.
+    if (s.noAtiende() || (s.estado == impresion::EstadoServidor::SinConexion && s.nombrado)) {
         std::fprintf(stderr, "print: %s\n", qPrintable(s.motivo()));
-        ui::dialogos().mensaje(General::TextoServidorNoDisponible(s.servidor, s.estado),
+        ui::dialogos().mensaje(General::TextoServidorNoDisponible(s.servidor, s.estado, s.respuesta),
                                ui::IconoMensaje::Exclamacion, ui::BotonesMensaje::Aceptar);
         return false;
     }

@@ -23,18 +23,19 @@ class DialogosConColas : public ui::DialogosGuionados
         llamadas.append(llamada);
         return ui::DialogosQt().hayImpresora();
     }
-    // As the program's dialog does when its print button is pressed: the
-    // server is asked within a few seconds before the queue is set on the
-    // printer (which Qt looks up without a bound).
+    // As the program's dialog does when its print button is pressed: what
+    // Qt asks as the queue is set on the printer is asked first, within a
+    // few seconds.
     bool dialogoImprimir(QPrinter &impresora, const QString &titulo = {},
                          impresion::Sondeo *servidor = nullptr) override
     {
         if (mientrasDialogo)
             mientrasDialogo();
-        const impresion::Sondeo s = impresion::sondeaServidor(cola);
+        const impresion::Sondeo s =
+            impresion::sondeaServidor(cola, impresion::kEsperaSondeo, impresion::Alcance::Impresion);
         if (servidor)
             *servidor = s;
-        if (s.estado == impresion::EstadoServidor::SinRespuesta) {
+        if (s.noAtiende()) {
             ui::DialogosGuionados::dialogoImprimir(impresora, titulo);
             return false;
         }

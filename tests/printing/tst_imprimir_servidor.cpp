@@ -1,12 +1,14 @@
 // Printing while the print server fails under it: stopped or frozen before
-// the click or while the print dialog is open, refusing the job (the
+// the click or while the print dialog is open, busy at the look-up, silent
+// or slow at the requests Qt's printing makes, refusing the job (the
 // server's own reason is told too), or taking the whole document without
-// answering. Every look-up of the server is bounded: the operator is told
-// within seconds, naming the server when nothing was sent, else the printer
-// and the reason, the window repaints meanwhile, the preview stays as it
-// was, and it prints once the server is back, with no job left behind by an
-// attempt that was not sent. The server is one of the test's own (a private
-// cupsd), on a socket or on a TCP port of its own.
+// answering or with its connection closing. Every wait on the server is
+// bounded: the operator is told within seconds, naming the server when
+// nothing was sent, else the printer and the reason, the window repaints
+// meanwhile, the preview stays as it was, and it prints once the server is
+// back, with no job left behind by an attempt that was not sent. The server
+// is one of the test's own (a private cupsd), on a socket or on a TCP port
+// of its own, with a proxy in front of it where it must fail at one request.
 
 #include "Apoyo.h"
 #include "ApoyoCola.h"
@@ -21,6 +23,7 @@
 #include "ventanas/Formularios.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QPrinter>
@@ -30,8 +33,8 @@
 
 #include <condition_variable>
 #include <cups/ipp.h>
+#include <memory>
 #include <mutex>
-#include <optional>
 #include <signal.h>
 #include <thread>
 
@@ -40,9 +43,63 @@ using namespace General;
 namespace
 {
 
-// CallaTrasElDocumento: a proxy in front of the server passes the whole
-// document on and withholds the server's answer to it.
-enum class Fallo { Ninguno, Parado, Congelado, CallaTrasElDocumento };
+// The server's failure. Those after Congelado are a proxy's in front of it:
+// CallaTrasElDocumento passes the whole document on and withholds the
+// server's answer to it, CierraTrasElDocumento closes the connection instead
+// of passing that answer on; Ocupado answers the look-up "server busy";
+// CallaPorDefecto and CallaAtributos go silent at the requests Qt makes for
+// the default queue and for a queue's attributes; Lento holds every answer
+// three seconds.
+enum class Fallo {
+    Ninguno,
+    Parado,
+    Congelado,
+    CallaTrasElDocumento,
+    CierraTrasElDocumento,
+    Ocupado,
+    CallaPorDefecto,
+    CallaAtributos,
+    Lento
+};
+
+// The proxy in front of the server for a failure of the proxy's (none for
+// the others), started and made this process's print server.
+std::unique_ptr<fixtures::ProxyIpp> proxyPara(const fixtures::ServidorImpresion &s, Fallo fallo)
+{
+    using F = fixtures::ProxyIpp::Fallo;
+    std::unique_ptr<fixtures::ProxyIpp> p;
+    switch (fallo) {
+    case Fallo::CallaTrasElDocumento:
+        p = std::make_unique<fixtures::ProxyIpp>(s.direccion(), IPP_OP_SEND_DOCUMENT, F::CallaRespuesta);
+        break;
+    case Fallo::CierraTrasElDocumento:
+        p = std::make_unique<fixtures::ProxyIpp>(s.direccion(), IPP_OP_SEND_DOCUMENT, F::CierraEnRespuesta);
+        break;
+    case Fallo::Ocupado:
+        p = std::make_unique<fixtures::ProxyIpp>(s.direccion(), IPP_OP_CUPS_GET_PRINTERS, F::Ocupado);
+        break;
+    case Fallo::CallaPorDefecto:
+        p = std::make_unique<fixtures::ProxyIpp>(s.direccion(), IPP_OP_CUPS_GET_DEFAULT, F::CallaPeticion);
+        break;
+    case Fallo::CallaAtributos:
+        p = std::make_unique<fixtures::ProxyIpp>(s.direccion(), IPP_OP_GET_PRINTER_ATTRIBUTES,
+                                                 F::CallaPeticion);
+        break;
+    case Fallo::Lento:
+        p = std::make_unique<fixtures::ProxyIpp>(s.direccion(), 0, F::Ninguno);
+        p->setRetraso(std::chrono::seconds(3));
+        break;
+    case Fallo::Ninguno:
+    case Fallo::Parado:
+    case Fallo::Congelado:
+        return p;
+    }
+    QString error;
+    if (!p->arranca(&error))
+        qFatal("%s", qPrintable(error));
+    fixtures::usaServidorEnEsteProceso(p->direccion());
+    return p;
+}
 enum class Cuando { AntesDelClic, EnElDialogo, AlHacerElInforme };
 
 // Lets a frozen server go after a while whatever the code under test does,
@@ -146,6 +203,8 @@ class TstImprimirServidor : public fixtures::PruebaTablas
                                                 "ahora no se puede imprimir."));
         Idioma::FijaTexto(11460, QStringLiteral("Respuesta del servidor: %1"));
         Idioma::FijaTexto(11470, QStringLiteral("No confirmado en \"%1\": puede que aún se imprima."));
+        Idioma::FijaTexto(11480, QStringLiteral("El servidor de impresión \"%1\" ha respondido con un error: "
+                                                "ahora no se puede imprimir."));
         d = &apoyo::instalaDialogosConColas();
     }
     void cleanup()
@@ -176,6 +235,7 @@ class TstImprimirServidor : public fixtures::PruebaTablas
             QTest::addRow("%s, server frozen", escucha) << tcp << Fallo::Congelado;
             QTest::addRow("%s, server stopped", escucha) << tcp << Fallo::Parado;
         }
+        QTest::addRow("socket, server busy") << false << Fallo::Ocupado;
     }
     void compruebaImpresora()
     {
@@ -183,6 +243,8 @@ class TstImprimirServidor : public fixtures::PruebaTablas
         QFETCH(Fallo, fallo);
         fixtures::ServidorImpresion &elegido = tcp ? servidorTcp : servidor;
         elegido.usaEnEsteProceso();
+        const auto proxy = proxyPara(elegido, fallo);
+        const QString nombre = proxy ? proxy->direccion() : elegido.direccion();
         falla(elegido, fallo);
         bool hay = false;
         Latido latido;
@@ -219,11 +281,24 @@ class TstImprimirServidor : public fixtures::PruebaTablas
                                             .arg(elegido.direccion()));
             QCOMPARE(mensajes[0].icono, ui::IconoMensaje::Exclamacion);
             break;
-        case Fallo::CallaTrasElDocumento:
-            QFAIL("the printer check sends no document");
+        case Fallo::Ocupado:
+            // The server's failure and its reason, not a machine without
+            // printers.
+            QVERIFY(!hay);
+            QCOMPARE(mensajes.size(), 1);
+            QCOMPARE(mensajes[0].texto,
+                     QStringLiteral("El servidor de impresión \"%1\" ha respondido con un error: "
+                                    "ahora no se puede imprimir.\n"
+                                    "Respuesta del servidor: Server busy")
+                         .arg(nombre));
+            QCOMPARE(mensajes[0].icono, ui::IconoMensaje::Exclamacion);
+            break;
+        default:
+            QFAIL("not a failure of the printer check");
         }
 
         // The server back, the same process finds its printers at once.
+        elegido.usaEnEsteProceso();
         vuelve(elegido);
         d->llamadas.clear();
         QVERIFY(HayImpresora());
@@ -244,24 +319,37 @@ class TstImprimirServidor : public fixtures::PruebaTablas
         QCOMPARE(mensajes[0].icono, ui::IconoMensaje::Informacion);
     }
 
-    // The program's own print dialog, frozen under it while it is open: its
-    // print button asks the server within seconds, and the dialog closes
-    // saying so instead of waiting on Qt's look-up of the queue.
+    // The program's own print dialog, frozen under it while it is open:
+    // its print button asks the server within seconds, and another printer
+    // picked in it is looked up by Qt within the program's bound; either
+    // way the dialog closes saying so instead of waiting on Qt's look-up of
+    // the queue, and the window repaints meanwhile.
+    void dialogoDelProgramaConServidorCongelado_data()
+    {
+        QTest::addColumn<bool>("alElegir");
+        QTest::newRow("at its print button") << false;
+        QTest::newRow("when another printer is picked") << true;
+    }
     void dialogoDelProgramaConServidorCongelado()
     {
+        QFETCH(bool, alElegir);
         ui::DialogosQt dialogos;
         QPrinter impresora(QPrinter::HighResolution);
-        QString error;
         impresion::Sondeo sondeo;
         bool visto = false;
         QTimer::singleShot(200, [&] {
             auto *dialogo = qobject_cast<QDialog *>(QApplication::activeModalWidget());
             visto = dialogo != nullptr;
             servidor.congela();
-            if (dialogo)
+            if (!dialogo)
+                return;
+            auto *lista = dialogo->findChild<QComboBox *>(QStringLiteral("printers"));
+            if (alElegir && lista)
+                lista->setCurrentIndex(lista->findText(QStringLiteral("Rechaza")));
+            else
                 QMetaObject::invokeMethod(dialogo, "accept");
         });
-        // Should the dialog never show, nothing may stay open.
+        // Should the dialog never show, or never close, nothing may stay open.
         QTimer::singleShot(kMaximoMs, [] {
             if (QWidget *w = QApplication::activeModalWidget())
                 w->close();
@@ -281,10 +369,12 @@ class TstImprimirServidor : public fixtures::PruebaTablas
         QCOMPARE(sondeo.estado, impresion::EstadoServidor::SinRespuesta);
         QCOMPARE(sondeo.servidor, servidor.socket());
         // The queue chosen in the dialog, for the report.
-        QCOMPARE(sondeo.cola, QStringLiteral("Prueba"));
+        if (!alElegir)
+            QCOMPARE(sondeo.cola, QStringLiteral("Prueba"));
 
         // The server back, the same dialog takes the choice.
         vuelve();
+        impresora.setPrinterName(QStringLiteral("Prueba"));
         QTimer::singleShot(200, [] {
             if (QWidget *w = QApplication::activeModalWidget())
                 QMetaObject::invokeMethod(w, "accept");
@@ -294,26 +384,27 @@ class TstImprimirServidor : public fixtures::PruebaTablas
         QCOMPARE(impresora.printerName(), QStringLiteral("Prueba"));
     }
 
-    // The print button of the preview. With nothing sent (a server frozen
-    // or stopped before the job) the server is named, as the printer check
-    // names it; a job that failed names the printer and why; one the server
-    // had whole but did not confirm may still print, and is in its queue.
+    // The print button of the preview. With nothing sent (a server frozen,
+    // stopped, busy, or silent or slow at Qt's own requests before the job)
+    // the server is named, as the printer check names it; a job that failed
+    // names the printer and why; one the server had whole but did not
+    // confirm may still print, and is in its queue.
     void trabajoNoAceptado_data()
     {
         QTest::addColumn<QString>("cola");
         QTest::addColumn<Fallo>("fallo");
         QTest::addColumn<Cuando>("cuando");
-        QTest::addColumn<QString>("mensaje"); // for a refusal, its first two lines
+        // For a refusal, its first two lines; %1 stands for the server as the
+        // program names it (the socket, or the proxy in front of it).
+        QTest::addColumn<QString>("mensaje");
         QTest::addColumn<ui::IconoMensaje>("icono");
         QTest::addColumn<int>("dejados"); // jobs the attempt left in the server
         const QString sinRespuesta =
             QStringLiteral("El servidor de impresión \"%1\" no ha respondido a tiempo: "
-                           "ahora no se puede imprimir.")
-                .arg(servidor.socket());
+                           "ahora no se puede imprimir.");
         const QString sinConexion =
             QStringLiteral("No se puede conectar con el servidor de impresión \"%1\": "
-                           "ahora no se puede imprimir.")
-                .arg(servidor.socket());
+                           "ahora no se puede imprimir.");
         const QString noEnviado = QStringLiteral("No se ha podido enviar el informe a la impresora: %1\n%2");
         const auto critico = ui::IconoMensaje::Critico;
         const auto aviso = ui::IconoMensaje::Exclamacion;
@@ -341,6 +432,22 @@ class TstImprimirServidor : public fixtures::PruebaTablas
         QTest::newRow("no answer to the whole document")
             << QStringLiteral("Prueba") << Fallo::CallaTrasElDocumento << Cuando::AntesDelClic
             << QStringLiteral("No confirmado en \"Prueba\": puede que aún se imprima.") << aviso << 1;
+        QTest::newRow("connection closed at the answer to the whole document")
+            << QStringLiteral("Prueba") << Fallo::CierraTrasElDocumento << Cuando::AntesDelClic
+            << QStringLiteral("No confirmado en \"Prueba\": puede que aún se imprima.") << aviso << 1;
+        QTest::newRow("server busy at the look-up")
+            << QStringLiteral("Prueba") << Fallo::Ocupado << Cuando::AntesDelClic
+            << QStringLiteral("El servidor de impresión \"%1\" ha respondido con un error: ahora no se puede "
+                              "imprimir.\nRespuesta del servidor: Server busy")
+            << aviso << 0;
+        QTest::newRow("silent at Qt's request for the default queue")
+            << QStringLiteral("Prueba") << Fallo::CallaPorDefecto << Cuando::AntesDelClic << sinRespuesta
+            << aviso << 0;
+        QTest::newRow("silent at Qt's request for the queue's attributes")
+            << QStringLiteral("Prueba") << Fallo::CallaAtributos << Cuando::AntesDelClic << sinRespuesta
+            << aviso << 0;
+        QTest::newRow("every answer three seconds late")
+            << QStringLiteral("Prueba") << Fallo::Lento << Cuando::AntesDelClic << sinRespuesta << aviso << 0;
     }
     void trabajoNoAceptado()
     {
@@ -361,14 +468,9 @@ class TstImprimirServidor : public fixtures::PruebaTablas
         const qsizetype trabajos = servidor.trabajos().size();
 
         d->cola = cola;
-        std::optional<fixtures::ProxyIpp> proxy;
-        if (fallo == Fallo::CallaTrasElDocumento) {
-            proxy.emplace(servidor.direccion(), IPP_OP_SEND_DOCUMENT,
-                          fixtures::ProxyIpp::Silencio::Respuesta);
-            QString error;
-            QVERIFY2(proxy->arranca(&error), qPrintable(error));
-            fixtures::usaServidorEnEsteProceso(proxy->direccion());
-        }
+        auto proxy = proxyPara(servidor, fallo);
+        if (mensaje.contains(QLatin1String("%1")))
+            mensaje = mensaje.arg(proxy ? proxy->direccion() : servidor.socket());
         QMetaObject::Connection alEmpezar;
         if (cuando == Cuando::AntesDelClic)
             falla(fallo);
@@ -389,7 +491,9 @@ class TstImprimirServidor : public fixtures::PruebaTablas
         disconnect(alEmpezar);
         const qint64 ms = reloj.elapsed();
         QVERIFY2(ms < kMaximoMs, qPrintable(QString::number(ms)));
-        if (fallo == Fallo::Congelado || fallo == Fallo::CallaTrasElDocumento)
+        // The window went on with its events through every wait of seconds.
+        if (fallo == Fallo::Congelado || fallo == Fallo::CallaTrasElDocumento ||
+            fallo == Fallo::CallaPorDefecto || fallo == Fallo::CallaAtributos || fallo == Fallo::Lento)
             QVERIFY(latido.veces > 0);
         const auto mensajes = d->llamadasDe(ui::LlamadaDialogo::Mensaje);
         QCOMPARE(mensajes.size(), 1);

@@ -62,9 +62,7 @@ Respuesta lee(ipp_t *ipp)
         return r;
     r.leida = true;
     r.estado = ippGetStatusCode(ipp);
-    ipp_attribute_t *mensaje = ippFindAttribute(ipp, "status-message", IPP_TAG_ZERO);
-    const char *texto = mensaje ? ippGetString(mensaje, 0, nullptr) : nullptr;
-    r.texto = QString::fromUtf8(texto ? texto : ippErrorString(r.estado));
+    r.texto = conexion::textoRespuesta(ipp);
     if (ipp_attribute_t *id = ippFindAttribute(ipp, "job-id", IPP_TAG_INTEGER))
         r.trabajo = ippGetInteger(id, 0);
     ippDelete(ipp);
@@ -132,22 +130,25 @@ ResultadoEnvio enviaPdf(const QString &colaElegida, const QByteArray &pdf, const
     const QByteArray cola = colaElegida.section(u'/', 0, 0).toUtf8();
     const QByteArray nombre = (titulo.isEmpty() ? QCoreApplication::applicationName() : titulo).toUtf8();
 
+    // One bound for the whole job, the connection included: the operator
+    // waits for one known time at most, whichever step the server holds up.
+    conexion::PlazoCups plazo{espera};
     const auto cliente = conexion::ClienteCups::deEsteHilo();
-    http_t *http = httpConnect2(cliente.servidor.constData(), cliente.puerto, nullptr, AF_UNSPEC,
-                                cliente.cifrado, 1, int(espera.count()), nullptr);
+    http_t *http =
+        httpConnect2(cliente.servidor.constData(), cliente.puerto, nullptr, AF_UNSPEC, cliente.cifrado, 1,
+                     int(qMax<qint64>(1, plazo.limite.remainingTime())), nullptr);
     const QString servidor = cliente.nombre();
     if (!http) {
         r.estado = Envio::SinConexion;
         r.detalle = servidor + QStringLiteral(": ") + conexion::ultimoErrorCups();
         return r;
     }
-    conexion::PlazoCups plazo{espera};
     plazo.aplica(http);
     const Opciones o(opciones);
     const QByteArray recurso = "/printers/" + cola;
 
     // Taken only when the server has said so: a job number for Create-Job,
-    // then a success for the document, each within the bound.
+    // then a success for the document, both within the bound.
     bool aceptado = false;
     // The whole document, its end included, has left for the server.
     bool entregado = false;
@@ -157,28 +158,22 @@ ResultadoEnvio enviaPdf(const QString &colaElegida, const QByteArray &pdf, const
         r.trabajo = respuesta.trabajo;
         respuesta = {};
         paso = "Send-Document";
-        plazo.renueva();
         if (cupsStartDocument(http, cola.constData(), r.trabajo, nombre.constData(), CUPS_FORMAT_PDF, 1) ==
             HTTP_STATUS_CONTINUE) {
             bool enviado = true;
             constexpr qsizetype kTrozo = 64 * 1024;
-            for (qsizetype desde = 0; enviado && desde < pdf.size(); desde += kTrozo) {
-                plazo.renueva();
+            for (qsizetype desde = 0; enviado && desde < pdf.size(); desde += kTrozo)
                 enviado =
                     cupsWriteRequestData(http, pdf.constData() + desde,
                                          size_t(qMin(kTrozo, pdf.size() - desde))) == HTTP_STATUS_CONTINUE;
-            }
             // The end of the document is written here, not inside the wait
             // for the answer, so that a bound running out tells which of
             // the two the server held up.
-            if (enviado && !plazo.vencido) {
-                plazo.renueva();
+            if (enviado && !plazo.vencido)
                 entregado = httpWrite2(http, "", 0) >= 0 && !plazo.vencido;
-            }
             // After a failed write the server's answer still tells why.
             if (!plazo.vencido) {
                 paso = "the answer to Send-Document";
-                plazo.renueva();
                 respuesta = lee(cupsGetResponse(http, recurso.constData()));
                 aceptado = enviado && !plazo.vencido && respuesta.exito();
             }
@@ -194,19 +189,21 @@ ResultadoEnvio enviaPdf(const QString &colaElegida, const QByteArray &pdf, const
         const QString motivo = plazo.vencido ? plazo.motivo()
                                : rechazo     ? respuesta.texto
                                              : conexion::ultimoErrorCups();
-        r.estado = plazo.vencido ? (entregado ? Envio::SinConfirmar : Envio::SinRespuesta)
-                   : perdida     ? Envio::SinConexion
-                                 : Envio::Rechazado;
+        // Once the whole document has gone, only the server's own "no" says
+        // that it does not have the job: without an answer, whether the
+        // bound ran out or the connection went, it may well print.
+        r.estado = entregado && (plazo.vencido || perdida) ? Envio::SinConfirmar
+                   : plazo.vencido                         ? Envio::SinRespuesta
+                   : perdida                               ? Envio::SinConexion
+                                                           : Envio::Rechazado;
         // Only a refusal carries the server's reason for the operator.
         if (r.estado == Envio::Rechazado && (rechazo || cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE))
             r.respuesta = motivo;
         r.detalle = servidor + QStringLiteral(": ") + QLatin1String(paso) + QStringLiteral(": ") + motivo;
         // A server that answered keeps no half-made job; one that did not
-        // cannot be asked.
-        if (r.trabajo > 0 && r.estado == Envio::Rechazado) {
-            plazo.renueva();
+        // cannot be asked. The cancel is within the job's bound too.
+        if (r.trabajo > 0 && r.estado == Envio::Rechazado)
             cupsCancelJob2(http, cola.constData(), r.trabajo, 0);
-        }
     }
     httpClose(http);
     return r;

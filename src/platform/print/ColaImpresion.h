@@ -9,7 +9,8 @@
 // Only the server's acceptance is checked, not the printing itself.
 //
 // Once the whole document has gone out, whether the job prints is up to the
-// server: one that then does not answer may have it (what it had taken the
+// server: one that then does not answer, or whose connection goes before its
+// answer comes (a restart, a reset), may have it (what it had taken the
 // request for still reaches it after we hang up), so the job is not
 // confirmed, never "not sent".
 
@@ -24,15 +25,16 @@ class QPrinter;
 namespace impresion
 {
 
-// How long the server may keep us waiting on any one step (connecting, each
-// request, each piece of the document) before the job counts as not accepted.
+// How long the whole job may take on the server (connecting, creating the
+// job, sending the document, its answer) before it counts as not accepted,
+// or as not confirmed once the whole document has gone.
 inline constexpr std::chrono::milliseconds kEsperaServidor{10000};
 
 enum class Envio {
     Aceptado,
-    SinConexion,  // no server to talk to, or it went away half-way
+    SinConexion,  // no server to talk to, or it went away before it had the whole document
     SinRespuesta, // the server stopped answering before it had the whole document
-    SinConfirmar, // it had the whole document and did not answer: it may print
+    SinConfirmar, // it had the whole document and no answer came: it may print
     Rechazado     // the server answered no (queue gone, not accepting jobs, ...)
 };
 

@@ -1,5 +1,6 @@
 #include "platform/print/ControlImpresion.h"
 
+#include "platform/print/PlazoPeticionesQt.h"
 #include "platform/print/Renderizador.h"
 #include "platform/ui/Dialogos.h"
 #include "platform/ui/Unidades.h"
@@ -327,17 +328,37 @@ void ControlImpresion::accionDocumento(int accion)
 bool ControlImpresion::dialogoImprimir(int)
 {
     m_servidorFallido.reset();
-    // Before any QPrinter exists: making one asks the server for its default
-    // queue, unbounded.
+    // Before Qt's printing asks the server anything: a server that does not
+    // answer the look-up, or answers it with an error, is not asked more.
     const Sondeo antes = ui::dialogos().hayImpresora();
-    if (antes.estado == EstadoServidor::SinRespuesta) {
+    if (antes.noAtiende()) {
         qWarning().noquote() << "print:" << antes.motivo();
         m_servidorFallido = antes;
         return false;
     }
     Sondeo enDialogo;
-    if (!ui::dialogos().dialogoImprimir(impresora(), {}, &enDialogo)) {
-        if (enDialogo.estado == EstadoServidor::SinRespuesta) {
+    bool aceptado = false;
+    {
+        // Making the QPrinter and the print dialog ask the server on this
+        // thread: what they ask is asked first on a connection of our own,
+        // then they ask within our bound, the window repainting.
+        const PlazoPeticionesQt plazo(PlazoPeticionesQt::Anticipa::Si,
+                                      m_impresora ? m_impresora->printerName() : QString());
+        if (!plazo.vencido()) {
+            QPrinter &p = impresora();
+            if (!plazo.vencido())
+                aceptado = ui::dialogos().dialogoImprimir(p, {}, &enDialogo);
+        }
+        if (plazo.vencido()) {
+            // What Qt made of a server that stopped answering (no queue, a
+            // PDF printer) is no printer to keep for the next attempt.
+            m_impresora.reset();
+            enDialogo = plazo.comoSondeo();
+            aceptado = false;
+        }
+    }
+    if (!aceptado) {
+        if (enDialogo.noAtiende()) {
             qWarning().noquote() << "print:" << enDialogo.motivo();
             m_servidorFallido = enDialogo;
         }
@@ -369,8 +390,12 @@ bool ControlImpresion::impresoraUtilizable()
 
 QPrinter &ControlImpresion::impresora()
 {
-    if (!m_impresora)
+    if (!m_impresora) {
+        // Qt asks the server for the default queue, its attributes and its
+        // PPD as the printer is made.
+        const PlazoPeticionesQt plazo;
         m_impresora = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    }
     return *m_impresora;
 }
 

@@ -42,9 +42,13 @@
 //                          on confirmation the printer's paper becomes the
 //                          control's paper. The print server is asked first
 //                          (bounded, see SondeoImpresion.h): when it does not
-//                          answer no dialog opens, the answer is false and
-//                          servidorFallido() tells which server; when there
-//                          is none to reach, only a print to a file goes on.
+//                          answer, or answers with an error, no dialog opens,
+//                          the answer is false and servidorFallido() tells
+//                          which server; when there is none to reach, only a
+//                          print to a file goes on. What Qt asks the server
+//                          for the printer and the dialog is bounded too
+//                          (PlazoPeticionesQt.h): a server that stops
+//                          answering it ends the dialog the same way.
 //   dibujaEnDispositivo(f) direct drawing on the page being built: f gets a
 //                          painter in device units of resolucionDispositivo()
 //                          per inch with its origin at the paper's corner.
@@ -238,7 +242,8 @@ class ControlImpresion : public QWidget
         return m_ficheroFallido ? &*m_ficheroFallido : nullptr;
     }
     // The print server that kept the last dialogoImprimir from a printer: it
-    // did not answer, or could not be reached for a queue (null otherwise).
+    // did not answer, answered with an error, or could not be reached for a
+    // queue (null otherwise).
     [[nodiscard]] const Sondeo *servidorFallido() const
     {
         return m_servidorFallido ? &*m_servidorFallido : nullptr;

@@ -1,7 +1,8 @@
 #pragma once
 // A bound on how long a libcups connection of our own may wait on the print
-// server: the connection wakes four times a second and gives up once the
-// deadline has passed (libcups's own waits on a frozen server are a minute).
+// server, all its requests together: the connection wakes four times a
+// second and gives up once the deadline has passed (libcups's own waits on a
+// frozen server are a minute for each answer).
 
 #include <QDeadlineTimer>
 #include <QString>
@@ -21,8 +22,6 @@ struct PlazoCups {
     std::chrono::milliseconds espera;
     QDeadlineTimer limite;
     bool vencido = false;
-    // A new step of the talk gets the whole wait again.
-    void renueva() { limite.setRemainingTime(espera); }
     // Puts the bound on `http`; the bound must outlive the connection's use.
     void aplica(http_t *http) { httpSetTimeout(http, 0.25, &PlazoCups::sigueEsperando, this); }
     // Why the talk ended when the bound did, for standard error.
@@ -45,6 +44,15 @@ struct PlazoCups {
 inline QString ultimoErrorCups()
 {
     return QString::fromLocal8Bit(cupsLastErrorString());
+}
+
+// The server's own words in an answer: its status message, or the name of
+// its status when it gave none.
+inline QString textoRespuesta(ipp_t *respuesta)
+{
+    ipp_attribute_t *mensaje = ippFindAttribute(respuesta, "status-message", IPP_TAG_ZERO);
+    const char *texto = mensaje ? ippGetString(mensaje, 0, nullptr) : nullptr;
+    return QString::fromUtf8(texto ? texto : ippErrorString(ippGetStatusCode(respuesta)));
 }
 
 } // namespace impresion::conexion

@@ -1,11 +1,12 @@
 #pragma once
-// A bounded look at the print server: whether it answers and which queues it
-// has. Qt's printing asks the server through libcups' default connection,
-// which waits a minute for each answer (a frozen server holds the window for
-// minutes); this asks on a connection of its own that gives up after a few
-// seconds, on a worker thread, while the window goes on repainting. Nothing
-// of Qt's printing (a QPrinter, the print dialog) should be made before it
-// has said that the server answers.
+// A bounded look at the print server: whether it answers, and with what
+// (its queues, or an error), and, before printing, whether it answers in
+// time what Qt's printing is about to ask it. Qt's printing asks the server
+// through libcups' default connection, which waits a minute for each answer
+// (a frozen server holds the window for minutes); this asks on a connection
+// of its own that gives up after a few seconds, on a worker thread, while
+// the window goes on repainting. Nothing of Qt's printing (a QPrinter, the
+// print dialog) should be made before it has said that the server answers.
 //
 // The server is the one the rest of the process prints through (CUPS_SERVER,
 // the client configuration or the local scheduler).
@@ -23,8 +24,9 @@ inline constexpr std::chrono::milliseconds kEsperaSondeo{4000};
 
 enum class EstadoServidor {
     Responde,
-    SinConexion, // nothing to talk to (no server, or it is stopped)
-    SinRespuesta // it takes the connection but does not answer
+    SinConexion,  // nothing to talk to (no server, or it is stopped)
+    SinRespuesta, // it takes the connection but does not answer
+    Error         // it answered with an error ("server busy", ...), not with its queues
 };
 
 struct Sondeo {
@@ -33,12 +35,21 @@ struct Sondeo {
     QString cola;      // the queue asked about, if any
     QStringList colas; // the server's queues, when it answered
     QString detalle;   // the system's own words, for standard error
+    // The server's own words for an error answer (its status message), for
+    // the operator; empty unless Error.
+    QString respuesta;
     // The configuration names the server (CUPS_SERVER, or ServerName in a
     // client configuration): one that cannot be reached is down, not absent.
     bool nombrado = false;
 
     [[nodiscard]] bool responde() const { return estado == EstadoServidor::Responde; }
     [[nodiscard]] bool hayCola() const { return responde() && !colas.isEmpty(); }
+    // The server is there but cannot serve now: it does not answer, or
+    // answers with an error.
+    [[nodiscard]] bool noAtiende() const
+    {
+        return estado == EstadoServidor::SinRespuesta || estado == EstadoServidor::Error;
+    }
     // What went wrong, for standard error ("" when the server answered).
     [[nodiscard]] QString motivo() const;
 };
@@ -49,12 +60,22 @@ struct Sondeo {
 // one libcups falls back to the local scheduler.
 [[nodiscard]] bool servidorNombrado();
 
-// Asks the server for its queues within `espera`. Called from the GUI thread
-// it runs on a worker thread under a local event loop that repaints but
-// takes no input, so no click starts anything meanwhile. `cola` is only
-// carried into the result (the queue chosen, for the report).
+// How much the look-up asks.
+enum class Alcance {
+    Colas, // the queues
+    // The queues, then what Qt's printing asks as it makes a printer or
+    // opens the print dialog: the default queue, and the attributes and the
+    // PPD of the queue (`cola`, or the default one).
+    Impresion
+};
+
+// Asks the server within `espera`, all its requests together. Called from
+// the GUI thread it runs on a worker thread under a local event loop that
+// repaints but takes no input, so no click starts anything meanwhile.
+// `cola` is carried into the result (the queue chosen, for the report).
 [[nodiscard]] Sondeo sondeaServidor(const QString &cola = {},
-                                    std::chrono::milliseconds espera = kEsperaSondeo);
+                                    std::chrono::milliseconds espera = kEsperaSondeo,
+                                    Alcance alcance = Alcance::Colas);
 
 // Runs `trabajo` to its end. From the GUI thread it runs on a worker thread
 // under a local event loop that repaints but takes no input, so a wait on the

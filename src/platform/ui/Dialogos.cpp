@@ -1,5 +1,7 @@
 #include "platform/ui/Dialogos.h"
 
+#include "platform/print/PlazoPeticionesQt.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDesktopServices>
@@ -123,37 +125,55 @@ QString DialogosQt::guardarFichero(const QString &titulo, const QString &filtro,
 namespace
 {
 
-// Qt's accept() sets the chosen printer on the QPrinter, which looks it up
-// through libcups' default connection and waits a minute for each answer.
-// The server is asked first on a bounded connection; when it does not answer
-// the dialog closes instead of freezing the window.
+// Qt's dialog asks the server on this thread as it opens, when a printer is
+// picked in it, and when its print button sets the chosen printer on the
+// QPrinter, all within the program's bound (PlazoPeticionesQt). Its print
+// button first asks the server on a bounded connection of our own: when it
+// does not answer, or answers with an error, the dialog closes instead of
+// going on; so it does as soon as a request of Qt's runs out of its bound.
 class DialogoImprimir : public QPrintDialog
 {
   public:
-    using QPrintDialog::QPrintDialog;
+    DialogoImprimir(QPrinter *impresora, const impresion::PlazoPeticionesQt &plazo, QWidget *padre)
+        : QPrintDialog(impresora, padre), m_plazo(plazo)
+    {
+        if (auto *lista = findChild<QComboBox *>(QStringLiteral("printers")))
+            // After Qt's own handler, which asks the server for the printer.
+            connect(lista, &QComboBox::currentIndexChanged, this, [this] {
+                if (m_plazo.vencido())
+                    reject();
+            });
+    }
     impresion::Sondeo sondeo;
 
     void accept() override
     {
         const auto *lista = findChild<QComboBox *>(QStringLiteral("printers"));
-        sondeo = impresion::sondeaServidor(lista ? lista->currentText() : printer()->printerName());
-        if (sondeo.estado == impresion::EstadoServidor::SinRespuesta) {
+        // What Qt asks as the chosen printer is set, asked first.
+        sondeo = impresion::sondeaServidor(lista ? lista->currentText() : printer()->printerName(),
+                                           impresion::kEsperaSondeo, impresion::Alcance::Impresion);
+        if (sondeo.noAtiende()) {
             reject();
             return;
         }
         QPrintDialog::accept();
     }
+
+  private:
+    const impresion::PlazoPeticionesQt &m_plazo;
 };
 
 } // namespace
 
 bool DialogosQt::dialogoImprimir(QPrinter &impresora, const QString &titulo, impresion::Sondeo *servidor)
 {
-    DialogoImprimir dialogo(&impresora, QApplication::activeWindow());
+    const impresion::PlazoPeticionesQt plazo;
+    DialogoImprimir dialogo(&impresora, plazo, QApplication::activeWindow());
     dialogo.setWindowTitle(tituloOAplicacion(titulo));
-    const bool aceptado = dialogo.exec() == QDialog::Accepted;
+    // A dialog whose making ran out of the bound has no printers to offer.
+    const bool aceptado = !plazo.vencido() && dialogo.exec() == QDialog::Accepted && !plazo.vencido();
     if (servidor)
-        *servidor = dialogo.sondeo;
+        *servidor = plazo.vencido() ? plazo.comoSondeo(impresora.printerName()) : dialogo.sondeo;
     return aceptado;
 }
 

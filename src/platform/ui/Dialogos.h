@@ -45,9 +45,10 @@ class Dialogos
 
     // Shows the print dialog for the given printer, which takes the chosen
     // settings; true when the operator confirms. The print server is asked
-    // (within a few seconds) before the dialog takes the choice: when it does
-    // not answer the dialog closes, the answer is false and *servidor (if
-    // given) tells which server and queue.
+    // (within a few seconds) before the dialog takes the choice, and what
+    // Qt's dialog asks it is bounded the same: when it does not answer, or
+    // answers the look-up with an error, the dialog closes, the answer is
+    // false and *servidor (if given) tells which server and queue.
     virtual bool dialogoImprimir(QPrinter &impresora, const QString &titulo = {},
                                  impresion::Sondeo *servidor = nullptr) = 0;
     // The printers: whether the print server answers within a few seconds

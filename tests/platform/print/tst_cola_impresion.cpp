@@ -170,31 +170,42 @@ class TstColaImpresion : public QObject
         QCOMPARE(servidor.trabajos().size(), antes);
     }
 
-    // The server stops answering at one step of the job: the job is never
-    // counted as printed, once the bound has run out, and the queue is named.
-    // Before the whole document has gone out it is not sent; once it has it
-    // is not confirmed, as nothing tells a server that stalled before
-    // reading it from one that has it (and prints it once it answers again).
-    // A proxy in front of the server goes silent there.
+    // The server stops answering at one step of the job, or its connection
+    // goes before the answer: the job is never counted as printed, and the
+    // queue is named. Before the whole document has gone out it is not sent;
+    // once it has it is not confirmed, as nothing tells a server that stalled
+    // before reading it from one that has it (and prints it once it answers
+    // again). A silent server is told once the bound of the whole job has run
+    // out, slow earlier steps included; a connection that goes, at once. A
+    // proxy in front of the server fails there.
     void servidorCallaAMitadDelTrabajo_data()
     {
         QTest::addColumn<int>("operacion");
-        QTest::addColumn<fixtures::ProxyIpp::Silencio>("silencio");
+        QTest::addColumn<fixtures::ProxyIpp::Fallo>("fallo");
+        QTest::addColumn<int>("retraso"); // ms before each answer of the server reaches us
         QTest::addColumn<Envio>("esperado");
-        using S = fixtures::ProxyIpp::Silencio;
-        QTest::newRow("answers every step") << 0 << S::Ninguno << Envio::Aceptado;
-        QTest::newRow("silent at Create-Job") << int(IPP_OP_CREATE_JOB) << S::Peticion << Envio::SinRespuesta;
+        using F = fixtures::ProxyIpp::Fallo;
+        const int documento = IPP_OP_SEND_DOCUMENT;
+        QTest::newRow("answers every step") << 0 << F::Ninguno << 0 << Envio::Aceptado;
+        QTest::newRow("silent at Create-Job")
+            << int(IPP_OP_CREATE_JOB) << F::CallaPeticion << 0 << Envio::SinRespuesta;
         QTest::newRow("silent at Send-Document, the document all written")
-            << int(IPP_OP_SEND_DOCUMENT) << S::Peticion << Envio::SinConfirmar;
+            << documento << F::CallaPeticion << 0 << Envio::SinConfirmar;
         QTest::newRow("no answer to the document")
-            << int(IPP_OP_SEND_DOCUMENT) << S::Respuesta << Envio::SinConfirmar;
+            << documento << F::CallaRespuesta << 0 << Envio::SinConfirmar;
+        QTest::newRow("connection closed at the answer to the document")
+            << documento << F::CierraEnRespuesta << 0 << Envio::SinConfirmar;
+        QTest::newRow("slow answers, then none to the document")
+            << documento << F::CallaRespuesta << 3000 << Envio::SinConfirmar;
     }
     void servidorCallaAMitadDelTrabajo()
     {
         QFETCH(int, operacion);
-        QFETCH(fixtures::ProxyIpp::Silencio, silencio);
+        QFETCH(fixtures::ProxyIpp::Fallo, fallo);
+        QFETCH(int, retraso);
         QFETCH(Envio, esperado);
-        fixtures::ProxyIpp proxy(servidor.direccion(), operacion, silencio);
+        using F = fixtures::ProxyIpp::Fallo;
+        fixtures::ProxyIpp proxy(servidor.direccion(), operacion, fallo);
         QString error;
         QVERIFY2(proxy.arranca(&error), qPrintable(error));
         fixtures::usaServidorEnEsteProceso(proxy.direccion());
@@ -206,6 +217,7 @@ class TstColaImpresion : public QObject
         vs.impresora().setPrinterName(QStringLiteral("Prueba"));
         vs.setVistaPrevia(false);
         const qsizetype antes = servidor.trabajos().size();
+        proxy.setRetraso(std::chrono::milliseconds(retraso));
         QElapsedTimer reloj;
         reloj.start();
         tresPaginas(vs);
@@ -213,7 +225,7 @@ class TstColaImpresion : public QObject
         QCOMPARE(vs.envioFallido(), esperado);
         const auto trabajos = servidor.trabajos();
         // The whole document in the server's queue, when the server had it.
-        if (esperado == Envio::Aceptado || silencio == fixtures::ProxyIpp::Silencio::Respuesta) {
+        if (esperado == Envio::Aceptado || fallo == F::CallaRespuesta || fallo == F::CierraEnRespuesta) {
             QCOMPARE(trabajos.size(), antes + 1);
             const QString info = poppler(QStringLiteral("pdfinfo"), {trabajos.last().documento});
             QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+3\\n"))), qPrintable(info));
@@ -226,8 +238,15 @@ class TstColaImpresion : public QObject
         QCOMPARE(codigos, QList<int>{kErrorImpresora});
         QCOMPARE(vs.colaFallida(), QStringLiteral("Prueba"));
         QVERIFY(vs.respuestaServidor().isEmpty());
-        QVERIFY2(ms >= kEsperaServidor.count() && ms < kEsperaServidor.count() + 5000,
-                 qPrintable(QString::number(ms)));
+        // One bound for the whole job, not one for each step (a slow
+        // Create-Job then a silent document took their sum); libcups's own
+        // wait for the server's go-ahead (up to a second) may begin just
+        // before it runs out.
+        if (fallo == F::CierraEnRespuesta)
+            QVERIFY2(ms < kEsperaServidor.count(), qPrintable(QString::number(ms)));
+        else
+            QVERIFY2(ms >= kEsperaServidor.count() && ms < kEsperaServidor.count() + 2500,
+                     qPrintable(QString::number(ms)));
     }
 
     // A document that cannot all go out because the server stopped reading:
@@ -236,7 +255,7 @@ class TstColaImpresion : public QObject
     void documentoQueNoTermina()
     {
         fixtures::ProxyIpp proxy(servidor.direccion(), IPP_OP_SEND_DOCUMENT,
-                                 fixtures::ProxyIpp::Silencio::Peticion);
+                                 fixtures::ProxyIpp::Fallo::CallaPeticion);
         QString error;
         QVERIFY2(proxy.arranca(&error), qPrintable(error));
         fixtures::usaServidorEnEsteProceso(proxy.direccion());

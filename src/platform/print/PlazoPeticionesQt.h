@@ -1,0 +1,57 @@
+#pragma once
+// A bound on the requests that Qt's print support makes to the print server
+// on the calling thread: the default queue and the queues (making a QPrinter,
+// opening the print dialog), a queue's attributes and its PPD (the queue the
+// dialog shows, one the operator picks in it, the one its print button sets
+// on the printer). They go through libcups's default connection of the
+// thread, which waits a minute for each answer with the window frozen.
+//
+// While a PlazoPeticionesQt lives, that connection wakes ten times a second
+// while it waits: the window repaints (input is held back, so no click starts
+// anything meanwhile), and once the server has kept Qt waiting for `espera`,
+// in one answer or in answers that each take over a second and come one
+// after another, the request gives up, and so do the further ones while the
+// bound lives; vencido() then says so.
+//
+// What it cannot reach: libcups's own wait of up to a second for the
+// server's go-ahead after sending each request (it neither repaints nor
+// counts there, so answers that each come within that second go unnoticed),
+// and the connection libcups opens afresh, with its own bounds, to fetch the
+// PPD of a queue that the server places on another host.
+
+#include "platform/print/SondeoImpresion.h"
+
+#include <QString>
+
+#include <chrono>
+
+namespace impresion
+{
+
+class PlazoPeticionesQt
+{
+  public:
+    enum class Anticipa { No, Si };
+
+    // With Anticipa::Si, what Qt is about to ask (the queues and the default
+    // one, the attributes and the PPD of `cola`, or of the default queue when
+    // it is empty) is asked first on a connection of our own, on a worker
+    // thread (sondeaServidor, Alcance::Impresion): a server that does not
+    // answer that in time, or answers with an error, is not to be asked by Qt
+    // at all, and vencido() says so at once.
+    explicit PlazoPeticionesQt(Anticipa anticipa = Anticipa::No, const QString &cola = {},
+                               std::chrono::milliseconds espera = kEsperaSondeo);
+    ~PlazoPeticionesQt();
+    PlazoPeticionesQt(const PlazoPeticionesQt &) = delete;
+    PlazoPeticionesQt &operator=(const PlazoPeticionesQt &) = delete;
+
+    // Whether a request of Qt's gave up on the server while this bound, or
+    // one around it on this thread, lived.
+    [[nodiscard]] bool vencido() const;
+    // What kept the server from Qt, for the operator: the look-up asked
+    // first, or the server of this thread as one that had no answer in time
+    // (the queue, if given, is only carried along).
+    [[nodiscard]] Sondeo comoSondeo(const QString &cola = {}) const;
+};
+
+} // namespace impresion
