@@ -16,12 +16,8 @@
 #include "shell/frmSeleccion.h"
 
 #include <QBuffer>
-#include <QScopeGuard>
-#include <QSqlDriver>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <sqlite3.h>
 
 using namespace General;
 
@@ -52,28 +48,6 @@ void pulsaFila(ListaDatos *l, const QString &nombre)
     const int fila = filaDe(l, nombre);
     QVERIFY(fila >= 0);
     QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(l->item(fila, 0)).center());
-}
-
-sqlite3 *manejador(const db::Database &base)
-{
-    const QVariant v = base.conexion().driver()->handle();
-    return v.isValid() && qstrcmp(v.typeName(), "sqlite3*") == 0
-               ? *static_cast<sqlite3 *const *>(v.constData())
-               : nullptr;
-}
-
-// Each wait of the election file's connection for a lock is counted, and
-// given up at once.
-void cuentaEsperas(int &esperas)
-{
-    sqlite3_busy_handler(
-        manejador(*BaseElecciones),
-        [](void *n, int veces) {
-            if (veces == 0)
-                ++*static_cast<int *>(n);
-            return 0;
-        },
-        &esperas);
 }
 
 } // namespace
@@ -420,11 +394,8 @@ class PruebaSeleccion : public QObject
         const QStringList total{"Candidatura 0001", "Candidatura 0004"};
         QCOMPARE(candidaturas, ficha == 2 ? total : QStringList{});
 
-        sqlite3 *h = manejador(*BaseElecciones);
-        QVERIFY(h);
-        int esperas = 0;
-        cuentaEsperas(esperas);
-        const auto restaura = qScopeGuard([h] { sqlite3_busy_timeout(h, db::esperaBloqueoMs()); });
+        QVERIFY(fixtures::manejador(*BaseElecciones));
+        const fixtures::EsperasContadas esperas(*BaseElecciones);
         const QString archivo = dir.filePath(QStringLiteral("e.mdb"));
         const QString textoBloqueo =
             QStringLiteral("La base de datos \"%1\" está bloqueada por otro programa.").arg(archivo);
@@ -435,7 +406,7 @@ class PruebaSeleccion : public QObject
                 pulsaFila(w->TListaMunicipios, QStringLiteral("Abrera"));
             else
                 pulsaOpcion(w->op[3]);
-            QCOMPARE(esperas, 1);
+            QCOMPARE(esperas.cuantas(), 1);
             QCOMPARE(f.mensajes().size(), 1);
             QVERIFY2(f.mensajes().first().contains(textoBloqueo), qPrintable(f.mensajes().first()));
             QCOMPARE(territorios(), antes);
@@ -453,7 +424,7 @@ class PruebaSeleccion : public QObject
             }
             if (despues == QStringLiteral("bloqueado")) {
                 QTest::mouseClick(w->btAceptar, Qt::LeftButton);
-                QCOMPARE(esperas, 2);
+                QCOMPARE(esperas.cuantas(), 2);
                 QCOMPARE(f.mensajes().size(), 2);
                 QVERIFY2(f.mensajes().last().contains(textoBloqueo), qPrintable(f.mensajes().last()));
                 QVERIFY(!w->terminado());
@@ -495,7 +466,7 @@ class PruebaSeleccion : public QObject
         QCOMPARE(CodigoAmbitoElegido, clave);
         QCOMPARE(CandidaturaElegida, candidatura);
         QCOMPARE(f.mensajes().size(), mensajes);
-        QCOMPARE(esperas, despues == QStringLiteral("bloqueado") ? 2 : 1);
+        QCOMPARE(esperas.cuantas(), despues == QStringLiteral("bloqueado") ? 2 : 1);
     }
 
     // Another program holds the election file locked: the chooser does not
@@ -503,11 +474,8 @@ class PruebaSeleccion : public QObject
     // (the first list), not one for each of its lists.
     void archivoBloqueado()
     {
-        sqlite3 *h = manejador(*BaseElecciones);
-        QVERIFY(h);
-        int esperas = 0;
-        cuentaEsperas(esperas);
-        const auto restaura = qScopeGuard([h] { sqlite3_busy_timeout(h, db::esperaBloqueoMs()); });
+        QVERIFY(fixtures::manejador(*BaseElecciones));
+        const fixtures::EsperasContadas esperas(*BaseElecciones);
         int abierto = 0;
         frmSeleccion::ejecutaModal = [&abierto](frmSeleccion *) { ++abierto; };
         const QString archivo = dir.filePath(QStringLiteral("e.mdb"));
@@ -516,7 +484,7 @@ class PruebaSeleccion : public QObject
             QVERIFY2(bloqueo.activo(), qPrintable(bloqueo.error()));
             frmSeleccion::Cargar();
         }
-        QCOMPARE(esperas, 1);
+        QCOMPARE(esperas.cuantas(), 1);
         QCOMPARE(abierto, 0);
         QVERIFY(!frmSeleccion::instancia());
         QCOMPARE(f.mensajes().size(), 1);
