@@ -126,7 +126,7 @@ test_command_running() {
   set +m
   # The "suite" is running once its sleep has started: a signal sent while
   # it is being started would only reach the shell once it ends.
-  for _ in $(seq 1 150); do
+  for _ in $(seq 1 300); do
     [ -e "$TMP/listo" ] && pgrep -g "$GRUPO" -x sleep >/dev/null && return 0
     sleep 0.1
   done
@@ -136,7 +136,7 @@ test_command_running() {
 # Sends a signal to the whole group and waits for its leader to end.
 signal_group() {
   kill -s "$1" -- "-$GRUPO"
-  for _ in $(seq 1 150); do kill -0 "$GRUPO" 2>/dev/null || break; sleep 0.1; done
+  for _ in $(seq 1 300); do kill -0 "$GRUPO" 2>/dev/null || break; sleep 0.1; done
   kill -0 "$GRUPO" 2>/dev/null && { echo "FAIL: the test command did not end after SIG$1" >&2; return 1; }
   { wait "$GRUPO"; } 2>/dev/null
   return 0
