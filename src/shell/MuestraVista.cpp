@@ -9,6 +9,7 @@
 #include "shell/Cierre.h"
 #include "shell/Principal.h"
 #include "shell/frmMenu.h"
+#include "ventanas/Controles.h"
 
 #include <exception>
 #include <memory>
@@ -54,13 +55,15 @@ bool sinVista = false;
 
 // Nothing of a view loaded before may be printed, copied or charted in its
 // place: the icons that act on the view's figures stay off, and the empty
-// area says why, until a view is in front again.
+// area says why, until a view is in front again. Only the loaders write the
+// counted percentage, so one that stands for the scope before goes too.
 void dejaSinVista(const QString &motivo)
 {
     sinVista = true;
     for (int icono :
          {IconoImprimir, IconoPrevia, IconoCopiar, IconoGuardar, IconoTarta, IconoMapa, IconoBarras})
         HabilitaIcono(icono, false);
+    controles::retiraEscrutadoAjeno();
     if (frmMenu *menu = frmMenu::instancia()) {
         menu->AvisoVista->setText(
             motivo + QStringLiteral("\n\n") +

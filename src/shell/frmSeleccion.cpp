@@ -199,6 +199,7 @@ void frmSeleccion::alCargar()
     DesgloseComarcasInicial = DesgloseComarcas;
     NivelMarcado = NivelAnterior = NivelAmbitoSeleccionado;
     claveLista_.clear();
+    claveRotulo_.clear();
 
     for (ListaDatos *l : {TListaAutonomias, TListaProvincias, TListaMunicipios, TLista})
         l->colorEncabezado(ColorFondoEncabezado, ColorTextoEncabezado);
@@ -248,10 +249,17 @@ void frmSeleccion::alCargar()
     } else {
         ancho = 12600;
         titulo_ = Idioma::Texto(307);
-        if (QWidget *candidatura =
-                servicios().ventanaTabla ? servicios().ventanaTabla(FichaCandidaturas, 0) : nullptr)
-            if (auto *ambito = candidatura->findChild<QLabel *>(QStringLiteral("Lb_Ambito")))
-                lbCandidatura->setText(ambito->text());
+        // The candidatures window names the scope only when it was loaded
+        // for it: a load that failed left the scope before on it.
+        QWidget *candidatura =
+            ClavesCargadasCandidatura[0] == CodigoAmbitoSeleccionado && servicios().ventanaTabla
+                ? servicios().ventanaTabla(FichaCandidaturas, 0)
+                : nullptr;
+        if (auto *ambito =
+                candidatura ? candidatura->findChild<QLabel *>(QStringLiteral("Lb_Ambito")) : nullptr) {
+            lbCandidatura->setText(ambito->text());
+            claveRotulo_ = claveMarcada();
+        }
     }
     setWindowTitle(titulo_);
     const int px = tw(ancho);
@@ -371,6 +379,17 @@ QString frmSeleccion::claveMarcada() const
 bool frmSeleccion::listaAlDia() const
 {
     return !claveLista_.isEmpty() && claveLista_ == claveMarcada();
+}
+
+// The scope's name above the candidature list stays only while that scope is
+// the one picked: a list that is not read for another pick (a lock, nothing
+// counted there) leaves the place empty rather than naming the scope before.
+void frmSeleccion::retiraRotuloAjeno()
+{
+    if (!claveRotulo_.isEmpty() && claveRotulo_ != claveMarcada()) {
+        lbCandidatura->clear();
+        claveRotulo_.clear();
+    }
 }
 
 void frmSeleccion::op_Click(int indice)
@@ -635,6 +654,7 @@ void frmSeleccion::termina()
 void frmSeleccion::CargaListaCandidaturas()
 {
     const Accion accion(this);
+    retiraRotuloAjeno();
     // After a failed query the list keeps what it shows: loading it would
     // wait for the same lock again. It then holds another scope's rows, which
     // the accept does not take (listaAlDia).
@@ -706,5 +726,6 @@ void frmSeleccion::MuestraCandidaturaElegida()
     const QString denominacion = TLista->registros().valor(fila, QStringLiteral("Denominacion")).toString();
     TLista->ponTexto(denominacion);
     lbCandidatura->setText(denominacion);
+    claveRotulo_.clear();
     CandidaturaMarcada = TLista->registros().valor(fila, QStringLiteral("AGR_ESTATAL")).toString();
 }

@@ -83,12 +83,16 @@ class frmSeleccion : public Ventana<frmSeleccion, QDialog>
     [[nodiscard]] QString claveMarcada() const;
     // The candidature list holds the rows of the scope being picked.
     [[nodiscard]] bool listaAlDia() const;
+    void retiraRotuloAjeno();
     bool enAccion_ = false;
     // A list query of the running action (or of the load) failed: its other
     // queries are not run.
     bool consultaFallida_ = false;
     // The scope whose candidatures TLista holds ("" before its first load).
     QString claveLista_;
+    // The scope whose name lbCandidatura shows until a candidature is shown
+    // there ("" for none).
+    QString claveRotulo_;
     // The option pressed was already the selected one.
     bool opcionYaElegida_ = false;
     bool vistaHecha_ = false;

@@ -345,14 +345,36 @@ QString porcentaje(const QVariant &valor, const QString &patron)
     return fmt::formatea(valor, patron) + QLatin1Char('%');
 }
 
+namespace
+{
+
+// The scope key the badge's figure was written for.
+const char *const kAmbitoEscrutado = "ambitoEscrutado";
+
+QLabel *escrutado()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("frmMenu"))
+            return w->findChild<QLabel *>(QStringLiteral("Escrutado"));
+    return nullptr;
+}
+
+} // namespace
+
 void ponEscrutado(const QString &texto)
 {
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (w->objectName() == QLatin1String("frmMenu")) {
-            if (auto *l = w->findChild<QLabel *>(QStringLiteral("Escrutado")))
-                l->setText(texto);
-            return;
-        }
+    if (QLabel *l = escrutado()) {
+        l->setText(texto);
+        l->setProperty(kAmbitoEscrutado, General::CodigoAmbitoSeleccionado);
+    }
+}
+
+void retiraEscrutadoAjeno()
+{
+    QLabel *l = escrutado();
+    if (l && l->property(kAmbitoEscrutado).toString() != General::CodigoAmbitoSeleccionado) {
+        l->clear();
+        l->setProperty(kAmbitoEscrutado, QVariant());
     }
 }
 

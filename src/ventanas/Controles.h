@@ -148,8 +148,12 @@ class VisibilidadDiferida
 // Number followed by "%".
 [[nodiscard]] QString porcentaje(const QVariant &valor, const QString &patron);
 
-// The main window's counted-percentage badge, when the main window exists.
+// The main window's counted-percentage badge, when the main window exists;
+// the figure is noted as the selected scope's.
 void ponEscrutado(const QString &texto);
+// Empties the badge unless its figure was written for the selected scope:
+// where no view could be loaded for a scope, no other scope's count stands.
+void retiraEscrutadoAjeno();
 
 // Select list of stored figures ("CENSO_ACT, RL.PVOTOS_ACT, RL.ESCA_ACT AS
 // CONCEJALES_ACT"), each read through CUENTA or CUOTA under its field's name

@@ -20,9 +20,11 @@
 #include "simulation/F_Analisis.h"
 #include "tables/F_Escrutinio.h"
 #include "tables/F_Escrutinio_Anterior.h"
+#include "ventanas/Controles.h"
 
 #include <QLabel>
 #include <QScopeGuard>
+#include <QSettings>
 #include <QTest>
 #include <QTimer>
 
@@ -87,6 +89,15 @@ class Vigia2011 : public QObject
         return false;
     }
 };
+
+// The password the build gave the sample election file.
+QString claveMuestra()
+{
+    return QSettings(qEnvironmentVariable("VT_BIN_DIR") + QStringLiteral("/Vortane2015 pro.ini"),
+                     QSettings::IniFormat)
+        .value(QStringLiteral("ClaveBaseDatos"))
+        .toString();
+}
 
 } // namespace
 
@@ -289,6 +300,92 @@ class PruebaBloqueoVistas : public QObject
             QCOMPARE(ModoVistaSeleccionado, VistaTarta);
             break;
         }
+        sesion.termina();
+    }
+
+    // The counted percentage on the main window when a lock keeps the tab in
+    // front from loading the scope just chosen: the chosen scope's or none,
+    // never the one of the scope before; once the lock is gone the tab loads
+    // and shows the chosen scope's. Girona is given a count of its own, so it
+    // cannot pass for the total's.
+    void escrutadoTrasUnaCargaFallida_data()
+    {
+        QTest::addColumn<int>("ficha");
+        // The analysis file held from before start-up; else the election
+        // file, taken while the scope is chosen.
+        QTest::addColumn<bool>("alArrancar");
+        QTest::newRow("escrutinio") << 1 << false;
+        QTest::newRow("candidaturas") << 2 << false;
+        QTest::newRow("análisis, archivo bloqueado al arrancar") << 3 << true;
+    }
+    void escrutadoTrasUnaCargaFallida()
+    {
+        QFETCH(int, ficha);
+        QFETCH(bool, alArrancar);
+        pruebas::SesionMuestra sesion;
+        if (!sesion.prepara())
+            QSKIP(qPrintable(sesion.motivo()));
+        const QString girona = QStringLiteral("09170000000");
+        QVERIFY(
+            db::Database::abre(sesion.eleccion(), db::Modo::LecturaEscritura, claveMuestra())
+                ->ejecuta(QStringLiteral("UPDATE ESCRUTINIO SET PCENSO_ACT = 57.5 WHERE CLAVE = 1 AND "
+                                         "AUTONOMIA || PROVINCIA || COMARCA || MUNICIPIO || DISTRITO = ?"),
+                          {girona}) > 0);
+        const QString deGirona = controles::textoEscrutado(57.5);
+        const QString archivo =
+            alArrancar ? sesion.carpetaDatos() + QStringLiteral("analisis.mdb") : sesion.eleccion();
+        std::optional<fixtures::Bloqueo> bloqueo;
+        if (alArrancar) {
+            db::estableceEsperaBloqueo(100);
+            bloqueo.emplace(archivo, fixtures::ClaseBloqueo::ModoExclusivo);
+            QVERIFY2(bloqueo->activo(), qPrintable(bloqueo->error()));
+        }
+        const auto restaura = qScopeGuard([] {
+            db::estableceEsperaBloqueo(0);
+            frmSeleccion::ejecutaModal = nullptr;
+        });
+        QVERIFY(sesion.arranca());
+        frmMenu *menu = frmMenu::instancia();
+        QVERIFY(menu);
+        const QLabel *escrutado = menu->Escrutado;
+        const QString delTotal = escrutado->text();
+        QVERIFY(!delTotal.isEmpty());
+        QVERIFY(delTotal != deGirona);
+
+        // The tab at the total: loaded, or told locked; the total's figure stays.
+        pruebas::clic(menu->MenuFichas[ficha]);
+        qsizetype mensajes = sesion.mensajes().size();
+        QCOMPARE(mensajes, alArrancar ? 1 : 0);
+        QCOMPARE(escrutado->text(), delTotal);
+
+        // Girona chosen with that tab in front, the lock taken meanwhile.
+        {
+            const fixtures::EsperasContadas esperasElecciones(*BaseElecciones);
+            std::optional<fixtures::EsperasContadas> esperasAnalisis;
+            if (BaseAnalisis)
+                esperasAnalisis.emplace(*BaseAnalisis);
+            frmSeleccion::ejecutaModal = [&](frmSeleccion *) {
+                CodigoAmbitoElegido = girona;
+                NivelAmbitoSeleccionado = NivelProvincia;
+                if (!bloqueo)
+                    bloqueo.emplace(archivo, fixtures::ClaseBloqueo::Exclusivo);
+            };
+            pruebas::clic(menu->btSelAmbito);
+            frmSeleccion::ejecutaModal = nullptr;
+            QVERIFY2(bloqueo && bloqueo->activo(), qPrintable(bloqueo ? bloqueo->error() : QString()));
+        }
+        QCOMPARE(CodigoAmbitoSeleccionado, girona);
+        QCOMPARE(sesion.mensajes().size(), ++mensajes);
+        QVERIFY(menu->AvisoVista->isVisible());
+        QVERIFY2(escrutado->text().isEmpty() || escrutado->text() == deGirona, qPrintable(escrutado->text()));
+        bloqueo.reset();
+
+        pruebas::clic(menu->MenuFichas[ficha]);
+        QCOMPARE(sesion.mensajes().size(), mensajes);
+        QVERIFY(!menu->AvisoVista->isVisible());
+        QCOMPARE(escrutado->text(), deGirona);
+        pruebas::clic(menu->MenuFichas[FichaParticipacion]);
+        QCOMPARE(escrutado->text(), deGirona);
         sesion.termina();
     }
 };

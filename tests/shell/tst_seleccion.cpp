@@ -469,6 +469,68 @@ class PruebaSeleccion : public QObject
         QCOMPARE(esperas.cuantas(), despues == QStringLiteral("bloqueado") ? 2 : 1);
     }
 
+    // A lock that lands between the reading of the territory lists and the
+    // first display, on the candidatures tab: the candidature list stays
+    // empty, and the scope's name shown above it until the list is read
+    // names only the scope picked. It is taken from the candidatures window
+    // only when that window was loaded for the scope, and goes as soon as
+    // another scope is picked; once the lock is gone the list is read for
+    // the scope shown.
+    void bloqueoAlAbrirLaListaDeCandidaturas_data()
+    {
+        QTest::addColumn<bool>("cargada");   // the candidatures window loaded for the scope
+        QTest::addColumn<QString>("rotulo"); // the caption above the list at the opening
+        QTest::newRow("ventana del ámbito") << true << "TOTAL";
+        QTest::newRow("ventana de otro ámbito") << false << "";
+    }
+    void bloqueoAlAbrirLaListaDeCandidaturas()
+    {
+        QFETCH(bool, cargada);
+        QFETCH(QString, rotulo);
+        FichaSeleccionada = FichaCandidaturas;
+        CodigoAmbitoSeleccionado = QStringLiteral("00000000000");
+        CandidaturaSeleccionada = QStringLiteral("0004");
+        // The candidatures window names the total when it was loaded for it,
+        // and still the scope before when its last load failed.
+        auto *ambito = new QLabel(cargada ? QStringLiteral("TOTAL") : QStringLiteral("Girona"), f.tablas[2]);
+        ambito->setObjectName(QStringLiteral("Lb_Ambito"));
+        ClavesCargadasCandidatura[0] = cargada ? CodigoAmbitoSeleccionado : ClaveEnBlanco;
+
+        DescomponeCodigoAmbito();
+        frmSeleccion *w = frmSeleccion::carga(frmMenu::instancia());
+        QCOMPARE(w->lbCandidatura->text(), rotulo);
+        QVERIFY(fixtures::manejador(*BaseElecciones));
+        const fixtures::EsperasContadas esperas(*BaseElecciones);
+        const QString archivo = dir.filePath(QStringLiteral("e.mdb"));
+        {
+            fixtures::Bloqueo bloqueo(archivo, fixtures::ClaseBloqueo::Exclusivo);
+            QVERIFY2(bloqueo.activo(), qPrintable(bloqueo.error()));
+            w->primeraVista();
+            QCOMPARE(esperas.cuantas(), 1);
+            QCOMPARE(f.mensajes().size(), 1);
+            QVERIFY2(f.mensajes().first().contains(archivo), qPrintable(f.mensajes().first()));
+            QCOMPARE(w->TLista->rowCount(), 0);
+            QCOMPARE(w->lbCandidatura->text(), rotulo);
+
+            w->show();
+            QVERIFY(QTest::qWaitForWindowExposed(w));
+            pulsaFila(w->TListaMunicipios, QStringLiteral("Abrera"));
+            QCOMPARE(esperas.cuantas(), 2);
+            QCOMPARE(f.mensajes().size(), 2);
+            QVERIFY2(w->lbAmbito->text().endsWith(QStringLiteral("Abrera")), qPrintable(w->lbAmbito->text()));
+            QCOMPARE(w->lbCandidatura->text(), QString());
+        }
+        // The list read for Abrera and shown; the second Aceptar accepts it.
+        QTest::mouseClick(w->btAceptar, Qt::LeftButton);
+        QCOMPARE(nombres(w->TLista), QStringList{"Candidatura 0001"});
+        QCOMPARE(w->lbCandidatura->text(), QStringLiteral("Candidatura 0001"));
+        QTest::mouseClick(w->btAceptar, Qt::LeftButton);
+        QVERIFY(w->terminado());
+        QCOMPARE(CodigoAmbitoElegido, QStringLiteral("09081300200"));
+        QCOMPARE(CandidaturaElegida, QStringLiteral("0001"));
+        QCOMPARE(f.mensajes().size(), 2);
+    }
+
     // Another program holds the election file locked: the chooser does not
     // open and says so once, naming the file, after one wait for the lock
     // (the first list), not one for each of its lists.
