@@ -1,21 +1,18 @@
 #include "charts/F_TARTA.h"
 
 #include "charts/Hemiciclo.h"
-#include "estado/Fallos.h"
 #include "estado/General.h"
 #include "maps/ControlesMapa.h"
 #include "maps/LienzoMapa.h"
 #include "platform/db/Database.h"
-#include "platform/db/Recordset.h"
 #include "platform/ui/CursorEspera.h"
-#include "platform/ui/Dialogos.h"
 #include "platform/ui/Unidades.h"
 #include "ventanas/Formularios.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QPainter>
-#include <exception>
+#include <memory>
+#include <optional>
 
 using ui::tw;
 
@@ -56,12 +53,21 @@ F_TARTA::F_TARTA(QWidget *padre) : Ventana(padre)
 void F_TARTA::alCargar()
 {
     using namespace General;
-    // The election file is read before the window opens, though the data
-    // load waits for the first resize: a lock that another program holds is
-    // met here, after one wait, and no empty hemicycle opens (the toolbar
-    // tells the lock, and its icon opens the hemicycle once it is gone).
-    if (BaseElecciones)
-        db::LecturaAgrupada(*BaseElecciones).asegura();
+    {
+        // The data are read before the window opens, in one read of the
+        // election file: a lock that another program holds (the feeding
+        // system writes the file at any time) is met at its first statement,
+        // after one wait, and no hemicycle opens (the toolbar tells the
+        // failure, and its icon opens the hemicycle once the lock is gone);
+        // once that statement has read the file, no lock can come before the
+        // rest of the data. Nothing is left to read when the window paints.
+        const std::shared_ptr<db::Database> base = BaseElecciones;
+        std::optional<db::LecturaAgrupada> lectura;
+        if (base)
+            lectura.emplace(*base);
+        ui::CursorEspera espera;
+        CargaDatosHemiciclo();
+    }
     FormateaVentana(this);
     primerRedimensionado_ = true;
     setWindowTitle(Idioma::Texto(10300).trimmed());
@@ -78,19 +84,6 @@ void F_TARTA::resizeEvent(QResizeEvent *e)
     if (!primerRedimensionado_)
         return;
     primerRedimensionado_ = false;
-    ui::CursorEspera espera;
-    try {
-        CargaDatosHemiciclo();
-    } catch (const std::exception &) {
-        // The window stays open with blank pictures; the operator learns why.
-        espera.restaura();
-        CargaDatosHemiciclo(db::Recordset());
-        General::RegistraFallo(std::current_exception());
-        ui::dialogos().mensaje(QStringLiteral("No se ha podido cargar el reparto de concejales.\n%1")
-                                   .arg(General::TextoFallo(std::current_exception())),
-                               ui::IconoMensaje::Exclamacion);
-        return;
-    }
     for (LienzoMapa *l : {Picture1, Picture3}) {
         QPainter p(&l->imagen());
         p.setFont(l->font());

@@ -1,8 +1,8 @@
 #pragma once
 // Seat hemicycle of a municipio: the 2015 councillors as sectors of a half
 // ring in the count grid's order, with a legend of colour boxes and siglas.
-// The data (module Escrutinio) is loaded and drawn once, at the first resize;
-// the pictures keep their drawing.
+// The data (module Escrutinio) is loaded when the window loads, before it
+// opens, and drawn once, at the first resize; the pictures keep their drawing.
 
 #include "ventanas/MarcoVista.h"
 #include "ventanas/Ventana.h"

@@ -285,6 +285,11 @@ void InformaFallo(const std::exception_ptr &fallo)
     mostrando = false;
 }
 
+bool InformandoFallo()
+{
+    return mostrando;
+}
+
 void AnotaFalloOmitido(const std::exception_ptr &fallo)
 {
     if (omitido)

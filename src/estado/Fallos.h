@@ -31,6 +31,8 @@ void RegistraFallo(const std::exception_ptr &fallo);
 // operación." and the reason) and logs its detail. While one such message is
 // on screen, further failures are only logged.
 void InformaFallo(const std::exception_ptr &fallo);
+// Whether such a message is on screen now.
+[[nodiscard]] bool InformandoFallo();
 
 // A file the operator chose that could not be written: the first line, the
 // path, and the cause in the operator's words.

@@ -3,9 +3,10 @@
 #include "estado/Fallos.h"
 
 #include <QEvent>
-#include <QPointer>
 #include <QTimer>
 #include <QWidget>
+
+#include <optional>
 
 namespace
 {
@@ -34,13 +35,27 @@ bool duranteElPintado(QEvent::Type tipo)
     }
 }
 
-// A painter that fails once fails on every repaint: its window is reported
-// once, the rest goes to the log.
-QList<QPointer<QObject>> &informados()
+// The operator's actions, counted: a painter or a layout that fails does so
+// again at every repaint, so its failure is told once per action that brings
+// it about, never once per repaint. A click or a key on a failure's message
+// is no new action: the repaint that closing it brings would tell the same
+// failure again, and again.
+bool iniciaAccion(QEvent::Type tipo)
 {
-    static QList<QPointer<QObject>> lista;
-    return lista;
+    switch (tipo) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::Wheel:
+    case QEvent::TouchBegin:
+        return !General::InformandoFallo();
+    default:
+        return false;
+    }
 }
+
+quint64 accion = 0;
+std::optional<quint64> accionInformada; // the action whose failure was told
 
 } // namespace
 
@@ -49,6 +64,8 @@ Aplicacion::Aplicacion(int &argc, char **argv) : QApplication(argc, argv) {}
 bool Aplicacion::notify(QObject *receptor, QEvent *evento)
 {
     const QEvent::Type tipo = evento->type();
+    if (iniciaAccion(tipo))
+        ++accion;
     try {
         const bool hecho = QApplication::notify(receptor, evento);
         // A handler that skipped a database failure to go on still owes the
@@ -64,14 +81,9 @@ bool Aplicacion::notify(QObject *receptor, QEvent *evento)
             return false;
         }
         General::RegistraFallo(fallo);
-        auto &lista = informados();
-        lista.removeAll(nullptr);
-        QObject *ventana = receptor;
-        if (auto *w = qobject_cast<QWidget *>(receptor))
-            ventana = w->window();
-        if (lista.contains(ventana))
+        if (accionInformada == accion)
             return false;
-        lista.append(ventana);
+        accionInformada = accion;
         QTimer::singleShot(0, this, [fallo] { General::InformaFallo(fallo); });
         return false;
     }

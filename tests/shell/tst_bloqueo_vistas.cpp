@@ -2,12 +2,15 @@
 // operator works (the feeding system writes the election file at any time):
 // after a change of scope, a view that the lock keeps from loading says so
 // once, after one wait, opens no empty window and never shows the figures of
-// the scope before; once the lock is gone, the next click on its tab, button
-// or icon loads the chosen scope, the tab in front included.
+// the scope before (the hemicycle also when the lock comes just as it reads
+// its data, at every click that meets it); once the lock is gone, the next
+// click on its tab, button or icon loads the chosen scope, the tab in front
+// included.
 #include "fixtures/db/Bloqueos.h"
 #include "fixtures/shell/MainPruebas.h"
 #include "fixtures/shell/SesionMuestra.h"
 
+#include "charts/Escrutinio.h"
 #include "charts/F_BarrasEscrutinio.h"
 #include "charts/F_TARTA.h"
 #include "estado/General.h"
@@ -118,31 +121,44 @@ class PruebaBloqueoVistas : public QObject
         QTest::addColumn<QString>("nombre");  // its caption
         QTest::addColumn<bool>("analisis");   // the analysis file is held, not the election file
         QTest::addColumn<bool>("alArrancar"); // held from before start-up
+        // Held from just before the view reads this table, not from before
+        // the click; "" none.
+        QTest::addColumn<QString>("alLeer");
+        QTest::addColumn<int>("veces"); // clicks that meet the lock, one after the other
         const QString total = QStringLiteral("09000000000");
         const QString girona = QStringLiteral("09170000000");
         const QString lleida = QStringLiteral("09250000000");
         const QString municipio = QStringLiteral("09172007900");
         const int ficha = int(Vista::Ficha);
-        QTest::newRow("escrutinio") << ficha << 1 << total << girona << 2 << "Girona" << false << false;
-        QTest::newRow("candidaturas") << ficha << 2 << girona << lleida << 2 << "Lleida" << false << false;
+        QTest::newRow("escrutinio") << ficha << 1 << total << girona << 2 << "Girona" << false << false << ""
+                                    << 1;
+        QTest::newRow("candidaturas")
+            << ficha << 2 << girona << lleida << 2 << "Lleida" << false << false << "" << 1;
         QTest::newRow("candidaturas, primera carga")
-            << ficha << 2 << "" << lleida << 2 << "Lleida" << false << false;
-        QTest::newRow("análisis") << ficha << 3 << total << girona << 2 << "Girona" << false << false;
+            << ficha << 2 << "" << lleida << 2 << "Lleida" << false << false << "" << 1;
+        QTest::newRow("análisis") << ficha << 3 << total << girona << 2 << "Girona" << false << false << ""
+                                  << 1;
         QTest::newRow("análisis, archivo de análisis")
-            << ficha << 3 << total << girona << 2 << "Girona" << true << false;
+            << ficha << 3 << total << girona << 2 << "Girona" << true << false << "" << 1;
         QTest::newRow("distancia") << int(Vista::Distancia) << 3 << "" << municipio << 3 << "Girona - Girona"
-                                   << false << false;
-        QTest::newRow("distancia, archivo de análisis")
-            << int(Vista::Distancia) << 3 << "" << municipio << 3 << "Girona - Girona" << true << false;
+                                   << false << false << "" << 1;
+        QTest::newRow("distancia, archivo de análisis") << int(Vista::Distancia) << 3 << "" << municipio << 3
+                                                        << "Girona - Girona" << true << false << "" << 1;
         // The simulation that a lock kept from its file at start-up.
         QTest::newRow("análisis, archivo bloqueado al arrancar")
-            << ficha << 3 << "" << girona << 2 << "Girona" << true << true;
+            << ficha << 3 << "" << girona << 2 << "Girona" << true << true << "" << 1;
         QTest::newRow("resultados 2011")
-            << int(Vista::Anterior) << 1 << total << girona << 2 << "Girona" << false << false;
+            << int(Vista::Anterior) << 1 << total << girona << 2 << "Girona" << false << false << "" << 1;
         QTest::newRow("hemiciclo") << int(Vista::Tarta) << 1 << total << municipio << 3 << "Girona - Girona"
-                                   << false << false;
+                                   << false << false << "" << 1;
+        // Taken after the click, just as the hemicycle reads its data (the
+        // colours and siglas of CANDIDATURAS): twice in one session, so the
+        // second lock is told as the first.
+        QTest::newRow("hemiciclo, bloqueo al leer sus datos")
+            << int(Vista::Tarta) << 1 << total << municipio << 3 << "Girona - Girona" << false << false
+            << "CANDIDATURAS" << 2;
         QTest::newRow("gráfico de escrutinio")
-            << int(Vista::Grafico) << 1 << total << girona << 2 << "Girona" << false << false;
+            << int(Vista::Grafico) << 1 << total << girona << 2 << "Girona" << false << false << "" << 1;
     }
     void vistaBloqueada()
     {
@@ -154,6 +170,8 @@ class PruebaBloqueoVistas : public QObject
         QFETCH(QString, nombre);
         QFETCH(bool, analisis);
         QFETCH(bool, alArrancar);
+        QFETCH(QString, alLeer);
+        QFETCH(int, veces);
         const Vista v = Vista(vista);
         pruebas::SesionMuestra sesion;
         if (!sesion.prepara())
@@ -217,61 +235,73 @@ class PruebaBloqueoVistas : public QObject
             }
         };
 
-        {
-            if (!bloqueo) {
+        for (int vez = 1; vez <= veces; ++vez) {
+            std::optional<fixtures::BloqueoAlLeer> bloqueoAlLeer;
+            if (!alLeer.isEmpty()) {
+                bloqueoAlLeer.emplace(*BaseElecciones, archivo, fixtures::ClaseBloqueo::Exclusivo, alLeer);
+            } else if (!bloqueo) {
                 bloqueo.emplace(archivo, fixtures::ClaseBloqueo::Exclusivo);
                 QVERIFY2(bloqueo->activo(), qPrintable(bloqueo->error()));
             }
-            const fixtures::EsperasContadas esperasElecciones(*BaseElecciones);
-            std::optional<fixtures::EsperasContadas> esperasAnalisis;
-            if (BaseAnalisis)
-                esperasAnalisis.emplace(*BaseAnalisis);
-            pulsa();
-            // (The file that start-up could not open is asked for on a
-            // connection of its own.)
-            QCOMPARE(esperasElecciones.cuantas() + (esperasAnalisis ? esperasAnalisis->cuantas() : 0),
-                     alArrancar ? 0 : 1);
+            {
+                const fixtures::EsperasContadas esperasElecciones(*BaseElecciones);
+                std::optional<fixtures::EsperasContadas> esperasAnalisis;
+                if (BaseAnalisis)
+                    esperasAnalisis.emplace(*BaseAnalisis);
+                pulsa();
+                if (bloqueoAlLeer)
+                    QVERIFY2(bloqueoAlLeer->tomado(), qPrintable(bloqueoAlLeer->error()));
+                // (The file that start-up could not open is asked for on a
+                // connection of its own.)
+                QCOMPARE(esperasElecciones.cuantas() + (esperasAnalisis ? esperasAnalisis->cuantas() : 0),
+                         alArrancar ? 0 : 1);
+            }
+            bloqueoAlLeer.reset();
             bloqueo.reset();
-        }
-        const QStringList m = sesion.mensajes();
-        QCOMPARE(m.size(), 1);
-        QVERIFY2(
-            m.first().contains(
-                QStringLiteral("La base de datos \"%1\" está bloqueada por otro programa.").arg(archivo)),
-            qPrintable(m.first()));
-        QCOMPARE(vigia.abiertas, 0);
-        QVERIFY(!F_BarrasEscrutinio::instancia());
-        QVERIFY(!F_TARTA::instancia());
-        QCOMPARE(ModoVistaSeleccionado, VistaTablas);
-        switch (v) {
-        case Vista::Ficha:
-            // No window stands for the scope; the area says why, and nothing
-            // of the view before can be printed, copied or charted.
-            QCOMPARE(tablasVisibles(), QStringList{});
-            QVERIFY(menu->AvisoVista->isVisible());
-            QVERIFY2(menu->AvisoVista->text().contains(archivo), qPrintable(menu->AvisoVista->text()));
-            for (int icono :
-                 {IconoImprimir, IconoPrevia, IconoCopiar, IconoGuardar, IconoTarta, IconoMapa, IconoBarras})
-                QVERIFY2(!menu->menuIconos[icono]->isEnabled(), qPrintable(QString::number(icono)));
-            break;
-        case Vista::Distancia:
-            // The simulation of the scope stays in front, with its button.
-            QCOMPARE(tablasVisibles(), QStringList{QStringLiteral("F_Analisis:") + nombre});
-            QVERIFY(F_Analisis::instancia()->Bt_Distancia->isVisible());
-            QVERIFY(!menu->AvisoVista->isVisible());
-            break;
-        case Vista::Anterior:
-        case Vista::Grafico:
-        case Vista::Tarta:
-            QCOMPARE(tablasVisibles(), QStringList{QStringLiteral("F_Escrutinio:") + nombre});
-            QVERIFY(menu->menuIconos[v == Vista::Tarta ? IconoTarta : IconoBarras]->isEnabled());
-            QVERIFY(menu->btSelAmbito->isEnabled());
-            break;
+            // A failure told late (from a painting) would come now.
+            QCoreApplication::processEvents();
+            const QStringList m = sesion.mensajes();
+            QCOMPARE(m.size(), vez);
+            QVERIFY2(
+                m.last().contains(
+                    QStringLiteral("La base de datos \"%1\" está bloqueada por otro programa.").arg(archivo)),
+                qPrintable(m.last()));
+            QCOMPARE(vigia.abiertas, 0);
+            QVERIFY(!F_BarrasEscrutinio::instancia());
+            QVERIFY(!F_TARTA::instancia());
+            QCOMPARE(ModoVistaSeleccionado, VistaTablas);
+            // Nothing that is not on screen can be printed.
+            QVERIFY(!ImprimiendoTarta && !ImprimiendoGrafico);
+            switch (v) {
+            case Vista::Ficha:
+                // No window stands for the scope; the area says why, and nothing
+                // of the view before can be printed, copied or charted.
+                QCOMPARE(tablasVisibles(), QStringList{});
+                QVERIFY(menu->AvisoVista->isVisible());
+                QVERIFY2(menu->AvisoVista->text().contains(archivo), qPrintable(menu->AvisoVista->text()));
+                for (int icono : {IconoImprimir, IconoPrevia, IconoCopiar, IconoGuardar, IconoTarta,
+                                  IconoMapa, IconoBarras})
+                    QVERIFY2(!menu->menuIconos[icono]->isEnabled(), qPrintable(QString::number(icono)));
+                break;
+            case Vista::Distancia:
+                // The simulation of the scope stays in front, with its button.
+                QCOMPARE(tablasVisibles(), QStringList{QStringLiteral("F_Analisis:") + nombre});
+                QVERIFY(F_Analisis::instancia()->Bt_Distancia->isVisible());
+                QVERIFY(!menu->AvisoVista->isVisible());
+                break;
+            case Vista::Anterior:
+            case Vista::Grafico:
+            case Vista::Tarta:
+                QCOMPARE(tablasVisibles(), QStringList{QStringLiteral("F_Escrutinio:") + nombre});
+                QVERIFY(menu->menuIconos[v == Vista::Tarta ? IconoTarta : IconoBarras]->isEnabled());
+                QVERIFY(menu->btSelAmbito->isEnabled());
+                break;
+            }
         }
 
         // The lock gone, the same click loads the chosen scope.
         pulsa();
-        QCOMPARE(sesion.mensajes().size(), 1);
+        QCOMPARE(sesion.mensajes().size(), veces);
         QVERIFY(!menu->AvisoVista->isVisible());
         switch (v) {
         case Vista::Ficha:
@@ -297,6 +327,7 @@ class PruebaBloqueoVistas : public QObject
         case Vista::Tarta:
             QVERIFY(F_TARTA::instancia() && F_TARTA::instancia()->isVisible());
             QCOMPARE(F_TARTA::instancia()->marco.Lb_Ambito->text().trimmed(), nombre);
+            QVERIFY(Escrutinio::TotalEscanosHemiciclo[1] > 0);
             QCOMPARE(ModoVistaSeleccionado, VistaTarta);
             break;
         }

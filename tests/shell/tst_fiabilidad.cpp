@@ -60,7 +60,8 @@ class PruebaFiabilidad : public QObject
     void initTestCase() { iniciaRecursos(); }
 
     // Painters and timers run outside any click: their failures are reported
-    // all the same, a painter's once per window and never from inside the painting.
+    // all the same, never from inside the painting; a painter's once per
+    // action of the operator that brings it about, however often it repaints.
     void pintoresYTemporizadores()
     {
         ui::DialogosGuionados &d = ui::instalaDialogosGuionados();
@@ -81,9 +82,18 @@ class PruebaFiabilidad : public QObject
                      QStringLiteral("No se ha podido completar la operación.\nNo se puede leer la base de "
                                     "datos \"/datos/Vortane2015.mdb\": el archivo está vacío, dañado o ha "
                                     "sido sustituido."));
+            // Each later click that repaints it is told again, once.
+            for (int clics = 2; clics <= 3; ++clics) {
+                QTest::mouseClick(&w, Qt::LeftButton);
+                for (int i = 0; i < 3; ++i)
+                    w.repaint();
+                QTRY_COMPARE(d.llamadasDe(ui::LlamadaDialogo::Mensaje).size(), clics);
+                QCoreApplication::processEvents();
+                QCOMPARE(d.llamadasDe(ui::LlamadaDialogo::Mensaje).size(), clics);
+            }
         }
         QTimer::singleShot(0, [] { throw std::runtime_error("fallo del temporizador"); });
-        QTRY_COMPARE(d.llamadasDe(ui::LlamadaDialogo::Mensaje).size(), 2);
+        QTRY_COMPARE(d.llamadasDe(ui::LlamadaDialogo::Mensaje).size(), 4);
         QVERIFY(d.llamadasDe(ui::LlamadaDialogo::Mensaje)
                     .last()
                     .texto.endsWith(QStringLiteral("fallo del temporizador")));
