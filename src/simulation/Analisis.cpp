@@ -314,9 +314,10 @@ qint64 distanciaDirecta(const QVector<FilaReparto> &filas, int i, qint64 s, qint
 // halved span by span between those falls, and the first span that wins
 // holds the fewest; each span ends, at the latest, at the votes that win for
 // certain. Empty when none do: a row after the first of its code never
-// holds the code's seats.
-std::optional<qint64> distanciaPorReparto(const QVector<FilaReparto> &filas, int i, qint64 s, qint64 n,
-                                          qint64 validos, int umbral)
+// holds the code's seats. Kept out of line: inlined, it took the room the
+// compiler gives the direct path's search, which then ran a tenth slower.
+[[gnu::noinline]] std::optional<qint64> distanciaPorReparto(const QVector<FilaReparto> &filas, int i,
+                                                            qint64 s, qint64 n, qint64 validos, int umbral)
 {
     const qint64 v = filas[i].votos;
     QVector<FilaReparto> conMas = filas;
