@@ -305,6 +305,57 @@ qint64 distanciaDirecta(const QVector<FilaReparto> &filas, int i, qint64 s, qint
     }
 }
 
+// Distance of row i when rows share codes, asked of the allocation itself:
+// the fewest votes that give it a seat more than its s of n. More votes never
+// cost a list a seat while the rows of its own code stay in play (its
+// quotients only grow, and the other lists' only leave), but a row of its
+// code that the raised valid votes push under the threshold takes its
+// quotients with it, and a seat won can be lost again. So the votes are
+// halved span by span between those falls, and the first span that wins
+// holds the fewest; each span ends, at the latest, at the votes that win for
+// certain. Empty when none do: a row after the first of its code never
+// holds the code's seats. Kept out of line: inlined, it took the room the
+// compiler gives the direct path's search, which then ran a tenth slower.
+[[gnu::noinline]] std::optional<qint64> distanciaPorReparto(const QVector<FilaReparto> &filas, int i,
+                                                            qint64 s, qint64 n, qint64 validos, int umbral)
+{
+    const qint64 v = filas[i].votos;
+    QVector<FilaReparto> conMas = filas;
+    const auto gana = [&](qint64 x) {
+        conMas[i].votos = v + x;
+        return RepartoDHondt(conMas, validos + x, n, umbral).escanos[i] > s;
+    };
+    qint64 masVotos = 0;
+    std::vector<qint64> caidas; // votes added from which a row of its code is out
+    for (int j = 0; j < filas.size(); ++j) {
+        masVotos = std::max(masVotos, filas[j].votos);
+        if (j != i && filas[j].candidatura == filas[i].candidatura && umbral > 0 &&
+            SuperaUmbral(filas[j].votos, validos, umbral))
+            caidas.push_back(votosDeCaida(filas[j].votos, validos, umbral));
+    }
+    caidas.push_back(kNunca);
+    std::sort(caidas.begin(), caidas.end());
+    // Enough for certain: the threshold reached and a quotient for the seat
+    // above every row's votes, so its first s + 1 quotients lead them all.
+    const qint64 seguros = std::max((s + 1) * (masVotos + 1) - v, votosParaUmbral(v, validos, umbral));
+    qint64 desde = 0;
+    for (const qint64 hasta : caidas) {
+        if (hasta <= desde)
+            continue;
+        qint64 alto = std::min(hasta - 1, std::max(desde, seguros));
+        if (gana(alto)) {
+            qint64 bajo = desde - 1; // the most known not to be enough
+            while (alto - bajo > 1) {
+                const qint64 medio = bajo + (alto - bajo) / 2;
+                (gana(medio) ? alto : bajo) = medio;
+            }
+            return alto;
+        }
+        desde = hasta;
+    }
+    return std::nullopt;
+}
+
 // Whether no two rows share a candidature code.
 bool codigosPropios(const QVector<FilaReparto> &filas)
 {
@@ -326,17 +377,6 @@ QVector<std::optional<qint64>> DistanciasUltimoEscano(const QVector<FilaReparto>
     // Rows that share a code pool their seats in the first of them: for
     // those the allocation itself is asked.
     const bool directa = codigosPropios(filas);
-    qint64 masVotos = 0;
-    for (const FilaReparto &f : filas)
-        masVotos = std::max(masVotos, f.votos);
-    // Whether x votes more give row i the seat it lacks. More votes never
-    // cost a list a seat: its quotients only grow, and the others' only
-    // fall under the threshold; so the fewest are found by halving.
-    const auto gana = [&](int i, qint64 x) {
-        QVector<FilaReparto> conMas = filas;
-        conMas[i].votos += x;
-        return RepartoDHondt(conMas, validos + x, total, umbral).escanos[i] > escanos[i];
-    };
     const int ultimo = RepartoDHondt(filas, validos, total, umbral).ultimo;
     for (int i = 0; i < filas.size(); ++i) {
         if (i == ultimo) {
@@ -346,23 +386,8 @@ QVector<std::optional<qint64>> DistanciasUltimoEscano(const QVector<FilaReparto>
         // No seat left to win, or a threshold no votes reach.
         if (escanos[i] >= total || umbral >= 100)
             continue;
-        if (directa) {
-            distancias[i] = distanciaDirecta(filas, i, escanos[i], total, validos, umbral);
-            continue;
-        }
-        const qint64 v = filas[i].votos;
-        // Enough for certain: a quotient for the seat above every other
-        // list's votes, and the threshold reached.
-        qint64 alto = std::max<qint64>(0, (escanos[i] + 1) * (masVotos + 1) - v);
-        alto = std::max(alto, votosParaUmbral(v, validos, umbral));
-        if (!gana(i, alto))
-            continue;
-        qint64 bajo = -1; // the most known not to be enough
-        while (alto - bajo > 1) {
-            const qint64 medio = bajo + (alto - bajo) / 2;
-            (gana(i, medio) ? alto : bajo) = medio;
-        }
-        distancias[i] = alto;
+        distancias[i] = directa ? distanciaDirecta(filas, i, escanos[i], total, validos, umbral)
+                                : distanciaPorReparto(filas, i, escanos[i], total, validos, umbral);
     }
     return distancias;
 }

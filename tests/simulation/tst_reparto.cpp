@@ -14,10 +14,14 @@ namespace
 
 // The distance of row i as the allocation itself gives it: the fewest votes
 // that, added to the row and to the valid votes, give it more seats than it
-// holds under RepartoDHondt, found by halving (more votes never cost a list
-// a seat); -1 when even far more votes do not.
+// holds under RepartoDHondt; -1 when none do. With a code to each row more
+// votes never cost a list a seat, so they are found by halving. Where rows
+// share a code, the votes added can push a row of the list's own code under
+// the threshold and take a seat away again: every count is tried in turn,
+// up to one past which the row, over the threshold and with a quotient for
+// the seat above every row's votes, wins if it ever does.
 qint64 distanciaPorReparto(const QVector<FilaReparto> &filas, const QVector<int> &escanos, int i,
-                           qint64 validos, int umbral)
+                           qint64 validos, int umbral, bool codigoRepetido)
 {
     const qint64 total = std::accumulate(escanos.begin(), escanos.end(), qint64(0));
     const auto gana = [&](qint64 x) {
@@ -25,6 +29,16 @@ qint64 distanciaPorReparto(const QVector<FilaReparto> &filas, const QVector<int>
         f[i].votos += x;
         return Analisis::RepartoDHondt(f, validos + x, total, umbral).escanos[i] > escanos[i];
     };
+    if (codigoRepetido) {
+        qint64 masVotos = 0;
+        for (const FilaReparto &f : filas)
+            masVotos = std::max(masVotos, f.votos);
+        const qint64 tope = (escanos[i] + 1) * (masVotos + 1) + validos;
+        for (qint64 x = 0; x <= tope; ++x)
+            if (gana(x))
+                return x;
+        return -1;
+    }
     qint64 alto = 1;
     while (!gana(alto))
         if ((alto *= 2) > (qint64(1) << 40))
@@ -168,6 +182,43 @@ class TstReparto : public QObject
             QVERIFY2(double(filas[i].votos) / (e[i] + 1) <= ultimo, qPrintable(filas[i].candidatura));
     }
 
+    // Rows that share a code: the first holds the code's seats, the others
+    // none, and the votes added to the first can push another row of the
+    // code under the threshold. 490 valid votes, 11 seats: A 9, C 2, the
+    // last seat A's ninth quotient (25.8). C wins a third at +15 (52 / 2 =
+    // 26), loses it at +31, when its second row falls under 5 % of 521, and
+    // wins it again at +41.
+    void distanciasCodigoRepetido_data()
+    {
+        QTest::addColumn<QStringList>("codigos");
+        QTest::addColumn<QList<qint64>>("votos");
+        QTest::addColumn<qint64>("validos");
+        QTest::addColumn<int>("escanos");
+        QTest::addColumn<int>("umbral");
+        QTest::addColumn<QList<qint64>>("esperadas"); // -1 for none
+        QTest::newRow("a seat won before the code's other row falls")
+            << QStringList{QStringLiteral("A"), QStringLiteral("C"), QStringLiteral("C")}
+            << QList<qint64>{232, 37, 26} << qint64(490) << 11 << 5 << QList<qint64>{0, 15, -1};
+    }
+    void distanciasCodigoRepetido()
+    {
+        QFETCH(QStringList, codigos);
+        QFETCH(QList<qint64>, votos);
+        QFETCH(qint64, validos);
+        QFETCH(int, escanos);
+        QFETCH(int, umbral);
+        QFETCH(QList<qint64>, esperadas);
+        QVector<FilaReparto> filas;
+        for (int i = 0; i < votos.size(); ++i)
+            filas.append({codigos[i], votos[i]});
+        const QVector<int> e = Analisis::RepartoDHondt(filas, validos, escanos, umbral).escanos;
+        const QVector<std::optional<qint64>> d = Analisis::DistanciasUltimoEscano(filas, e, validos, umbral);
+        QList<qint64> dadas;
+        for (const std::optional<qint64> &x : d)
+            dadas << (x ? *x : -1);
+        QCOMPARE(dadas, esperadas);
+    }
+
     // Distances to the last seat against the allocation itself, on many
     // small municipios drawn at random (a fixed seed): votes in steps of 10,
     // so that equal quotients abound, lists near the threshold that the
@@ -178,16 +229,18 @@ class TstReparto : public QObject
     void distanciasComoElReparto_data()
     {
         QTest::addColumn<int>("umbral");
-        QTest::addColumn<bool>("codigoRepetido");
-        QTest::newRow("threshold 5 %") << 5 << false;
-        QTest::newRow("threshold 3 %") << 3 << false;
-        QTest::newRow("no threshold") << 0 << false;
-        QTest::newRow("a code in two rows") << 5 << true;
+        QTest::addColumn<int>("repetido"); // 0 none, 1 any row, 2 one just over the threshold
+        QTest::newRow("threshold 5 %") << 5 << 0;
+        QTest::newRow("threshold 3 %") << 3 << 0;
+        QTest::newRow("no threshold") << 0 << 0;
+        QTest::newRow("a code in two rows") << 5 << 1;
+        QTest::newRow("a code in two rows, one near the threshold") << 5 << 2;
     }
     void distanciasComoElReparto()
     {
         QFETCH(int, umbral);
-        QFETCH(bool, codigoRepetido);
+        QFETCH(int, repetido);
+        const bool codigoRepetido = repetido > 0;
         QRandomGenerator azar(20150524);
         for (int caso = 0; caso < 600; ++caso) {
             const int listas = 2 + int(azar.bounded(7));
@@ -199,8 +252,15 @@ class TstReparto : public QObject
                 filas.append({QStringLiteral("%1").arg(i + 1, 4, 10, QLatin1Char('0')), v});
                 validos += v;
             }
-            if (codigoRepetido)
-                filas[1 + int(azar.bounded(listas - 1))].candidatura = filas[0].candidatura;
+            if (codigoRepetido) {
+                FilaReparto &otra = filas[1 + int(azar.bounded(listas - 1))];
+                otra.candidatura = filas[0].candidatura;
+                if (repetido == 2) { // a few votes over the threshold, so that votes added soon push it out
+                    validos -= otra.votos;
+                    otra.votos = (umbral * validos + 99 - umbral) / (100 - umbral) + azar.bounded(8);
+                    validos += otra.votos;
+                }
+            }
             const int n = 1 + int(azar.bounded(20));
             QVector<int> escanos = Analisis::RepartoDHondt(filas, validos, n, umbral).escanos;
             if (std::accumulate(escanos.begin(), escanos.end(), 0) == 0)
@@ -217,7 +277,7 @@ class TstReparto : public QObject
             const int ultimo = Analisis::RepartoDHondt(filas, validos, n, umbral).ultimo;
             for (int i = 0; i < listas; ++i) {
                 const qint64 esperada =
-                    i == ultimo ? 0 : distanciaPorReparto(filas, escanos, i, validos, umbral);
+                    i == ultimo ? 0 : distanciaPorReparto(filas, escanos, i, validos, umbral, codigoRepetido);
                 const qint64 dada = d[i] ? *d[i] : -1;
                 if (dada != esperada) {
                     QStringList votos;
