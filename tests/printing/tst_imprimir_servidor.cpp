@@ -1,8 +1,9 @@
 // Printing while the print server fails under it: stopped or frozen before
 // the click or while the print dialog is open, busy at the look-up, silent
 // or slow at the requests Qt's printing makes, refusing the job (the
-// server's own reason is told too), or taking the whole document without
-// answering or with its connection closing. Every wait on the server is
+// server's own reason is told too), taking the whole document without
+// answering or with its connection closing, or closing the connection part
+// way through the document. Every wait on the server is
 // bounded: the operator is told within seconds, naming the server when
 // nothing was sent, else the printer and the reason, the window repaints
 // meanwhile, the preview stays as it was, and it prints once the server is

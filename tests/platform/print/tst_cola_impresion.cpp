@@ -3,7 +3,8 @@
 // and a job it does not take is told by the error event with the queue and
 // the reason (the server's own words when it refused it); one it stops
 // answering half-way counts as not taken once the bound runs out, or as not
-// confirmed when the whole document had gone to it. The look-up
+// confirmed when the whole document had gone to it; one whose connection
+// goes is told by what the server then says it holds. The look-up
 // and the job run on a worker thread: they reach the server this thread was
 // told, its port too, and run here when no thread can be had.
 
