@@ -1,8 +1,9 @@
 // Printing while the print server fails under it: stopped or frozen before
 // the click or while the print dialog is open, busy at the look-up, silent
 // or slow at the requests Qt's printing makes, refusing the job (the
-// server's own reason is told too), or taking the whole document without
-// answering or with its connection closing. Every wait on the server is
+// server's own reason is told too), taking the whole document without
+// answering or with its connection closing, or closing the connection part
+// way through the document. Every wait on the server is
 // bounded: the operator is told within seconds, naming the server when
 // nothing was sent, else the printer and the reason, the window repaints
 // meanwhile, the preview stays as it was, and it prints once the server is
@@ -46,7 +47,8 @@ namespace
 // The server's failure. Those after Congelado are a proxy's in front of it:
 // CallaTrasElDocumento passes the whole document on and withholds the
 // server's answer to it, CierraTrasElDocumento closes the connection instead
-// of passing that answer on; Ocupado answers the look-up "server busy";
+// of passing that answer on; CortaA20KB and CortaAlEmpezar close it after
+// 20 KB of the document, or before any of it; Ocupado answers the look-up "server busy";
 // CallaPorDefecto and CallaAtributos go silent at the requests Qt makes for
 // the default queue and for a queue's attributes; Lento holds every answer
 // three seconds.
@@ -56,6 +58,8 @@ enum class Fallo {
     Congelado,
     CallaTrasElDocumento,
     CierraTrasElDocumento,
+    CortaA20KB,
+    CortaAlEmpezar,
     Ocupado,
     CallaPorDefecto,
     CallaAtributos,
@@ -74,6 +78,11 @@ std::unique_ptr<fixtures::ProxyIpp> proxyPara(const fixtures::ServidorImpresion 
         break;
     case Fallo::CierraTrasElDocumento:
         p = std::make_unique<fixtures::ProxyIpp>(s.direccion(), IPP_OP_SEND_DOCUMENT, F::CierraEnRespuesta);
+        break;
+    case Fallo::CortaA20KB:
+    case Fallo::CortaAlEmpezar:
+        p = std::make_unique<fixtures::ProxyIpp>(s.direccion(), IPP_OP_SEND_DOCUMENT, F::CierraEnDocumento);
+        p->setCorte(fallo == Fallo::CortaA20KB ? 20 * 1024 : 0);
         break;
     case Fallo::Ocupado:
         p = std::make_unique<fixtures::ProxyIpp>(s.direccion(), IPP_OP_CUPS_GET_PRINTERS, F::Ocupado);
@@ -388,7 +397,9 @@ class TstImprimirServidor : public fixtures::PruebaTablas
     // stopped, busy, or silent or slow at Qt's own requests before the job)
     // the server is named, as the printer check names it; a job that failed
     // names the printer and why; one the server had whole but did not
-    // confirm may still print, and is in its queue.
+    // confirm may still print, and is in its queue. A report whose
+    // connection closed part way through is not sent, and its job, which
+    // the server holds with no document, is cancelled.
     void trabajoNoAceptado_data()
     {
         QTest::addColumn<QString>("cola");
@@ -398,7 +409,9 @@ class TstImprimirServidor : public fixtures::PruebaTablas
         // program names it (the socket, or the proxy in front of it).
         QTest::addColumn<QString>("mensaje");
         QTest::addColumn<ui::IconoMensaje>("icono");
-        QTest::addColumn<int>("dejados"); // jobs the attempt left in the server
+        // Jobs the attempt left in the server: one told as not sent is
+        // cancelled, one that may still print has its document.
+        QTest::addColumn<int>("dejados");
         const QString sinRespuesta =
             QStringLiteral("El servidor de impresión \"%1\" no ha respondido a tiempo: "
                            "ahora no se puede imprimir.");
@@ -435,6 +448,16 @@ class TstImprimirServidor : public fixtures::PruebaTablas
         QTest::newRow("connection closed at the answer to the whole document")
             << QStringLiteral("Prueba") << Fallo::CierraTrasElDocumento << Cuando::AntesDelClic
             << QStringLiteral("No confirmado en \"Prueba\": puede que aún se imprima.") << aviso << 1;
+        QTest::newRow("connection closed after 20 KB of the document")
+            << QStringLiteral("Prueba") << Fallo::CortaA20KB << Cuando::AntesDelClic
+            << noEnviado.arg(QStringLiteral("Prueba"),
+                             QStringLiteral("No se puede conectar con el servidor de impresión."))
+            << critico << 1;
+        QTest::newRow("connection closed before the document")
+            << QStringLiteral("Prueba") << Fallo::CortaAlEmpezar << Cuando::AntesDelClic
+            << noEnviado.arg(QStringLiteral("Prueba"),
+                             QStringLiteral("No se puede conectar con el servidor de impresión."))
+            << critico << 1;
         QTest::newRow("server busy at the look-up")
             << QStringLiteral("Prueba") << Fallo::Ocupado << Cuando::AntesDelClic
             << QStringLiteral("El servidor de impresión \"%1\" ha respondido con un error: ahora no se puede "
@@ -516,7 +539,15 @@ class TstImprimirServidor : public fixtures::PruebaTablas
         proxy.reset();
         servidor.usaEnEsteProceso();
         vuelve();
-        QCOMPARE(servidor.trabajos().size(), trabajos + dejados);
+        const auto dejado = servidor.trabajos();
+        QCOMPARE(dejado.size(), trabajos + dejados);
+        if (dejados > 0) {
+            const bool noEnviado = icono == ui::IconoMensaje::Critico;
+            QCOMPARE(dejado.last().atributos.value(QStringLiteral("job-state")),
+                     noEnviado ? QStringLiteral("canceled") : QStringLiteral("pending"));
+            QCOMPARE(dejado.last().atributos.value(QStringLiteral("number-of-documents")),
+                     noEnviado ? QStringLiteral("0") : QStringLiteral("1"));
+        }
         QCOMPARE(F_Imprimir::instancia(), f);
         QVERIFY(f->vs->vistaPrevia());
         QCOMPARE(f->vs->paginas().size(), paginas);

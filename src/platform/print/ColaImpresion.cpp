@@ -8,6 +8,7 @@
 #include <QPrintEngine>
 #include <QPrinter>
 
+#include <cstring>
 #include <cups/cups.h>
 
 namespace impresion
@@ -87,6 +88,78 @@ Respuesta creaTrabajo(http_t *http, const QByteArray &recurso, const QByteArray 
     return lee(cupsDoRequest(http, peticion, recurso.constData()));
 }
 
+// What the server holds of a job it has a number for.
+enum class Conservado {
+    NoSeSabe,     // no answer, or one that does not tell
+    SinDocumento, // no document, or the job aborted or cancelled: it will not print
+    ConDocumento  // the job holds its document: it may print
+};
+
+// Asks, on a connection of its own and within what is left of the job's
+// bound, what the server holds of job `trabajo` after the connection that
+// sent it went. A job left with no document is cancelled, rather than left
+// held until the server drops it. `nota` gets what was found, for standard
+// error.
+Conservado revisaTrabajo(const conexion::ClienteCups &cliente, conexion::PlazoCups &plazo,
+                         const QByteArray &cola, int trabajo, QString *nota)
+{
+    const qint64 quedan = plazo.limite.remainingTime();
+    http_t *http = quedan > 0 ? httpConnect2(cliente.servidor.constData(), cliente.puerto, nullptr, AF_UNSPEC,
+                                             cliente.cifrado, 1, int(quedan), nullptr)
+                              : nullptr;
+    if (!http) {
+        *nota = QStringLiteral("the job's state could not be asked: %1")
+                    .arg(quedan > 0 ? conexion::ultimoErrorCups() : plazo.motivo());
+        return Conservado::NoSeSabe;
+    }
+    plazo.aplica(http);
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/jobs/%d",
+                     trabajo);
+    ipp_t *peticion = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+    ippAddString(peticion, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri);
+    ippAddString(peticion, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    static const char *const pedidos[] = {"job-state", "number-of-documents"};
+    ippAddStrings(peticion, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2, nullptr, pedidos);
+    ipp_t *respuesta = cupsDoRequest(http, peticion, "/jobs/");
+    int estado = 0;
+    int documentos = -1;
+    if (respuesta && ippGetStatusCode(respuesta) <= IPP_STATUS_OK_EVENTS_COMPLETE) {
+        if (ipp_attribute_t *a = ippFindAttribute(respuesta, "job-state", IPP_TAG_ENUM))
+            estado = ippGetInteger(a, 0);
+        if (ipp_attribute_t *a = ippFindAttribute(respuesta, "number-of-documents", IPP_TAG_INTEGER))
+            documentos = ippGetInteger(a, 0);
+    }
+    // Not finding the job tells nothing: a server may drop a job it printed.
+    const QString respondio = plazo.vencido ? plazo.motivo()
+                              : respuesta   ? conexion::textoRespuesta(respuesta)
+                                            : conexion::ultimoErrorCups();
+    ippDelete(respuesta);
+    Conservado c = Conservado::NoSeSabe;
+    if (estado == IPP_JSTATE_ABORTED || estado == IPP_JSTATE_CANCELED) {
+        c = Conservado::SinDocumento;
+        *nota =
+            QStringLiteral("job %1 %2 on the server")
+                .arg(trabajo)
+                .arg(estado == IPP_JSTATE_ABORTED ? QStringLiteral("aborted") : QStringLiteral("cancelled"));
+    } else if (estado != 0 && documentos == 0) {
+        c = Conservado::SinDocumento;
+        if (cupsCancelJob2(http, cola.constData(), trabajo, 0) <= IPP_STATUS_OK_EVENTS_COMPLETE)
+            *nota = QStringLiteral("job %1 held no document: cancelled").arg(trabajo);
+        else
+            *nota = QStringLiteral("job %1 held no document and could not be cancelled: %2")
+                        .arg(trabajo)
+                        .arg(plazo.vencido ? plazo.motivo() : conexion::ultimoErrorCups());
+    } else if (estado != 0 && documentos > 0) {
+        c = Conservado::ConDocumento;
+        *nota = QStringLiteral("job %1 holds its document").arg(trabajo);
+    } else {
+        *nota = QStringLiteral("the job's state is not known: %1").arg(respondio);
+    }
+    httpClose(http);
+    return c;
+}
+
 } // namespace
 
 OpcionesTrabajo opcionesDe(QPrinter &impresora, bool apaisado)
@@ -150,6 +223,8 @@ ResultadoEnvio enviaPdf(const QString &colaElegida, const QByteArray &pdf, const
     // Taken only when the server has said so: a job number for Create-Job,
     // then a success for the document, both within the bound.
     bool aceptado = false;
+    // The connection went before the server's answer.
+    bool perdida = false;
     // The whole document, its end included, has left for the server.
     bool entregado = false;
     const char *paso = "Create-Job";
@@ -183,12 +258,15 @@ ResultadoEnvio enviaPdf(const QString &colaElegida, const QByteArray &pdf, const
         const bool rechazo = !plazo.vencido && respuesta.leida && !respuesta.exito();
         // With no answer to read, libcups' last error tells whether the
         // connection went or the server turned the request away over HTTP.
-        const bool perdida =
-            !plazo.vencido && !rechazo &&
-            (cupsLastError() == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE || httpError(http) != 0);
-        const QString motivo = plazo.vencido ? plazo.motivo()
-                               : rechazo     ? respuesta.texto
-                                             : conexion::ultimoErrorCups();
+        const int errorConexion = httpError(http);
+        perdida = !plazo.vencido && !rechazo &&
+                  (cupsLastError() == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE || errorConexion != 0);
+        // A connection that went may leave libcups' last error at the
+        // previous request's success: the connection's own error says why.
+        const QString motivo = plazo.vencido   ? plazo.motivo()
+                               : rechazo       ? respuesta.texto
+                               : errorConexion ? QString::fromLocal8Bit(strerror(errorConexion))
+                                               : conexion::ultimoErrorCups();
         // Once the whole document has gone, only the server's own "no" says
         // that it does not have the job: without an answer, whether the
         // bound ran out or the connection went, it may well print.
@@ -206,6 +284,23 @@ ResultadoEnvio enviaPdf(const QString &colaElegida, const QByteArray &pdf, const
             cupsCancelJob2(http, cola.constData(), r.trabajo, 0);
     }
     httpClose(http);
+    // Whatever went out, only the server can tell whether the document
+    // reached it: a connection cut part way through a document of a few
+    // hundred kilobytes has usually had all of it written to the socket.
+    if (perdida && r.trabajo > 0) {
+        QString nota;
+        switch (revisaTrabajo(cliente, plazo, cola, r.trabajo, &nota)) {
+        case Conservado::SinDocumento:
+            r.estado = Envio::SinConexion;
+            break;
+        case Conservado::ConDocumento:
+            r.estado = Envio::SinConfirmar;
+            break;
+        case Conservado::NoSeSabe:
+            break;
+        }
+        r.detalle += QStringLiteral("; ") + nota;
+    }
     return r;
 }
 

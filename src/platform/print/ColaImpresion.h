@@ -9,10 +9,13 @@
 // Only the server's acceptance is checked, not the printing itself.
 //
 // Once the whole document has gone out, whether the job prints is up to the
-// server: one that then does not answer, or whose connection goes before its
-// answer comes (a restart, a reset), may have it (what it had taken the
-// request for still reaches it after we hang up), so the job is not
-// confirmed, never "not sent".
+// server: one that then does not answer may have it, so the job is not
+// confirmed, never "not sent". Written is not received, though: when the
+// connection goes before the answer (a restart, a reset, a server that
+// closes it part way through the document), the server is asked on a fresh
+// connection, within the same bound, whether the job holds its document.
+// One with none will not print: it is cancelled and the job is not sent.
+// With no answer to that either, the job stays not confirmed.
 
 #include <QByteArray>
 #include <QList>
@@ -34,7 +37,7 @@ enum class Envio {
     Aceptado,
     SinConexion,  // no server to talk to, or it went away before it had the whole document
     SinRespuesta, // the server stopped answering before it had the whole document
-    SinConfirmar, // it had the whole document and no answer came: it may print
+    SinConfirmar, // the whole document went, or the server holds it, and no answer came: it may print
     Rechazado     // the server answered no (queue gone, not accepting jobs, ...)
 };
 

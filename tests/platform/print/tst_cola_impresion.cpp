@@ -3,7 +3,8 @@
 // and a job it does not take is told by the error event with the queue and
 // the reason (the server's own words when it refused it); one it stops
 // answering half-way counts as not taken once the bound runs out, or as not
-// confirmed when the whole document had gone to it. The look-up
+// confirmed when the whole document had gone to it; one whose connection
+// goes is told by what the server then says it holds. The look-up
 // and the job run on a worker thread: they reach the server this thread was
 // told, its port too, and run here when no thread can be had.
 
@@ -271,6 +272,84 @@ class TstColaImpresion : public QObject
         QCOMPARE(trabajos.size(), antes + 1);
         QCOMPARE(trabajos.last().id, r.trabajo);
         QVERIFY(!QFile::exists(trabajos.last().documento));
+    }
+
+    // The connection goes before the server's answer, part way through a
+    // document that the system has nonetheless taken whole, or once the
+    // server had all of it: the server, asked on a fresh connection, tells
+    // which. A job with no document is not sent and is cancelled; one with
+    // its document may print; with no answer to the question either, it
+    // stays not confirmed, within the one bound. Standard error names the
+    // failure, not the success before it.
+    void conexionPerdidaAMitadDelDocumento_data()
+    {
+        QTest::addColumn<fixtures::ProxyIpp::Fallo>("fallo");
+        QTest::addColumn<qint64>("corte");   // bytes of the document that reach the server
+        QTest::addColumn<bool>("sinEstado"); // the server does not answer about the job
+        QTest::addColumn<Envio>("esperado");
+        QTest::addColumn<QString>("estadoTrabajo"); // as the server tells it afterwards
+        QTest::addColumn<QString>("documentos");
+        using F = fixtures::ProxyIpp::Fallo;
+        QTest::newRow("closed after 20 KB of the document")
+            << F::CierraEnDocumento << qint64(20 * 1024) << false << Envio::SinConexion << "canceled"
+            << "0";
+        QTest::newRow("closed after 0 B of the document")
+            << F::CierraEnDocumento << qint64(0) << false << Envio::SinConexion << "canceled"
+            << "0";
+        QTest::newRow("closed at the answer to the whole document")
+            << F::CierraEnRespuesta << qint64(0) << false << Envio::SinConfirmar << "pending"
+            << "1";
+        QTest::newRow("closed at the answer to the whole document, no answer about the job")
+            << F::CierraEnRespuesta << qint64(0) << true << Envio::SinConfirmar << "pending"
+            << "1";
+    }
+    void conexionPerdidaAMitadDelDocumento()
+    {
+        QFETCH(fixtures::ProxyIpp::Fallo, fallo);
+        QFETCH(qint64, corte);
+        QFETCH(bool, sinEstado);
+        QFETCH(Envio, esperado);
+        QFETCH(QString, estadoTrabajo);
+        QFETCH(QString, documentos);
+        // A second proxy, behind the first, goes silent when the job's
+        // state is asked.
+        fixtures::ProxyIpp callado(servidor.direccion(), IPP_OP_GET_JOB_ATTRIBUTES,
+                                   sinEstado ? fixtures::ProxyIpp::Fallo::CallaPeticion
+                                             : fixtures::ProxyIpp::Fallo::Ninguno);
+        QString error;
+        QVERIFY2(callado.arranca(&error), qPrintable(error));
+        fixtures::ProxyIpp proxy(callado.direccion(), IPP_OP_SEND_DOCUMENT, fallo);
+        proxy.setCorte(corte);
+        QVERIFY2(proxy.arranca(&error), qPrintable(error));
+        fixtures::usaServidorEnEsteProceso(proxy.direccion());
+        const auto vuelve = qScopeGuard([this] { servidor.usaEnEsteProceso(); });
+        // As large as a report of a few pages, and wholly written to the
+        // socket before the server has read much of it.
+        const QByteArray pdf = QByteArray("%PDF-1.4\n") + QByteArray(150 * 1024, '%');
+        constexpr std::chrono::milliseconds espera{3000};
+        const qsizetype antes = servidor.trabajos().size();
+        QElapsedTimer reloj;
+        reloj.start();
+        const ResultadoEnvio r =
+            enviaPdf(QStringLiteral("Prueba"), pdf, QStringLiteral("cortado"), {}, espera);
+        const qint64 ms = reloj.elapsed();
+        QVERIFY(proxy.callado());
+        QCOMPARE(r.estado, esperado);
+        QCOMPARE(callado.callado(), sinEstado);
+        const auto trabajos = servidor.trabajos();
+        QCOMPARE(trabajos.size(), antes + 1);
+        QCOMPARE(trabajos.last().id, r.trabajo);
+        QCOMPARE(trabajos.last().atributos.value(QStringLiteral("job-state")), estadoTrabajo);
+        QCOMPARE(trabajos.last().atributos.value(QStringLiteral("number-of-documents")), documentos);
+        // The step that failed, and why: the connection's own error.
+        const QString motivo = r.detalle.section(u';', 0, 0).section(QStringLiteral(": "), -1);
+        QVERIFY2(motivo == QString::fromLocal8Bit(strerror(ECONNRESET)) ||
+                     motivo == QString::fromLocal8Bit(strerror(EPIPE)),
+                 qPrintable(r.detalle));
+        if (sinEstado)
+            QVERIFY2(ms >= espera.count() && ms < espera.count() + 2500, qPrintable(QString::number(ms)));
+        else
+            QVERIFY2(ms < espera.count(), qPrintable(QString::number(ms)));
     }
 
     // A server the configuration names, so that one that cannot be reached
