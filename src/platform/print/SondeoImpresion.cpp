@@ -5,6 +5,7 @@
 #include "platform/print/PlazoPeticionesQt.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -22,6 +23,11 @@ namespace impresion
 
 namespace
 {
+
+// How long the window may wait on a worker before it repaints: about what
+// the eye takes for an answer at once, and the first wake-up of a request
+// of Qt's under PlazoPeticionesQt.
+constexpr std::chrono::milliseconds kSinRepintar{100};
 
 // A "ServerName value" line, as libcups reads its client configuration.
 bool nombraServidor(const QString &ruta)
@@ -90,19 +96,20 @@ void pidePpd(http_t *http, const conexion::PlazoCups &plazo, const QByteArray &c
 }
 
 // What Qt's printing asks the server as it makes a printer or opens the
-// print dialog, asked first on our bounded connection: the queues and the
-// default one, then the attributes and the PPD of `cola` (the default queue
-// when empty), whose PPD is kept in `ppd` unless libcups reads it from this
-// machine's files. Only whether the server answers in time matters for the
-// rest; what it answers is Qt's to read.
+// print dialog, asked first on our bounded connection after the queues (the
+// look-up's first request): the default queue, then the attributes and the
+// PPD of `cola` (the default queue when empty), whose PPD is kept in `ppd`
+// unless libcups reads it from this machine's files. Only whether the
+// server answers in time matters for the rest; what it answers is Qt's to
+// read.
 void anticipaQt(http_t *http, const conexion::PlazoCups &plazo, QByteArray &cola, std::optional<PpdCola> &ppd)
 {
-    cups_dest_t *destinos = nullptr;
-    const int n = cupsGetDests2(http, &destinos);
-    if (cola.isEmpty())
-        if (const cups_dest_t *d = cupsGetDest(nullptr, nullptr, n, destinos))
-            cola = d->name;
-    cupsFreeDests(n, destinos);
+    // The default queue as libcups gives it to Qt (the user's own, from the
+    // environment or lpoptions, before the server's); the queues themselves
+    // were just asked.
+    const char *porDefecto = cupsGetDefault2(http);
+    if (cola.isEmpty() && porDefecto)
+        cola = porDefecto;
     if (plazo.vencido || cola.isEmpty())
         return;
     if (ppdEnEsteEquipo(QString::fromUtf8(cola))) {
@@ -269,6 +276,10 @@ void sinBloquearVentana(const std::function<void()> &trabajo)
         trabajo();
         return;
     }
+    // A server that answers at once is not worth repainting for: the
+    // window's pending paints and layouts would cost more than the wait.
+    if (hilo->wait(QDeadlineTimer(kSinRepintar)))
+        return;
     bucle.exec(QEventLoop::ExcludeUserInputEvents);
     hilo->wait();
 }
