@@ -18,6 +18,7 @@
 #include "fixtures/print/ProxyIpp.h"
 #include "fixtures/print/ServidorImpresion.h"
 #include "fixtures/tables/BaseTablas.h"
+#include "platform/ui/Dialogos.h"
 #include "printing/F_Imprimir.h"
 #include "resources/Recursos.h"
 #include "tables/F_Escrutinio.h"
@@ -111,6 +112,22 @@ std::unique_ptr<fixtures::ProxyIpp> proxyPara(const fixtures::ServidorImpresion 
 }
 enum class Cuando { AntesDelClic, EnElDialogo, AlHacerElInforme };
 
+// Where in Qt's print dialog the server goes silent at a PPD request: as it
+// opens, when another printer is picked, at its print button.
+enum class EnElDialogoQt { AlAbrir, AlElegir, AlImprimir };
+
+// Scripted dialogs whose print dialog is the program's own (Qt's), which
+// asks the server as it opens, when a printer is picked and at its print
+// button.
+class DialogosConDialogoQt : public apoyo::DialogosConColas
+{
+  public:
+    bool dialogoImprimir(QPrinter &impresora, const QString &titulo, impresion::Sondeo *servidor) override
+    {
+        return ui::DialogosQt().dialogoImprimir(impresora, titulo, servidor);
+    }
+};
+
 // Lets a frozen server go after a while whatever the code under test does,
 // so that a wait with no bound fails the test instead of hanging it.
 class Vigilante
@@ -171,6 +188,10 @@ class TstImprimirServidor : public fixtures::PruebaTablas
     fixtures::ServidorImpresion servidor{{{QStringLiteral("Prueba")}, {QStringLiteral("Rechaza"), false}}};
     fixtures::ServidorImpresion servidorTcp{{{QStringLiteral("Prueba")}},
                                             fixtures::ServidorImpresion::Escucha::Tcp};
+    // Named by its address, its queues with PPDs.
+    fixtures::ServidorImpresion servidorConPpd{
+        {{QStringLiteral("Prueba"), true, true}, {QStringLiteral("Otra"), true, true}},
+        fixtures::ServidorImpresion::Escucha::Tcp};
     apoyo::DialogosConColas *d = nullptr;
 
     void falla(Fallo fallo) { falla(servidor, fallo); }
@@ -196,6 +217,7 @@ class TstImprimirServidor : public fixtures::PruebaTablas
         QString error;
         QVERIFY2(servidor.arranca(&error), qPrintable(error));
         QVERIFY2(servidorTcp.arranca(&error), qPrintable(error));
+        QVERIFY2(servidorConPpd.arranca(&error), qPrintable(error));
         servidor.usaEnEsteProceso();
     }
     void init()
@@ -391,6 +413,99 @@ class TstImprimirServidor : public fixtures::PruebaTablas
         QVERIFY(dialogos.dialogoImprimir(impresora, QStringLiteral("Imprimir"), &sondeo));
         QVERIFY(sondeo.responde());
         QCOMPARE(impresora.printerName(), QStringLiteral("Prueba"));
+    }
+
+    // A server named by its address ("127.0.0.1:port", as a server on
+    // another machine usually is), whose queues' URIs name it "localhost":
+    // libcups fetches a queue's PPD from there on a connection of its own.
+    // From the preview's print button, Qt's own dialog, and the server
+    // silent at a PPD request: as the dialog opens (the one after the
+    // look-up's), when another printer is picked in it, or at its print
+    // button (after the look-up's). No wait is longer than the program's
+    // bound, the window repaints, and a server that kept a PPD from the
+    // program is told as not answering in time, with nothing sent; a PPD
+    // the look-up had just fetched is not asked for again, and the report
+    // prints.
+    void servidorPorSuDireccion_data()
+    {
+        QTest::addColumn<EnElDialogoQt>("momento");
+        QTest::addColumn<bool>("imprime");
+        QTest::newRow("as the dialog opens") << EnElDialogoQt::AlAbrir << false;
+        QTest::newRow("when another printer is picked") << EnElDialogoQt::AlElegir << false;
+        QTest::newRow("at its print button") << EnElDialogoQt::AlImprimir << true;
+    }
+    void servidorPorSuDireccion()
+    {
+        QFETCH(EnElDialogoQt, momento);
+        QFETCH(bool, imprime);
+        auto dialogos = std::make_unique<DialogosConDialogoQt>();
+        DialogosConDialogoQt &dq = *dialogos;
+        ui::estableceDialogos(std::move(dialogos));
+        d = &dq;
+        servidorConPpd.usaEnEsteProceso();
+        fixtures::eligeAmbito(QStringLiteral("09080000000"), NivelProvincia);
+        FichaSeleccionada = FichaEscrutinio;
+        CargaEscrutinio();
+        VistaPreviaActiva = true;
+        F_Imprimir *f = F_Imprimir::carga();
+        QVERIFY(f);
+        const qsizetype trabajos = servidorConPpd.trabajos().size();
+
+        fixtures::ProxyIpp proxy(servidorConPpd.direccion(), fixtures::ProxyIpp::kPidePpd,
+                                 fixtures::ProxyIpp::Fallo::CallaPeticion);
+        QString error;
+        QVERIFY2(proxy.arranca(&error), qPrintable(error));
+        fixtures::usaServidorEnEsteProceso(proxy.direccion());
+        if (momento == EnElDialogoQt::AlAbrir)
+            proxy.setVez(2);
+        else
+            proxy.setVez(1000); // none until the dialog is open
+        bool visto = false;
+        QTimer enDialogo;
+        enDialogo.setInterval(50);
+        connect(&enDialogo, &QTimer::timeout, this, [&] {
+            auto *dialogo = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (visto || !dialogo)
+                return;
+            visto = true;
+            auto *lista = dialogo->findChild<QComboBox *>(QStringLiteral("printers"));
+            if (momento == EnElDialogoQt::AlElegir && lista) {
+                proxy.setVez(1);
+                lista->setCurrentIndex(lista->findText(QStringLiteral("Otra")));
+            } else {
+                if (momento == EnElDialogoQt::AlImprimir)
+                    proxy.setVez(2);
+                QMetaObject::invokeMethod(dialogo, "accept");
+            }
+        });
+        enDialogo.start();
+        // Should the dialog never close, nothing may stay open.
+        QTimer::singleShot(kMaximoMs + 5000, &enDialogo, [] {
+            if (QWidget *w = QApplication::activeModalWidget())
+                w->close();
+        });
+        Latido latido;
+        QElapsedTimer reloj;
+        reloj.start();
+        f->Cmd[0]->click();
+        const qint64 ms = reloj.elapsed();
+        enDialogo.stop();
+        QVERIFY(visto);
+        QVERIFY2(ms < kMaximoMs, qPrintable(QString::number(ms)));
+        QVERIFY(proxy.callado() != imprime);
+        const auto mensajes = dq.llamadasDe(ui::LlamadaDialogo::Mensaje);
+        if (imprime) {
+            QVERIFY2(mensajes.isEmpty(), qPrintable(mensajes.value(0).texto));
+            QCOMPARE(servidorConPpd.trabajos().size(), trabajos + 1);
+        } else {
+            QVERIFY(latido.veces > 0);
+            QCOMPARE(mensajes.size(), 1);
+            QCOMPARE(mensajes[0].texto, QStringLiteral("El servidor de impresión \"%1\" no ha respondido a "
+                                                       "tiempo: ahora no se puede imprimir.")
+                                            .arg(proxy.direccion()));
+            QCOMPARE(mensajes[0].icono, ui::IconoMensaje::Exclamacion);
+            QCOMPARE(servidorConPpd.trabajos().size(), trabajos);
+        }
     }
 
     // The print button of the preview. With nothing sent (a server frozen,

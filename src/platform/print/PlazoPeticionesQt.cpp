@@ -5,7 +5,9 @@
 #include <QCoreApplication>
 
 #include <cups/cups.h>
+#include <cups/ppd.h>
 #include <optional>
+#include <unistd.h>
 
 // libcups's default connection of the calling thread, made if there is none:
 // the one Qt's print support talks through. No public call of libcups gives
@@ -33,11 +35,19 @@ constexpr milliseconds kHueco{1500};
 // With no bound of ours alive, libcups's own minute for an answer.
 constexpr milliseconds kEsperaLibcups{60000};
 
+// A PPD a look-up fetched for Qt.
+struct PpdGuardado {
+    QString servidor;
+    QByteArray cola;
+    PpdCola ppd;
+};
+
 struct Estado {
     int plazos = 0; // bounds alive on this thread
     milliseconds espera{0};
     bool vencido = false;
     std::optional<Sondeo> anticipado; // the look-up asked first, when it failed
+    std::optional<PpdGuardado> ppd;
     bool repintando = false;
     Reloj::time_point inicioSilencio{};
     Reloj::time_point ultimoDespertar{};
@@ -78,6 +88,7 @@ PlazoPeticionesQt::PlazoPeticionesQt(Anticipa anticipa, const QString &cola, mil
         e.espera = espera;
         e.vencido = false;
         e.anticipado.reset();
+        e.ppd.reset();
     }
     if (anticipa == Anticipa::Si && !e.vencido) {
         Sondeo s = sondeaServidor(cola, espera, Alcance::Impresion);
@@ -96,7 +107,8 @@ PlazoPeticionesQt::PlazoPeticionesQt(Anticipa anticipa, const QString &cola, mil
 
 PlazoPeticionesQt::~PlazoPeticionesQt()
 {
-    --estado.plazos;
+    if (--estado.plazos == 0)
+        estado.ppd.reset();
 }
 
 bool PlazoPeticionesQt::vencido() const
@@ -117,4 +129,76 @@ Sondeo PlazoPeticionesQt::comoSondeo(const QString &cola) const
     return s;
 }
 
+void guardaPpdAnticipado(const QString &servidor, const QByteArray &cola, const PpdCola &ppd)
+{
+    if (estado.plazos > 0)
+        estado.ppd = PpdGuardado{servidor, cola, ppd};
+}
+
+namespace
+{
+
+// A PPD for Qt in a file of its own, which Qt removes once read; null when
+// it cannot be written.
+const char *enFichero(const QByteArray &texto)
+{
+    thread_local char ruta[1024];
+    const int fd = cupsTempFd(ruta, sizeof ruta);
+    if (fd < 0)
+        return nullptr;
+    qsizetype escrito = 0;
+    while (escrito < texto.size()) {
+        const ssize_t n = ::write(fd, texto.constData() + escrito, size_t(texto.size() - escrito));
+        if (n <= 0)
+            break;
+        escrito += n;
+    }
+    ::close(fd);
+    if (escrito < texto.size()) {
+        ::unlink(ruta);
+        return nullptr;
+    }
+    return ruta;
+}
+
+} // namespace
+
 } // namespace impresion
+
+// libcups's cupsGetPPD, as Qt's print support calls it: the executables
+// export this definition (the link option in CMakeLists.txt), so the dynamic
+// linker gives it to Qt's print plugin before libcups's own. With no bound
+// on the calling thread, and for a PPD that libcups reads from this
+// machine's files, it is libcups's own (cupsGetPPD2 on the default
+// connection is the same call). Under a bound the server is never asked
+// beyond it: the PPD a look-up has just fetched is handed over, any other is
+// fetched within the bound, and a server that does not answer in time ends
+// the bound as a request of Qt's would.
+extern "C" const char *cupsGetPPD(const char *name)
+{
+    using namespace impresion;
+    Estado &e = estado;
+    if (e.plazos == 0 || !name || ppdEnEsteEquipo(QString::fromUtf8(name))) {
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+        return cupsGetPPD2(CUPS_HTTP_DEFAULT, name);
+#pragma GCC diagnostic pop
+    }
+    if (e.vencido)
+        return nullptr;
+    const QByteArray cola(name);
+    const QString servidor = conexion::ClienteCups::deEsteHilo().nombre();
+    if (!e.ppd || e.ppd->servidor != servidor || e.ppd->cola != cola) {
+        PpdCola ppd;
+        const Sondeo s = traePpd(QString::fromUtf8(cola), &ppd, e.espera);
+        if (s.noAtiende()) {
+            e.vencido = true;
+            e.anticipado = s;
+            return nullptr;
+        }
+        if (!s.responde())
+            return nullptr;
+        e.ppd = PpdGuardado{servidor, cola, std::move(ppd)};
+    }
+    return e.ppd->ppd.hay ? enFichero(e.ppd->ppd.texto) : nullptr;
+}

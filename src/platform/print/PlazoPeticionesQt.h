@@ -13,11 +13,19 @@
 // after another, the request gives up, and so do the further ones while the
 // bound lives; vencido() then says so.
 //
+// Qt fetches a queue's PPD with libcups's cupsGetPPD, which opens a
+// connection of its own, beyond the bound, whenever the queue's URI names
+// the server otherwise than the operator did (an address against the name
+// the server gives itself, the usual case of a server on another machine).
+// The program's executables take that call (the .cpp says how): while a
+// bound lives on the thread, the PPD that a look-up under it has just
+// fetched is handed over, and any other is fetched within the bound on a
+// connection of our own (traePpd), the window repainting; a PPD that libcups
+// reads from this machine's files is left to it.
+//
 // What it cannot reach: libcups's own wait of up to a second for the
 // server's go-ahead after sending each request (it neither repaints nor
-// counts there, so answers that each come within that second go unnoticed),
-// and the connection libcups opens afresh, with its own bounds, to fetch the
-// PPD of a queue that the server places on another host.
+// counts there, so answers that each come within that second go unnoticed).
 
 #include "platform/print/SondeoImpresion.h"
 
@@ -53,5 +61,11 @@ class PlazoPeticionesQt
     // (the queue, if given, is only carried along).
     [[nodiscard]] Sondeo comoSondeo(const QString &cola = {}) const;
 };
+
+// Keeps the PPD of `cola` that a look-up on this thread has just fetched
+// from `servidor` for Qt's fetch of it, while a bound lives on this thread
+// (nothing is kept otherwise); the bound that began first forgets it as it
+// ends.
+void guardaPpdAnticipado(const QString &servidor, const QByteArray &cola, const PpdCola &ppd);
 
 } // namespace impresion

@@ -11,6 +11,7 @@
 // The server is the one the rest of the process prints through (CUPS_SERVER,
 // the client configuration or the local scheduler).
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <chrono>
@@ -65,9 +66,33 @@ enum class Alcance {
     Colas, // the queues
     // The queues, then what Qt's printing asks as it makes a printer or
     // opens the print dialog: the default queue, and the attributes and the
-    // PPD of the queue (`cola`, or the default one).
+    // PPD of the queue (`cola`, or the default one). When a bound on Qt's
+    // requests lives on the calling thread (PlazoPeticionesQt.h), the PPD
+    // is handed to Qt's fetch of it under that bound, which then asks the
+    // server nothing; a PPD that libcups reads from this machine's files is
+    // not asked for.
     Impresion
 };
+
+// A queue's PPD as the server served it.
+struct PpdCola {
+    bool hay = false; // the server has one for the queue
+    QByteArray texto;
+};
+
+// Whether libcups reads the PPD of `cola` from this machine's files rather
+// than asking the server: the server is the local one (a socket, or
+// "localhost") and the file is readable under CUPS_SERVERROOT (/etc/cups).
+// Such a read never waits on the server.
+[[nodiscard]] bool ppdEnEsteEquipo(const QString &cola);
+
+// Fetches the PPD of `cola` within `espera`, on a connection of our own and
+// on a worker thread, as sondeaServidor asks: the file libcups's cupsGetPPD
+// would fetch (for a class, its first member's), but always from the server
+// this thread prints through, whatever host the queue's URI names. The
+// result says whether the server answered in time.
+[[nodiscard]] Sondeo traePpd(const QString &cola, PpdCola *ppd,
+                             std::chrono::milliseconds espera = kEsperaSondeo);
 
 // Asks the server within `espera`, all its requests together. Called from
 // the GUI thread it runs on a worker thread under a local event loop that
