@@ -103,16 +103,13 @@ enum class Conservado {
 Conservado revisaTrabajo(const conexion::ClienteCups &cliente, conexion::PlazoCups &plazo,
                          const QByteArray &cola, int trabajo, QString *nota)
 {
-    const qint64 quedan = plazo.limite.remainingTime();
-    http_t *http = quedan > 0 ? httpConnect2(cliente.servidor.constData(), cliente.puerto, nullptr, AF_UNSPEC,
-                                             cliente.cifrado, 1, int(quedan), nullptr)
-                              : nullptr;
+    const bool aTiempo = !plazo.limite.hasExpired();
+    http_t *http = aTiempo ? conexion::conecta(cliente, plazo) : nullptr;
     if (!http) {
         *nota = QStringLiteral("the job's state could not be asked: %1")
-                    .arg(quedan > 0 ? conexion::ultimoErrorCups() : plazo.motivo());
+                    .arg(aTiempo ? conexion::ultimoErrorCups() : plazo.motivo());
         return Conservado::NoSeSabe;
     }
-    plazo.aplica(http);
     char uri[HTTP_MAX_URI];
     httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/jobs/%d",
                      trabajo);
@@ -207,16 +204,13 @@ ResultadoEnvio enviaPdf(const QString &colaElegida, const QByteArray &pdf, const
     // waits for one known time at most, whichever step the server holds up.
     conexion::PlazoCups plazo{espera};
     const auto cliente = conexion::ClienteCups::deEsteHilo();
-    http_t *http =
-        httpConnect2(cliente.servidor.constData(), cliente.puerto, nullptr, AF_UNSPEC, cliente.cifrado, 1,
-                     int(qMax<qint64>(1, plazo.limite.remainingTime())), nullptr);
+    http_t *http = conexion::conecta(cliente, plazo);
     const QString servidor = cliente.nombre();
     if (!http) {
         r.estado = Envio::SinConexion;
         r.detalle = servidor + QStringLiteral(": ") + conexion::ultimoErrorCups();
         return r;
     }
-    plazo.aplica(http);
     const Opciones o(opciones);
     const QByteArray recurso = "/printers/" + cola;
 

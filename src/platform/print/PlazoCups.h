@@ -4,6 +4,8 @@
 // second and gives up once the deadline has passed (libcups's own waits on a
 // frozen server are a minute for each answer).
 
+#include "platform/print/ClienteCups.h"
+
 #include <QDeadlineTimer>
 #include <QString>
 
@@ -40,6 +42,19 @@ struct PlazoCups {
         return 0;
     }
 };
+
+// A connection of our own to `cliente`'s server, opened within what is left
+// of `plazo` and bounded by it from then on; null when none was had, the
+// reason in libcups's last error.
+inline http_t *conecta(const ClienteCups &cliente, PlazoCups &plazo)
+{
+    const qint64 quedan = qMax<qint64>(1, plazo.limite.remainingTime());
+    http_t *http = httpConnect2(cliente.servidor.constData(), cliente.puerto, nullptr, AF_UNSPEC,
+                                cliente.cifrado, 1, int(quedan), nullptr);
+    if (http)
+        plazo.aplica(http);
+    return http;
+}
 
 inline QString ultimoErrorCups()
 {

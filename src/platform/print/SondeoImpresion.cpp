@@ -129,14 +129,11 @@ void anticipaQt(http_t *http, const conexion::PlazoCups &plazo, QByteArray &cola
 http_t *conecta(const conexion::ClienteCups &cliente, conexion::PlazoCups &plazo, Sondeo &s)
 {
     s.servidor = cliente.nombre();
-    http_t *http = httpConnect2(cliente.servidor.constData(), cliente.puerto, nullptr, AF_UNSPEC,
-                                cliente.cifrado, 1, int(plazo.espera.count()), nullptr);
+    http_t *http = conexion::conecta(cliente, plazo);
     if (!http) {
         s.estado = EstadoServidor::SinConexion;
         s.detalle = conexion::ultimoErrorCups();
-        return nullptr;
     }
-    plazo.aplica(http);
     return http;
 }
 
