@@ -199,6 +199,12 @@ class TstReparto : public QObject
         QTest::newRow("a seat won before the code's other row falls")
             << QStringList{QStringLiteral("A"), QStringLiteral("C"), QStringLiteral("C")}
             << QList<qint64>{232, 37, 26} << qint64(490) << 11 << 5 << QList<qint64>{0, 15, -1};
+        // Code C holds 15 seats up to +34, 16 from +35 to +45, 15 again from
+        // +46 (C 44 falls under the threshold) and 16 from +58: the spans
+        // must break at every fall of the code's other rows, not the first.
+        QTest::newRow("a code in three rows, the seat lost and won again")
+            << QStringList{QStringLiteral("L2"), QStringLiteral("C"), QStringLiteral("C"), QStringLiteral("C")}
+            << QList<qint64>{410, 307, 44, 42} << qint64(835) << 33 << 5 << QList<qint64>{0, 35, -1, -1};
     }
     void distanciasCodigoRepetido()
     {
