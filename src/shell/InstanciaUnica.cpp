@@ -118,7 +118,8 @@ InstanciaUnica::InstanciaUnica(const QString &titulo, QObject *padre) : QObject(
         const qint64 suyo = usuarioDelOtroLado(prueba.socketDescriptor());
         if (suyo != ::getuid()) {
             prueba.abort();
-            sinRegla(QStringLiteral("%1 is held by user %2").arg(nombre).arg(suyo));
+            sinRegla(suyo < 0 ? QStringLiteral("cannot tell whose program holds %1").arg(nombre)
+                              : QStringLiteral("%1 is held by user %2").arg(nombre).arg(suyo));
             return;
         }
         prueba.write(kAlFrente);
