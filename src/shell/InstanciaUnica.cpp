@@ -38,8 +38,7 @@ qint64 usuarioDelOtroLado(qintptr descriptor)
 QString carpetaDeSesion()
 {
     const QByteArray carpeta = qgetenv("XDG_RUNTIME_DIR");
-    struct stat estado {
-    };
+    struct stat estado = {};
     if (!carpeta.startsWith('/') || ::stat(carpeta.constData(), &estado) != 0 || !S_ISDIR(estado.st_mode) ||
         estado.st_uid != ::getuid() || (estado.st_mode & 077) != 0)
         return {};
@@ -58,8 +57,7 @@ QString carpetaTemporalPropia(const QString &titulo, QString *motivo)
         *motivo = QStringLiteral("cannot create %1: %2").arg(carpeta, textoErrno(errno));
         return {};
     }
-    struct stat estado {
-    };
+    struct stat estado = {};
     if (::lstat(ruta.constData(), &estado) != 0)
         *motivo = QStringLiteral("%1: %2").arg(carpeta, textoErrno(errno));
     else if (!S_ISDIR(estado.st_mode))
@@ -133,8 +131,7 @@ InstanciaUnica::InstanciaUnica(const QString &titulo, QObject *padre) : QObject(
         // A socket left behind by a copy of this user that crashed is
         // replaced; anything else under the name is left as it is.
         const QByteArray ruta = QFile::encodeName(nombre);
-        struct stat estado {
-        };
+        struct stat estado = {};
         if (::lstat(ruta.constData(), &estado) != 0) {
             sinRegla(QStringLiteral("%1: %2").arg(nombre, servidor_->errorString()));
             return;

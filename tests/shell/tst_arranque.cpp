@@ -142,8 +142,7 @@ class Ajeno
 // The user of a file (-1 when there is none), without following a link.
 qint64 duenoDe(const QString &ruta)
 {
-    struct stat estado {
-    };
+    struct stat estado = {};
     return ::lstat(QFile::encodeName(ruta).constData(), &estado) == 0 ? qint64(estado.st_uid) : -1;
 }
 
