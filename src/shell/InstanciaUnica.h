@@ -1,7 +1,9 @@
 #pragma once
 // Only one copy of the program runs per user: the first listens on a local
-// socket named after the application title and the user; a later copy asks
-// it to come to the front and ends.
+// socket named after the application title and the user, in a folder only
+// that user can write; a later copy asks it to come to the front and ends.
+// Whatever another user's program leaves or answers is never taken for a
+// copy of this user's.
 
 #include <QObject>
 #include <QString>
@@ -15,7 +17,8 @@ class InstanciaUnica : public QObject
     explicit InstanciaUnica(const QString &titulo, QObject *padre = nullptr);
     // True when another copy answered (it has been asked to come to the front).
     [[nodiscard]] bool hayOtra() const { return otra_; }
-    // The socket's name for the title: the same for every copy of one user.
+    // The socket's full path for the title: the same for every copy of one
+    // user; empty when there is no folder only this user can write.
     [[nodiscard]] static QString nombreServidor(const QString &titulo);
 
   signals:
@@ -23,6 +26,9 @@ class InstanciaUnica : public QObject
     void activacionPedida();
 
   private:
+    static QString nombreServidor(const QString &titulo, QString *motivo);
+    void sinRegla(const QString &motivo);
+
     QLocalServer *servidor_ = nullptr;
     bool otra_ = false;
 };
