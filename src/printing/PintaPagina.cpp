@@ -54,10 +54,15 @@ QSizeF twipsDe(const QLabel *caja)
     return caja ? QSizeF(caja->width() * ui::kTwipsPorPixel, caja->height() * ui::kTwipsPorPixel) : QSizeF();
 }
 
+// A scope with no counted percentage leaves the badge empty: the line then
+// names no share counted rather than a bare " escrutado".
 QString lineaInformativa(bool conTitulo)
 {
     QWidget *menu = VentanaPrincipal();
-    const QString escrutado = leyenda(menu, "Escrutado") + u' ' + leyenda(menu, "lb_escrutado").toLower();
+    const QString cifra = leyenda(menu, "Escrutado");
+    if (cifra.trimmed().isEmpty())
+        return conTitulo ? Texto(11000) : QString();
+    const QString escrutado = cifra + u' ' + leyenda(menu, "lb_escrutado").toLower();
     return conTitulo ? Texto(11000) + QStringLiteral(" - ") + escrutado : escrutado;
 }
 

@@ -392,6 +392,19 @@ void frmSeleccion::retiraRotuloAjeno()
     }
 }
 
+// The candidature list shows the picked scope's candidatures or none: one
+// that could not be read for it (a lock) is emptied rather than left on
+// another scope's rows. A candidature's name above it goes with its rows.
+void frmSeleccion::retiraListaAjena()
+{
+    if (!listaAlDia()) {
+        TLista->vacia();
+        claveLista_.clear();
+    }
+    if (TLista->filaActual() < 0 && claveRotulo_.isEmpty())
+        lbCandidatura->clear();
+}
+
 void frmSeleccion::op_Click(int indice)
 {
     const Accion accion(this);
@@ -655,11 +668,13 @@ void frmSeleccion::CargaListaCandidaturas()
 {
     const Accion accion(this);
     retiraRotuloAjeno();
-    // After a failed query the list keeps what it shows: loading it would
-    // wait for the same lock again. It then holds another scope's rows, which
-    // the accept does not take (listaAlDia).
-    if (consultaFallida_)
+    // After a failed query the list is not read: loading it would wait for
+    // the same lock again. It shows nothing until it is read for the scope
+    // (the accept reads it first, listaAlDia).
+    if (consultaFallida_) {
+        retiraListaAjena();
         return;
+    }
     ui::CursorEspera espera;
     QString sql = QStringLiteral("SELECT CA.SIGLA, CA.DENOMINACION, CA.AGR_ESTATAL, CA.CANDIDATURA, "
                                  "CA.AGR_AUTONOMICA, CA.AGR_PROVINCIAL "
@@ -687,6 +702,7 @@ void frmSeleccion::CargaListaCandidaturas()
         if (e.motivo() == db::Error::Motivo::Bloqueada) {
             consultaFallida_ = true;
             AnotaFalloOmitido(std::current_exception());
+            retiraListaAjena();
             return;
         }
         vacia = true;
@@ -694,6 +710,7 @@ void frmSeleccion::CargaListaCandidaturas()
         vacia = true;
     }
     if (vacia) {
+        retiraListaAjena();
         espera.restaura();
         ui::dialogos().mensaje(QStringLiteral("No escrutado"), ui::IconoMensaje::Informacion,
                                ui::BotonesMensaje::Aceptar, TituloAplicacion);

@@ -84,6 +84,7 @@ class frmSeleccion : public Ventana<frmSeleccion, QDialog>
     // The candidature list holds the rows of the scope being picked.
     [[nodiscard]] bool listaAlDia() const;
     void retiraRotuloAjeno();
+    void retiraListaAjena();
     bool enAccion_ = false;
     // A list query of the running action (or of the load) failed: its other
     // queries are not run.

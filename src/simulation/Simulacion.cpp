@@ -205,15 +205,14 @@ std::int32_t entero(const db::Recordset &fila, const char *campo)
 }
 
 // Reads the scope's count into the module totals; a scope without a count
-// row reads as zeros. Shows the counted percentage on the main window.
+// row reads as zeros. Shows its counted percentage on the main window, or none.
 std::optional<db::Recordset> LeeTotalesAmbito()
 {
     std::optional<db::Recordset> fila = FilaEscrutinioAnalisis();
     Analisis::CensoAnalisis = Analisis::VotosValidosReales = Analisis::ConcejalesAnalisis = 0;
+    ponEscrutadoAmbito(fila ? fila->valor(QStringLiteral("PCENSO_ACT")) : QVariant());
     if (!fila)
         return fila;
-    if (!fila->esNulo(QStringLiteral("PCENSO_ACT")))
-        ponEscrutado(textoEscrutado(fila->valor(QStringLiteral("PCENSO_ACT")).toDouble()));
     Analisis::CensoAnalisis = entero(*fila, "CENSO_ACT");
     Analisis::VotosValidosReales = entero(*fila, "VCAND_ACT") + entero(*fila, "VBLAN_ACT");
     Analisis::ConcejalesAnalisis = entero(*fila, "Esca_ACT");

@@ -341,6 +341,8 @@ void CargaCabeceraCandidatura()
     NombreAmbitoSeleccionado = ObtenNombreAmbito();
     v->Lb_Ambito->setText(NombreAmbitoSeleccionado);
 
+    // The badge stands for this scope, also when its count row cannot be read.
+    QVariant pcenso;
     paso([&] {
         db::Tabla escrutinio;
         bool hallado;
@@ -353,11 +355,10 @@ void CargaCabeceraCandidatura()
             hallado = escrutinio.seek({clave.toInt(), CodigoAutonomia, CodigoProvincia, CodigoComarca,
                                        CodigoMunicipio, CodigoDistrito, TramoSeleccionado});
         }
-        const auto pcenso =
-            hallado ? db::cuota(escrutinio.valor(QStringLiteral("PCENSO_ACT"))) : std::nullopt;
-        if (pcenso)
-            ponEscrutado(textoEscrutado(*pcenso));
+        if (hallado)
+            pcenso = escrutinio.valor(QStringLiteral("PCENSO_ACT"));
     });
+    ponEscrutadoAmbito(pcenso);
     v->Lb_cAmbito->setText(NombreAmbitoSeleccionado);
 
     SentenciaSql s = ComponeSqlResultadoCandidatura(clave);

@@ -303,13 +303,12 @@ void CargaResumenEscrutinio()
     for (int i = 0; i <= 21; ++i)
         visibilidad.blanquea(E[i]);
     CensoAmbito[0] = CensoAmbito[1] = -1;
+    ponEscrutadoAmbito(rs.vacio() ? QVariant() : rs.valor(QStringLiteral("PCENSO_ACT")));
     if (rs.vacio())
         return;
 
     auto nulo = [&](const char *c) { return rs.esNulo(QLatin1String(c)); };
     auto val = [&](const char *c) { return rs.valor(QLatin1String(c)); };
-    if (!nulo("PCENSO_ACT"))
-        ponEscrutado(textoEscrutado(val("PCENSO_ACT").toDouble()));
     if (!nulo("CENSO_ACT"))
         CensoAmbito[0] = val("CENSO_ACT").toInt();
     if (!nulo("CENSO_ANT"))

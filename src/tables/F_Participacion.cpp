@@ -370,8 +370,10 @@ void CargaDatosParticipacion()
     // order is a tie-break that never decides in practice.
     sql += QStringLiteral(" ORDER BY CLAVE, TRAMO LIMIT 1");
     db::Recordset rs = BaseElecciones->consulta(sql, p);
-    if (rs.vacio())
+    if (rs.vacio()) {
+        ponEscrutadoAmbito(QVariant());
         return;
+    }
 
     ponEscrutado(rs.esNulo(QStringLiteral("PCENSO_ACT"))
                      ? QStringLiteral("0,00%")

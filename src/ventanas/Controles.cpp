@@ -1,6 +1,7 @@
 #include "ventanas/Controles.h"
 
 #include "estado/General.h"
+#include "platform/db/Database.h"
 #include "platform/format/Formato.h"
 #include "platform/ui/Boton3D.h"
 #include "platform/ui/Unidades.h"
@@ -367,6 +368,12 @@ void ponEscrutado(const QString &texto)
         l->setText(texto);
         l->setProperty(kAmbitoEscrutado, General::CodigoAmbitoSeleccionado);
     }
+}
+
+void ponEscrutadoAmbito(const QVariant &pcenso)
+{
+    const std::optional<double> cifra = db::cuota(pcenso);
+    ponEscrutado(cifra ? textoEscrutado(*cifra) : QString());
 }
 
 void retiraEscrutadoAjeno()

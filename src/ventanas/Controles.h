@@ -151,6 +151,12 @@ class VisibilidadDiferida
 // The main window's counted-percentage badge, when the main window exists;
 // the figure is noted as the selected scope's.
 void ponEscrutado(const QString &texto);
+// What a load for the selected scope leaves on the badge: the scope's counted
+// percentage (PCENSO_ACT as read; one that cannot be a share is missing), or
+// nothing when the scope has none, no count row (an invalid value) or the
+// figure not yet written (Null). The feeding system may write a row before
+// its percentage: the badge never goes on showing another scope's figure.
+void ponEscrutadoAmbito(const QVariant &pcenso);
 // Empties the badge unless its figure was written for the selected scope:
 // where no view could be loaded for a scope, no other scope's count stands.
 void retiraEscrutadoAjeno();

@@ -71,6 +71,14 @@ void ListaDatos::refresca()
     ponFila(registros_.vacio() ? -1 : 0);
 }
 
+void ListaDatos::vacia()
+{
+    registros_ = db::Recordset();
+    texto_.clear();
+    llena();
+    ponFila(-1);
+}
+
 void ListaDatos::llena()
 {
     desdeCodigo_ = true;

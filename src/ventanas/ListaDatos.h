@@ -26,6 +26,9 @@ class ListaDatos : public QTableWidget
     // Runs the query again and moves to the first row. Throws db::Error when
     // the query fails; the list then keeps its rows and its current row.
     void refresca();
+    // Drops every row, the current row and the text: a list that could not
+    // be read for what it is to show shows nothing.
+    void vacia();
 
     [[nodiscard]] const db::Recordset &registros() const { return registros_; }
     [[nodiscard]] int filaActual() const { return fila_; } // -1: none

@@ -325,17 +325,19 @@ class PruebaSeleccion : public QObject
         w->TListaMunicipios->eligeFila(filaDe(w->TListaMunicipios, QStringLiteral("Éller")));
         QCOMPARE(f.mensajes(), QStringList{"No escrutado"});
         QCOMPARE(w->TLista->rowCount(), 0);
+        QCOMPARE(w->lbCandidatura->text(), QString()); // nor the scope before's candidature
         QCOMPARE(w->CandidaturaMarcada, QStringLiteral("0001"));
     }
 
     // A lock met by a click or a pick in the open chooser, on either tab: the
     // first query that meets it ends the action's queries (one wait) and is
     // told once, as the lock and naming the file, not as a scope with nothing
-    // counted. The lists keep their rows and what is marked is what is shown;
-    // once the lock is gone every option and list works, with no message. The
-    // candidature list, left on the total's rows, is never accepted for the
-    // municipio shown: the accept, or a click on the option already chosen,
-    // reads it for that municipio first.
+    // counted. The territory lists keep their rows and what is marked is what
+    // is shown; once the lock is gone every option and list works, with no
+    // message. The candidature list, which could not be read for the
+    // municipio shown, shows no candidature, nor the total's above it: the
+    // accept, or a click on the option already chosen, reads it for that
+    // municipio first.
     void bloqueoConElSelectorAbierto_data()
     {
         QTest::addColumn<int>("ficha");
@@ -410,17 +412,17 @@ class PruebaSeleccion : public QObject
             QCOMPARE(f.mensajes().size(), 1);
             QVERIFY2(f.mensajes().first().contains(textoBloqueo), qPrintable(f.mensajes().first()));
             QCOMPARE(territorios(), antes);
-            QCOMPARE(nombres(w->TLista), candidaturas);
+            QCOMPARE(nombres(w->TLista), QStringList{});
             QVERIFY(w->op[3]->isChecked());
             QCOMPARE(w->NivelMarcado, 3);
             QCOMPARE(w->TListaMunicipios->columna(5).toString(), QStringLiteral("Abrera"));
             QVERIFY2(w->lbAmbito->text().endsWith(QStringLiteral("Abrera")), qPrintable(w->lbAmbito->text()));
             QCOMPARE(w->MunicipioMarcado, QStringLiteral("002"));
             if (ficha == 2) {
+                // Kept for the list's next reading.
                 QCOMPARE(w->CandidaturaMarcada, QStringLiteral("0004"));
-                QCOMPARE(w->TLista->registros().valor(w->TLista->filaActual(), QStringLiteral("AGR_ESTATAL")),
-                         QVariant(QStringLiteral("0004")));
-                QCOMPARE(w->lbCandidatura->text(), QStringLiteral("Candidatura 0004"));
+                QCOMPARE(w->TLista->filaActual(), -1);
+                QCOMPARE(w->lbCandidatura->text(), QString());
             }
             if (despues == QStringLiteral("bloqueado")) {
                 QTest::mouseClick(w->btAceptar, Qt::LeftButton);
@@ -429,7 +431,8 @@ class PruebaSeleccion : public QObject
                 QVERIFY2(f.mensajes().last().contains(textoBloqueo), qPrintable(f.mensajes().last()));
                 QVERIFY(!w->terminado());
                 QCOMPARE(CodigoAmbitoElegido, QString());
-                QCOMPARE(nombres(w->TLista), candidaturas);
+                QCOMPARE(nombres(w->TLista), QStringList{});
+                QCOMPARE(w->lbCandidatura->text(), QString());
             }
         }
         const qsizetype mensajes = f.mensajes().size();

@@ -127,8 +127,9 @@ const QList<Vista> &vistas()
          [](int, const QString &insignia) {
              // The candidature bars read the header's share.
              QCOMPARE(PVotosActCandidatura[0], -1.0);
-             // A damaged counted percentage leaves the badge as it was.
-             QCOMPARE(insignia, QStringLiteral("sin tocar"));
+             // A damaged counted percentage is none: the badge is emptied,
+             // not left with what it showed before.
+             QCOMPARE(insignia, QString());
          }},
     };
     return v;
