@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # scripts/print-queue as the test command uses it: a start --record and its
 # stop --record take down what that start set up and nothing else, whoever
-# set up the rest, also when the test command is interrupted or killed.
+# set up the rest, also when the test command is interrupted or killed;
+# the operator's plain start and stop; and scripts/deps, which start runs.
 # Runs against a scheduler of its own (configuration,
 # spool and socket in a temporary folder), never the machine's.
 # Exit 77 (skipped) without root or without the print server's packages.
@@ -165,6 +166,22 @@ pair() {
   cola stop --record "$REGISTRO"
 }
 modo_de() { [ "$(stat -c %a "$1")" = "$2" ]; }
+
+# 0. scripts/deps, which start runs, for a user who is not root and has no
+#    sudo: it names what is missing and that it needs root, and fails.
+caso="deps without root or sudo"
+mkdir -p "$TMP/sin-sudo"
+# A copy, which that user can read wherever the source tree is; nothing is
+# installed, and no sudo on the PATH.
+cp "$ROOT/scripts/deps" "$TMP/sin-sudo/deps"
+printf '#!/bin/sh\nexit 1\n' >"$TMP/sin-sudo/dpkg-query"
+chmod 0755 "$TMP/sin-sudo" "$TMP/sin-sudo/dpkg-query" "$TMP/sin-sudo/deps"
+for t in id grep; do ln -s "$(command -v "$t")" "$TMP/sin-sudo/$t"; done
+setpriv --reuid=nobody --regid=nogroup --clear-groups env PATH="$TMP/sin-sudo" \
+  "$(command -v bash)" "$TMP/sin-sudo/deps" impresion >"$TMP/deps.out" 2>&1
+check "$caso" "it fails" test $? -eq 1
+check "$caso" "it names the missing packages" grep -q 'cups printer-driver-cups-pdf' "$TMP/deps.out"
+check "$caso" "it says installing them needs root" grep -q 'needs root' "$TMP/deps.out"
 
 # 1. Nothing there: the pair starts the scheduler and adds the queue, then
 #    takes both down.
