@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
 # scripts/print-queue as the test command uses it: a start --record and its
 # stop --record take down what that start set up and nothing else, whoever
-# set up the rest, also when the test command is interrupted or killed.
+# set up the rest, also when the test command is interrupted or killed;
+# the operator's plain start and stop; and scripts/deps, which start runs.
 # Runs against a scheduler of its own (configuration,
 # spool and socket in a temporary folder), never the machine's.
 # Exit 77 (skipped) without root or without the print server's packages.
+# The test reads the CUPS tools' output in the C locale; the script runs
+# under it and, in rows of their own, under the operators' locales.
 set -uo pipefail
+export LC_ALL=C
+unset LANGUAGE LC_MESSAGES
 ROOT="${VT_SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}"
 COLA="$ROOT/scripts/print-queue"
 
@@ -57,8 +62,8 @@ FileDevice Yes
 EOF
 : >"$TMP/conf/printers.conf"
 
-cupsd_pid() { pgrep -f "^/usr/sbin/cupsd -f -c $TMP/conf/cupsd.conf" | head -n1; }
-scheduler_up() { lpstat -r 2>/dev/null | grep -q 'is running'; }
+cupsd_pids() { pgrep -f "^/usr/sbin/cupsd -f -c $TMP/conf/cupsd.conf"; }
+scheduler_up() { lpstat -r 2>/dev/null | grep -q '^scheduler is running'; }
 queue_exists() { lpstat -v "$VT_PRINT_QUEUE" >/dev/null 2>&1; }
 # A queue kept in the scheduler's files comes back at its next start; the
 # file is only sure once the scheduler is down.
@@ -78,9 +83,9 @@ start_own_scheduler() {
 cleanup() {
   lpadmin -x "$VT_PRINT_QUEUE" 2>/dev/null
   local pid
-  for pid in $PROPIO $(cupsd_pid); do kill "$pid" 2>/dev/null; done
-  for _ in $(seq 1 50); do [ -z "$(cupsd_pid)" ] && break; sleep 0.1; done
-  rm -f "$CONF"
+  for pid in $PROPIO $(cupsd_pids); do kill "$pid" 2>/dev/null; done
+  for _ in $(seq 1 50); do [ -z "$(cupsd_pids)" ] && break; sleep 0.1; done
+  rm -f "$CONF" "$CONF.saved"
   rm -rf "$TMP"
 }
 trap cleanup EXIT
@@ -97,7 +102,9 @@ check() {
   fi
 }
 not() { ! "$@"; }
-cupsd_is() { [ "$(cupsd_pid)" = "$1" ]; }
+quiet() { "$@" 2>/dev/null; }
+# That scheduler runs on the test's configuration, and no other.
+cupsd_is() { [ "$(cupsd_pids)" = "$1" ]; }
 
 # The test command's own lines for the print queue (from its SUDO= to the
 # start's fi), run in a process group of their own with a long sleep where
@@ -142,12 +149,39 @@ signal_group() {
   return 0
 }
 
+# The locale the script runs under: the test's own, or an operator's
+# (EN=(en_locale ca_ES.UTF-8)).
+EN=()
+en_locale() {
+  local l="$1"
+  shift
+  env -u LC_ALL -u LC_MESSAGES -u LANGUAGE LANG="$l" "$@"
+}
+cola() { "${EN[@]}" "$COLA" "$@"; }
+
 # The test command's pair, exactly as scripts/test runs it.
 pair() {
-  "$COLA" start --record "$REGISTRO" >/dev/null || return 1
+  cola start --record "$REGISTRO" >/dev/null || return 1
   queue_exists || { echo "FAIL: start --record left no queue to print to" >&2; return 1; }
-  "$COLA" stop --record "$REGISTRO"
+  cola stop --record "$REGISTRO"
 }
+modo_de() { [ "$(stat -c %a "$1")" = "$2" ]; }
+
+# 0. scripts/deps, which start runs, for a user who is not root and has no
+#    sudo: it names what is missing and that it needs root, and fails.
+caso="deps without root or sudo"
+mkdir -p "$TMP/sin-sudo"
+# A copy, which that user can read wherever the source tree is; nothing is
+# installed, and no sudo on the PATH.
+cp "$ROOT/scripts/deps" "$TMP/sin-sudo/deps"
+printf '#!/bin/sh\nexit 1\n' >"$TMP/sin-sudo/dpkg-query"
+chmod 0755 "$TMP/sin-sudo" "$TMP/sin-sudo/dpkg-query" "$TMP/sin-sudo/deps"
+for t in id grep; do ln -s "$(command -v "$t")" "$TMP/sin-sudo/$t"; done
+setpriv --reuid=nobody --regid=nogroup --clear-groups env PATH="$TMP/sin-sudo" \
+  "$(command -v bash)" "$TMP/sin-sudo/deps" impresion >"$TMP/deps.out" 2>&1
+check "$caso" "it fails" test $? -eq 1
+check "$caso" "it names the missing packages" grep -q 'cups printer-driver-cups-pdf' "$TMP/deps.out"
+check "$caso" "it says installing them needs root" grep -q 'needs root' "$TMP/deps.out"
 
 # 1. Nothing there: the pair starts the scheduler and adds the queue, then
 #    takes both down.
@@ -155,12 +189,17 @@ caso="nothing set up"
 check "$caso" "the pair ran" pair
 check "$caso" "no scheduler left" not scheduler_up
 check "$caso" "no settings file left" not test -e "$CONF"
+check "$caso" "no PDF folder left" not test -e "$VT_PRINT_DIR"
 
 # 2. The operator's own set-up (print-queue start, as the README says):
 #    the pair leaves the scheduler, the queue and its settings.
+#    A settings file of the instance that the script did not write is kept
+#    and comes back with the operator's stop.
 caso="operator's queue and scheduler"
-"$COLA" start >/dev/null
-antes="$(cupsd_pid)"
+printf 'Out /srv/operador\n' >"$CONF"
+cp "$CONF" "$TMP/conf-operador"
+"$COLA" start >/dev/null 2>&1
+antes="$(cupsd_pids)"
 cp "$CONF" "$TMP/conf-antes"
 check "$caso" "the pair ran" pair
 check "$caso" "the scheduler still runs, the same one" cupsd_is "$antes"
@@ -169,7 +208,9 @@ check "$caso" "its settings file is as it was" cmp -s "$CONF" "$TMP/conf-antes"
 # ...and the operator's stop still takes down what the operator's start did.
 "$COLA" stop
 check "$caso" "the operator's stop ends the scheduler it started" not scheduler_up
-check "$caso" "the operator's stop removes the settings file" not test -e "$CONF"
+check "$caso" "the operator's stop puts their settings file back" cmp -s "$CONF" "$TMP/conf-operador"
+check "$caso" "no saved copy left" not test -e "$CONF.saved"
+rm -f "$CONF"
 
 # 3. The test command interrupted while the suite runs (Ctrl+C, a closed
 #    terminal, a CI runner's SIGTERM): the scheduler it started and the queue
@@ -217,24 +258,82 @@ check "$caso" "the pair ran" pair
 check "$caso" "the scheduler still runs" cupsd_is "$PROPIO"
 check "$caso" "the queue it added is gone" not queue_exists
 
+# 5b. The same under the operators' locales, whose CUPS tools answer in
+#     Catalan or Spanish: the scheduler that runs is used, never a second
+#     one over it (that one would take its socket and remove it at its end).
+for loc in ca_ES.UTF-8 es_ES.UTF-8; do
+  caso="scheduler started elsewhere, LANG=$loc"
+  EN=(en_locale "$loc")
+  check "$caso" "start ran" cola start --record "$REGISTRO"
+  check "$caso" "no second scheduler started" cupsd_is "$PROPIO"
+  check "$caso" "the queue was added" queue_exists
+  check "$caso" "stop ran" cola stop --record "$REGISTRO"
+  check "$caso" "the scheduler still answers" scheduler_up
+  check "$caso" "the scheduler is the same one" cupsd_is "$PROPIO"
+  check "$caso" "the queue it added is gone" not queue_exists
+  rm -f "$REGISTRO"
+  EN=()
+done
+
 # 6. The operator's queue, stopped and rejecting jobs: the tests need it
-#    printing, and afterwards it is stopped and rejecting again.
-caso="operator's queue held"
-"$COLA" start >/dev/null
-cupsdisable "$VT_PRINT_QUEUE"
-cupsreject "$VT_PRINT_QUEUE"
-"$COLA" start --record "$REGISTRO" >/dev/null
-check "$caso" "enabled for the run" not sh -c "lpstat -p '$VT_PRINT_QUEUE' | grep -q disabled"
-check "$caso" "accepting for the run" not sh -c "lpstat -a '$VT_PRINT_QUEUE' | grep -q 'not accepting'"
-"$COLA" stop --record "$REGISTRO"
-check "$caso" "disabled again" sh -c "lpstat -p '$VT_PRINT_QUEUE' | grep -q disabled"
-check "$caso" "rejecting again" sh -c "lpstat -a '$VT_PRINT_QUEUE' | grep -q 'not accepting'"
-check "$caso" "the scheduler still runs" cupsd_is "$PROPIO"
+#    printing, and afterwards it is stopped and rejecting again; under the
+#    test's locale and the operators'.
+for loc in "" ca_ES.UTF-8 es_ES.UTF-8; do
+  caso="operator's queue held${loc:+, LANG=$loc}"
+  EN=()
+  [ -z "$loc" ] || EN=(en_locale "$loc")
+  cola start >/dev/null
+  cupsdisable "$VT_PRINT_QUEUE"
+  cupsreject "$VT_PRINT_QUEUE"
+  cola start --record "$REGISTRO" >/dev/null
+  check "$caso" "enabled for the run" not sh -c "lpstat -p '$VT_PRINT_QUEUE' | grep -q disabled"
+  check "$caso" "accepting for the run" not sh -c "lpstat -a '$VT_PRINT_QUEUE' | grep -q 'not accepting'"
+  cola stop --record "$REGISTRO"
+  check "$caso" "disabled again" sh -c "lpstat -p '$VT_PRINT_QUEUE' | grep -q disabled"
+  check "$caso" "rejecting again" sh -c "lpstat -a '$VT_PRINT_QUEUE' | grep -q 'not accepting'"
+  check "$caso" "the scheduler still runs" cupsd_is "$PROPIO"
+  cola stop
+  check "$caso" "the operator's stop removes the queue" not queue_exists
+  check "$caso" "the operator's stop removes the settings file" not test -e "$CONF"
+  check "$caso" "the scheduler still runs after the operator's stop" cupsd_is "$PROPIO"
+  rm -f "$REGISTRO"
+  EN=()
+done
+
+# 8. The PDF folder: a folder of the operator's keeps its mode after the
+#    pair. During the run each job's PDF file is its owner's: another user
+#    can neither change nor remove it, its owner can (the print test
+#    removes what it printed).
+caso="a PDF folder of mode 750"
+rm -rf "$VT_PRINT_DIR"
+mkdir -m 750 "$VT_PRINT_DIR"
+printf '%%!PS\n/Helvetica findfont 20 scalefont setfont 72 700 moveto (prueba) show showpage\n' >"$TMP/prueba.ps"
+chmod 0644 "$TMP/prueba.ps"
+como() { local u="$1" g="$2"; shift 2; setpriv --reuid="$u" --regid="$g" --clear-groups "$@"; }
+check "$caso" "start ran" "$COLA" start --record "$REGISTRO"
+pdf=""
+if como daemon daemon lp -d "$VT_PRINT_QUEUE" -t prueba "$TMP/prueba.ps" >/dev/null; then
+  for _ in $(seq 1 300); do
+    pdf="$(find "$VT_PRINT_DIR" -name '*.pdf' -size +0 | head -n1)"
+    [ -n "$pdf" ] && [ -z "$(lpstat -o "$VT_PRINT_QUEUE")" ] && break
+    sleep 0.1
+  done
+fi
+check "$caso" "a job's PDF file arrived" test -n "$pdf"
+if [ -n "$pdf" ]; then
+  check "$caso" "another user cannot change it" not quiet como nobody nogroup sh -c "echo x >>'$pdf'"
+  check "$caso" "another user cannot remove it" not quiet como nobody nogroup rm -f "$pdf"
+  check "$caso" "its owner can remove it" como daemon daemon rm -f "$pdf"
+fi
+check "$caso" "stop ran" "$COLA" stop --record "$REGISTRO"
+check "$caso" "the folder keeps mode 750" modo_de "$VT_PRINT_DIR" 750
+rm -rf "$VT_PRINT_DIR"
 
 # 7. A queue of the same name that prints somewhere else is not taken over.
 caso="another queue of the name"
-lpadmin -x "$VT_PRINT_QUEUE"
-rm -f "$CONF"
+lpadmin -x "$VT_PRINT_QUEUE" 2>/dev/null
+printf 'Out /srv/operador\n' >"$CONF"
+cp "$CONF" "$TMP/conf-operador"
 lpadmin -p "$VT_PRINT_QUEUE" -v file:///dev/null -m raw 2>/dev/null ||
   lpadmin -p "$VT_PRINT_QUEUE" -v file:///dev/null
 ajeno="$(lpstat -v "$VT_PRINT_QUEUE")"
@@ -242,9 +341,33 @@ check "$caso" "start refuses it" not "$COLA" start --record "$REGISTRO"
 check "$caso" "its device is unchanged" test "$(lpstat -v "$VT_PRINT_QUEUE")" = "$ajeno"
 "$COLA" stop --record "$REGISTRO"
 check "$caso" "the stop after a refused start leaves it" queue_exists
+check "$caso" "a plain start refuses it" not "$COLA" start
 "$COLA" stop
 check "$caso" "a plain stop leaves it" test "$(lpstat -v "$VT_PRINT_QUEUE" 2>/dev/null)" = "$ajeno"
+check "$caso" "a plain stop after a refused start keeps the settings file" cmp -s "$CONF" "$TMP/conf-operador"
 check "$caso" "the scheduler still runs" cupsd_is "$PROPIO"
+lpadmin -x "$VT_PRINT_QUEUE"
+rm -f "$CONF"
+
+# 9. A record or pid file of the earlier format, a pid without its start
+#    time, does not name a process for sure: it stops nothing, here the
+#    scheduler of another hand.
+caso="a pid without its start time"
+echo "cupsd $PROPIO" >"$REGISTRO"
+check "$caso" "the pair ran" quiet pair
+check "$caso" "the record's pid still runs" cupsd_is "$PROPIO"
+echo "$PROPIO" >"$VT_PRINT_PIDFILE"
+"$COLA" stop 2>/dev/null
+check "$caso" "the pid file's pid still runs" cupsd_is "$PROPIO"
+rm -f "$VT_PRINT_PIDFILE"
+
+# 10. A scheduler that runs on the same configuration but does not answer
+#     (its socket gone): no start starts a second one over it.
+caso="a scheduler that does not answer"
+rm -f "$CUPS_SERVER"
+check "$caso" "start refuses to run" not quiet "$COLA" start --record "$REGISTRO"
+check "$caso" "no second scheduler started" cupsd_is "$PROPIO"
+"$COLA" stop --record "$REGISTRO"
 
 [ "$FALLOS" -eq 0 ] || { echo "$FALLOS check(s) failed" >&2; exit 1; }
 echo "all checks passed"
