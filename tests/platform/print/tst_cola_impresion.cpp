@@ -12,6 +12,7 @@
 #include "fixtures/print/ServidorImpresion.h"
 #include "platform/print/ClienteCups.h"
 #include "platform/print/ControlImpresion.h"
+#include "platform/print/PlazoPeticionesQt.h"
 #include "platform/ui/DialogosGuionados.h"
 
 #include <QElapsedTimer>
@@ -21,6 +22,10 @@
 #include <QtTest>
 
 #include <pthread.h>
+#include <sys/socket.h>
+
+// libcups's default connection of this thread, the one Qt's printing uses.
+extern "C" http_t *_cupsConnect(void);
 
 using namespace impresion;
 
@@ -72,6 +77,27 @@ class SinHilos
   private:
     pthread_attr_t antes_;
 };
+
+// A request of Qt's kind: on this thread's default connection.
+void peticionComoQt()
+{
+    cups_dest_t *colas = nullptr;
+    const int n = cupsGetDests(&colas);
+    cupsFreeDests(n, colas);
+}
+
+// How long, in ms, a read on this thread's default connection may block
+// before libcups is woken: 0 for never, as libcups leaves a connection of
+// its own.
+qint64 despertarDeLaConexion()
+{
+    http_t *http = _cupsConnect();
+    timeval t{};
+    socklen_t largo = sizeof t;
+    if (!http || getsockopt(httpGetFd(http), SOL_SOCKET, SO_RCVTIMEO, &t, &largo) != 0)
+        return -1;
+    return qint64(t.tv_sec) * 1000 + t.tv_usec / 1000;
+}
 
 QStringList ordenadas(QStringList colas)
 {
@@ -346,10 +372,34 @@ class TstColaImpresion : public QObject
         QVERIFY2(motivo == QString::fromLocal8Bit(strerror(ECONNRESET)) ||
                      motivo == QString::fromLocal8Bit(strerror(EPIPE)),
                  qPrintable(r.detalle));
-        if (sinEstado)
+        if (falloDespues == fixtures::ProxyIpp::Fallo::CallaPeticion)
             QVERIFY2(ms >= espera.count() && ms < espera.count() + 2500, qPrintable(QString::number(ms)));
         else
             QVERIFY2(ms < espera.count(), qPrintable(QString::number(ms)));
+    }
+
+    // The bound on Qt's requests wakes the connection they use while it
+    // lives, a bound inside another one included; once the last one ends
+    // nothing of it stays for the requests that follow, which libcups's own
+    // wait then serves as before any bound.
+    void elPlazoNoQuedaEnLaConexion()
+    {
+        peticionComoQt();
+        QCOMPARE(despertarDeLaConexion(), 0);
+        {
+            const PlazoPeticionesQt fuera;
+            {
+                const PlazoPeticionesQt dentro;
+                peticionComoQt();
+            }
+            peticionComoQt();
+            QVERIFY(despertarDeLaConexion() > 0);
+        }
+        peticionComoQt();
+        QCOMPARE(despertarDeLaConexion(), 0);
+        // A bound that begins afterwards wakes it again.
+        const PlazoPeticionesQt otro;
+        QVERIFY(despertarDeLaConexion() > 0);
     }
 
     // A server the configuration names, so that one that cannot be reached
