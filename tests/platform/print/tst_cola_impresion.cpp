@@ -187,10 +187,12 @@ class TstColaImpresion : public QObject
         QCOMPARE(codigos, QList<int>{kErrorImpresora});
         QCOMPARE(vs.envioFallido(), motivo);
         QCOMPARE(vs.colaFallida(), cola);
-        // A refusal carries the server's reason, which names the queue.
-        if (motivo == Envio::Rechazado)
-            QVERIFY2(vs.respuestaServidor().contains(u'"' + cola + u'"'), qPrintable(vs.respuestaServidor()));
-        else
+        // A refusal carries the server's reason, in the language of the
+        // request, naming the queue.
+        if (motivo == Envio::Rechazado) {
+            QCOMPARE(vs.respuestaServidor(), servidor.rechazo(cola));
+            QVERIFY2(vs.respuestaServidor().contains(cola), qPrintable(vs.respuestaServidor()));
+        } else
             QVERIFY(vs.respuestaServidor().isEmpty());
         QString error;
         QVERIFY2(!parar || servidor.arranca(&error), qPrintable(error));
