@@ -305,49 +305,73 @@ class TstColaImpresion : public QObject
     // The connection goes before the server's answer, part way through a
     // document that the system has nonetheless taken whole, or once the
     // server had all of it: the server, asked on a fresh connection, tells
-    // which. A job with no document is not sent and is cancelled; one with
-    // its document may print; with no answer to the question either, it
+    // which. A job with no document is cancelled and not sent; one that
+    // cannot be cancelled (a document still arriving would print) may print,
+    // as may one with its document; with no answer to the question either, it
     // stays not confirmed, within the one bound. Standard error names the
     // failure, not the success before it.
     void conexionPerdidaAMitadDelDocumento_data()
     {
         QTest::addColumn<fixtures::ProxyIpp::Fallo>("fallo");
-        QTest::addColumn<qint64>("corte");   // bytes of the document that reach the server
-        QTest::addColumn<bool>("sinEstado"); // the server does not answer about the job
+        QTest::addColumn<qint64>("corte"); // bytes of the document that reach the server
+        // The connection closes only once the whole document has been written.
+        QTest::addColumn<bool>("trasElEnvio");
+        // What fails on the fresh connection afterwards, at which request.
+        QTest::addColumn<int>("operacionDespues");
+        QTest::addColumn<fixtures::ProxyIpp::Fallo>("falloDespues");
         QTest::addColumn<Envio>("esperado");
         QTest::addColumn<QString>("estadoTrabajo"); // as the server tells it afterwards
         QTest::addColumn<QString>("documentos");
         using F = fixtures::ProxyIpp::Fallo;
+        const int estado = IPP_OP_GET_JOB_ATTRIBUTES;
+        const int anula = IPP_OP_CANCEL_JOB;
         QTest::newRow("closed after 20 KB of the document")
-            << F::CierraEnDocumento << qint64(20 * 1024) << false << Envio::SinConexion << "canceled"
+            << F::CierraEnDocumento << qint64(20 * 1024) << false << estado << F::Ninguno
+            << Envio::SinConexion << "canceled"
             << "0";
         QTest::newRow("closed after 0 B of the document")
-            << F::CierraEnDocumento << qint64(0) << false << Envio::SinConexion << "canceled"
+            << F::CierraEnDocumento << qint64(0) << false << estado << F::Ninguno << Envio::SinConexion
+            << "canceled"
+            << "0";
+        QTest::newRow("closed after 20 KB of the whole document written")
+            << F::CierraEnDocumento << qint64(20 * 1024) << true << estado << F::Ninguno << Envio::SinConexion
+            << "canceled"
+            << "0";
+        QTest::newRow("closed after 20 KB of the whole document written, the cancel refused")
+            << F::CierraEnDocumento << qint64(20 * 1024) << true << anula << F::Ocupado << Envio::SinConfirmar
+            << "pending-held"
+            << "0";
+        QTest::newRow("closed after 20 KB of the whole document written, no answer to the cancel")
+            << F::CierraEnDocumento << qint64(20 * 1024) << true << anula << F::CallaPeticion
+            << Envio::SinConfirmar << "pending-held"
             << "0";
         QTest::newRow("closed at the answer to the whole document")
-            << F::CierraEnRespuesta << qint64(0) << false << Envio::SinConfirmar << "pending"
+            << F::CierraEnRespuesta << qint64(0) << false << estado << F::Ninguno << Envio::SinConfirmar
+            << "pending"
             << "1";
         QTest::newRow("closed at the answer to the whole document, no answer about the job")
-            << F::CierraEnRespuesta << qint64(0) << true << Envio::SinConfirmar << "pending"
+            << F::CierraEnRespuesta << qint64(0) << false << estado << F::CallaPeticion << Envio::SinConfirmar
+            << "pending"
             << "1";
     }
     void conexionPerdidaAMitadDelDocumento()
     {
         QFETCH(fixtures::ProxyIpp::Fallo, fallo);
         QFETCH(qint64, corte);
-        QFETCH(bool, sinEstado);
+        QFETCH(bool, trasElEnvio);
+        QFETCH(int, operacionDespues);
+        QFETCH(fixtures::ProxyIpp::Fallo, falloDespues);
         QFETCH(Envio, esperado);
         QFETCH(QString, estadoTrabajo);
         QFETCH(QString, documentos);
-        // A second proxy, behind the first, goes silent when the job's
-        // state is asked.
-        fixtures::ProxyIpp callado(servidor.direccion(), IPP_OP_GET_JOB_ATTRIBUTES,
-                                   sinEstado ? fixtures::ProxyIpp::Fallo::CallaPeticion
-                                             : fixtures::ProxyIpp::Fallo::Ninguno);
+        // A second proxy, behind the first, fails at a request made after
+        // the connection went.
+        fixtures::ProxyIpp despues(servidor.direccion(), operacionDespues, falloDespues);
         QString error;
-        QVERIFY2(callado.arranca(&error), qPrintable(error));
-        fixtures::ProxyIpp proxy(callado.direccion(), IPP_OP_SEND_DOCUMENT, fallo);
+        QVERIFY2(despues.arranca(&error), qPrintable(error));
+        fixtures::ProxyIpp proxy(despues.direccion(), IPP_OP_SEND_DOCUMENT, fallo);
         proxy.setCorte(corte);
+        proxy.setCierraTrasElEnvio(trasElEnvio);
         QVERIFY2(proxy.arranca(&error), qPrintable(error));
         fixtures::usaServidorEnEsteProceso(proxy.direccion());
         const auto vuelve = qScopeGuard([this] { servidor.usaEnEsteProceso(); });
@@ -363,7 +387,7 @@ class TstColaImpresion : public QObject
         const qint64 ms = reloj.elapsed();
         QVERIFY(proxy.callado());
         QCOMPARE(r.estado, esperado);
-        QCOMPARE(callado.callado(), sinEstado);
+        QCOMPARE(despues.callado(), falloDespues != fixtures::ProxyIpp::Fallo::Ninguno);
         const auto trabajos = servidor.trabajos();
         QCOMPARE(trabajos.size(), antes + 1);
         QCOMPARE(trabajos.last().id, r.trabajo);
