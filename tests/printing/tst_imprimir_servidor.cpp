@@ -636,13 +636,14 @@ class TstImprimirServidor : public fixtures::PruebaTablas
         const auto mensajes = d->llamadasDe(ui::LlamadaDialogo::Mensaje);
         QCOMPARE(mensajes.size(), 1);
         if (cola == QLatin1String("Rechaza")) {
-            // Then the server's own reason, which names the queue.
+            // Then the server's own reason, in the language of the request,
+            // naming the queue.
             const QStringList lineas = mensajes.first().texto.split(u'\n');
             QCOMPARE(lineas.size(), 3);
             QCOMPARE(lineas.mid(0, 2).join(u'\n'), mensaje);
-            QVERIFY2(lineas[2].startsWith(QStringLiteral("Respuesta del servidor: ")) &&
-                         lineas[2].contains(u'"' + cola + u'"'),
-                     qPrintable(lineas[2]));
+            const QString razon = servidor.rechazo(cola);
+            QVERIFY2(razon.contains(cola), qPrintable(razon));
+            QCOMPARE(lineas[2], QStringLiteral("Respuesta del servidor: ") + razon);
         } else {
             QCOMPARE(mensajes.first().texto, mensaje);
         }

@@ -90,8 +90,8 @@ Respuesta creaTrabajo(http_t *http, const QByteArray &recurso, const QByteArray 
 
 // What the server holds of a job it has a number for.
 enum class Conservado {
-    NoSeSabe,     // no answer, or one that does not tell
-    SinDocumento, // no document, or the job aborted or cancelled: it will not print
+    NoSeSabe,     // no answer, one that does not tell, or a job with no document yet not cancelled
+    SinDocumento, // the job aborted or cancelled, or cancelled here for want of a document: it will not print
     ConDocumento  // the job holds its document: it may print
 };
 
@@ -140,13 +140,16 @@ Conservado revisaTrabajo(const conexion::ClienteCups &cliente, conexion::PlazoCu
                 .arg(trabajo)
                 .arg(estado == IPP_JSTATE_ABORTED ? QStringLiteral("aborted") : QStringLiteral("cancelled"));
     } else if (estado != 0 && documentos == 0) {
-        c = Conservado::SinDocumento;
-        if (cupsCancelJob2(http, cola.constData(), trabajo, 0) <= IPP_STATUS_OK_EVENTS_COMPLETE)
+        // No document yet is not none to come: one still arriving may print
+        // unless the job is cancelled.
+        if (cupsCancelJob2(http, cola.constData(), trabajo, 0) <= IPP_STATUS_OK_EVENTS_COMPLETE) {
+            c = Conservado::SinDocumento;
             *nota = QStringLiteral("job %1 held no document: cancelled").arg(trabajo);
-        else
+        } else {
             *nota = QStringLiteral("job %1 held no document and could not be cancelled: %2")
                         .arg(trabajo)
                         .arg(plazo.vencido ? plazo.motivo() : conexion::ultimoErrorCups());
+        }
     } else if (estado != 0 && documentos > 0) {
         c = Conservado::ConDocumento;
         *nota = QStringLiteral("job %1 holds its document").arg(trabajo);

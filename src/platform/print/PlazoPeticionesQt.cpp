@@ -107,8 +107,17 @@ PlazoPeticionesQt::PlazoPeticionesQt(Anticipa anticipa, const QString &cola, mil
 
 PlazoPeticionesQt::~PlazoPeticionesQt()
 {
-    if (--estado.plazos == 0)
-        estado.ppd.reset();
+    if (--estado.plazos > 0)
+        return;
+    estado.ppd.reset();
+    // Nothing of the bound stays on the connection: libcups has no call that
+    // takes a wake-up off, and any wake-up, whatever its interval and with
+    // or without a callback, costs every later request about a millisecond.
+    // Shut for reading, the connection is closed and replaced by a fresh one
+    // of libcups's own at the thread's next request, as one the server had
+    // closed.
+    if (http_t *http = _cupsConnect())
+        httpShutdown(http);
 }
 
 bool PlazoPeticionesQt::vencido() const

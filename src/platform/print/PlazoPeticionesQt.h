@@ -11,7 +11,9 @@
 // anything meanwhile), and once the server has kept Qt waiting for `espera`,
 // in one answer or in answers that each take over a second and come one
 // after another, the request gives up, and so do the further ones while the
-// bound lives; vencido() then says so.
+// bound lives; vencido() then says so. Once the last bound on the thread
+// ends, nothing of it stays on the connection: the requests that follow are
+// libcups's own again.
 //
 // Qt fetches a queue's PPD with libcups's cupsGetPPD, which opens a
 // connection of its own, beyond the bound, whenever the queue's URI names

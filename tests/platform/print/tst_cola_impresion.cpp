@@ -12,6 +12,7 @@
 #include "fixtures/print/ServidorImpresion.h"
 #include "platform/print/ClienteCups.h"
 #include "platform/print/ControlImpresion.h"
+#include "platform/print/PlazoPeticionesQt.h"
 #include "platform/ui/DialogosGuionados.h"
 
 #include <QElapsedTimer>
@@ -21,6 +22,10 @@
 #include <QtTest>
 
 #include <pthread.h>
+#include <sys/socket.h>
+
+// libcups's default connection of this thread, the one Qt's printing uses.
+extern "C" http_t *_cupsConnect(void);
 
 using namespace impresion;
 
@@ -72,6 +77,27 @@ class SinHilos
   private:
     pthread_attr_t antes_;
 };
+
+// A request of Qt's kind: on this thread's default connection.
+void peticionComoQt()
+{
+    cups_dest_t *colas = nullptr;
+    const int n = cupsGetDests(&colas);
+    cupsFreeDests(n, colas);
+}
+
+// How long, in ms, a read on this thread's default connection may block
+// before libcups is woken: 0 for never, as libcups leaves a connection of
+// its own.
+qint64 despertarDeLaConexion()
+{
+    http_t *http = _cupsConnect();
+    timeval t{};
+    socklen_t largo = sizeof t;
+    if (!http || getsockopt(httpGetFd(http), SOL_SOCKET, SO_RCVTIMEO, &t, &largo) != 0)
+        return -1;
+    return qint64(t.tv_sec) * 1000 + t.tv_usec / 1000;
+}
 
 QStringList ordenadas(QStringList colas)
 {
@@ -161,10 +187,12 @@ class TstColaImpresion : public QObject
         QCOMPARE(codigos, QList<int>{kErrorImpresora});
         QCOMPARE(vs.envioFallido(), motivo);
         QCOMPARE(vs.colaFallida(), cola);
-        // A refusal carries the server's reason, which names the queue.
-        if (motivo == Envio::Rechazado)
-            QVERIFY2(vs.respuestaServidor().contains(u'"' + cola + u'"'), qPrintable(vs.respuestaServidor()));
-        else
+        // A refusal carries the server's reason, in the language of the
+        // request, naming the queue.
+        if (motivo == Envio::Rechazado) {
+            QCOMPARE(vs.respuestaServidor(), servidor.rechazo(cola));
+            QVERIFY2(vs.respuestaServidor().contains(cola), qPrintable(vs.respuestaServidor()));
+        } else
             QVERIFY(vs.respuestaServidor().isEmpty());
         QString error;
         QVERIFY2(!parar || servidor.arranca(&error), qPrintable(error));
@@ -277,49 +305,73 @@ class TstColaImpresion : public QObject
     // The connection goes before the server's answer, part way through a
     // document that the system has nonetheless taken whole, or once the
     // server had all of it: the server, asked on a fresh connection, tells
-    // which. A job with no document is not sent and is cancelled; one with
-    // its document may print; with no answer to the question either, it
+    // which. A job with no document is cancelled and not sent; one that
+    // cannot be cancelled (a document still arriving would print) may print,
+    // as may one with its document; with no answer to the question either, it
     // stays not confirmed, within the one bound. Standard error names the
     // failure, not the success before it.
     void conexionPerdidaAMitadDelDocumento_data()
     {
         QTest::addColumn<fixtures::ProxyIpp::Fallo>("fallo");
-        QTest::addColumn<qint64>("corte");   // bytes of the document that reach the server
-        QTest::addColumn<bool>("sinEstado"); // the server does not answer about the job
+        QTest::addColumn<qint64>("corte"); // bytes of the document that reach the server
+        // The connection closes only once the whole document has been written.
+        QTest::addColumn<bool>("trasElEnvio");
+        // What fails on the fresh connection afterwards, at which request.
+        QTest::addColumn<int>("operacionDespues");
+        QTest::addColumn<fixtures::ProxyIpp::Fallo>("falloDespues");
         QTest::addColumn<Envio>("esperado");
         QTest::addColumn<QString>("estadoTrabajo"); // as the server tells it afterwards
         QTest::addColumn<QString>("documentos");
         using F = fixtures::ProxyIpp::Fallo;
+        const int estado = IPP_OP_GET_JOB_ATTRIBUTES;
+        const int anula = IPP_OP_CANCEL_JOB;
         QTest::newRow("closed after 20 KB of the document")
-            << F::CierraEnDocumento << qint64(20 * 1024) << false << Envio::SinConexion << "canceled"
+            << F::CierraEnDocumento << qint64(20 * 1024) << false << estado << F::Ninguno
+            << Envio::SinConexion << "canceled"
             << "0";
         QTest::newRow("closed after 0 B of the document")
-            << F::CierraEnDocumento << qint64(0) << false << Envio::SinConexion << "canceled"
+            << F::CierraEnDocumento << qint64(0) << false << estado << F::Ninguno << Envio::SinConexion
+            << "canceled"
+            << "0";
+        QTest::newRow("closed after 20 KB of the whole document written")
+            << F::CierraEnDocumento << qint64(20 * 1024) << true << estado << F::Ninguno << Envio::SinConexion
+            << "canceled"
+            << "0";
+        QTest::newRow("closed after 20 KB of the whole document written, the cancel refused")
+            << F::CierraEnDocumento << qint64(20 * 1024) << true << anula << F::Ocupado << Envio::SinConfirmar
+            << "pending-held"
+            << "0";
+        QTest::newRow("closed after 20 KB of the whole document written, no answer to the cancel")
+            << F::CierraEnDocumento << qint64(20 * 1024) << true << anula << F::CallaPeticion
+            << Envio::SinConfirmar << "pending-held"
             << "0";
         QTest::newRow("closed at the answer to the whole document")
-            << F::CierraEnRespuesta << qint64(0) << false << Envio::SinConfirmar << "pending"
+            << F::CierraEnRespuesta << qint64(0) << false << estado << F::Ninguno << Envio::SinConfirmar
+            << "pending"
             << "1";
         QTest::newRow("closed at the answer to the whole document, no answer about the job")
-            << F::CierraEnRespuesta << qint64(0) << true << Envio::SinConfirmar << "pending"
+            << F::CierraEnRespuesta << qint64(0) << false << estado << F::CallaPeticion << Envio::SinConfirmar
+            << "pending"
             << "1";
     }
     void conexionPerdidaAMitadDelDocumento()
     {
         QFETCH(fixtures::ProxyIpp::Fallo, fallo);
         QFETCH(qint64, corte);
-        QFETCH(bool, sinEstado);
+        QFETCH(bool, trasElEnvio);
+        QFETCH(int, operacionDespues);
+        QFETCH(fixtures::ProxyIpp::Fallo, falloDespues);
         QFETCH(Envio, esperado);
         QFETCH(QString, estadoTrabajo);
         QFETCH(QString, documentos);
-        // A second proxy, behind the first, goes silent when the job's
-        // state is asked.
-        fixtures::ProxyIpp callado(servidor.direccion(), IPP_OP_GET_JOB_ATTRIBUTES,
-                                   sinEstado ? fixtures::ProxyIpp::Fallo::CallaPeticion
-                                             : fixtures::ProxyIpp::Fallo::Ninguno);
+        // A second proxy, behind the first, fails at a request made after
+        // the connection went.
+        fixtures::ProxyIpp despues(servidor.direccion(), operacionDespues, falloDespues);
         QString error;
-        QVERIFY2(callado.arranca(&error), qPrintable(error));
-        fixtures::ProxyIpp proxy(callado.direccion(), IPP_OP_SEND_DOCUMENT, fallo);
+        QVERIFY2(despues.arranca(&error), qPrintable(error));
+        fixtures::ProxyIpp proxy(despues.direccion(), IPP_OP_SEND_DOCUMENT, fallo);
         proxy.setCorte(corte);
+        proxy.setCierraTrasElEnvio(trasElEnvio);
         QVERIFY2(proxy.arranca(&error), qPrintable(error));
         fixtures::usaServidorEnEsteProceso(proxy.direccion());
         const auto vuelve = qScopeGuard([this] { servidor.usaEnEsteProceso(); });
@@ -335,7 +387,7 @@ class TstColaImpresion : public QObject
         const qint64 ms = reloj.elapsed();
         QVERIFY(proxy.callado());
         QCOMPARE(r.estado, esperado);
-        QCOMPARE(callado.callado(), sinEstado);
+        QCOMPARE(despues.callado(), falloDespues != fixtures::ProxyIpp::Fallo::Ninguno);
         const auto trabajos = servidor.trabajos();
         QCOMPARE(trabajos.size(), antes + 1);
         QCOMPARE(trabajos.last().id, r.trabajo);
@@ -346,10 +398,34 @@ class TstColaImpresion : public QObject
         QVERIFY2(motivo == QString::fromLocal8Bit(strerror(ECONNRESET)) ||
                      motivo == QString::fromLocal8Bit(strerror(EPIPE)),
                  qPrintable(r.detalle));
-        if (sinEstado)
+        if (falloDespues == fixtures::ProxyIpp::Fallo::CallaPeticion)
             QVERIFY2(ms >= espera.count() && ms < espera.count() + 2500, qPrintable(QString::number(ms)));
         else
             QVERIFY2(ms < espera.count(), qPrintable(QString::number(ms)));
+    }
+
+    // The bound on Qt's requests wakes the connection they use while it
+    // lives, a bound inside another one included; once the last one ends
+    // nothing of it stays for the requests that follow, which libcups's own
+    // wait then serves as before any bound.
+    void elPlazoNoQuedaEnLaConexion()
+    {
+        peticionComoQt();
+        QCOMPARE(despertarDeLaConexion(), 0);
+        {
+            const PlazoPeticionesQt fuera;
+            {
+                const PlazoPeticionesQt dentro;
+                peticionComoQt();
+            }
+            peticionComoQt();
+            QVERIFY(despertarDeLaConexion() > 0);
+        }
+        peticionComoQt();
+        QCOMPARE(despertarDeLaConexion(), 0);
+        // A bound that begins afterwards wakes it again.
+        const PlazoPeticionesQt otro;
+        QVERIFY(despertarDeLaConexion() > 0);
     }
 
     // A server the configuration names, so that one that cannot be reached
