@@ -27,7 +27,6 @@
 
 #include <QLabel>
 #include <QScopeGuard>
-#include <QSettings>
 #include <QTest>
 #include <QTimer>
 
@@ -92,15 +91,6 @@ class Vigia2011 : public QObject
         return false;
     }
 };
-
-// The password the build gave the sample election file.
-QString claveMuestra()
-{
-    return QSettings(qEnvironmentVariable("VT_BIN_DIR") + QStringLiteral("/Vortane2015 pro.ini"),
-                     QSettings::IniFormat)
-        .value(QStringLiteral("ClaveBaseDatos"))
-        .toString();
-}
 
 } // namespace
 
@@ -358,7 +348,8 @@ class PruebaBloqueoVistas : public QObject
             QSKIP(qPrintable(sesion.motivo()));
         const QString girona = QStringLiteral("09170000000");
         QVERIFY(
-            db::Database::abre(sesion.eleccion(), db::Modo::LecturaEscritura, claveMuestra())
+            db::Database::abre(sesion.eleccion(), db::Modo::LecturaEscritura,
+                               pruebas::SesionMuestra::claveMuestra())
                 ->ejecuta(QStringLiteral("UPDATE ESCRUTINIO SET PCENSO_ACT = 57.5 WHERE CLAVE = 1 AND "
                                          "AUTONOMIA || PROVINCIA || COMARCA || MUNICIPIO || DISTRITO = ?"),
                           {girona}) > 0);

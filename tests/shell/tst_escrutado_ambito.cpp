@@ -18,7 +18,6 @@
 
 #include <QLabel>
 #include <QScopeGuard>
-#include <QSettings>
 #include <QTest>
 
 using namespace General;
@@ -53,14 +52,6 @@ QString cabeceraInforme()
         if (e.texto.startsWith(titulo))
             return e.texto;
     return QStringLiteral("(sin cabecera)");
-}
-
-QString claveMuestra()
-{
-    return QSettings(qEnvironmentVariable("VT_BIN_DIR") + QStringLiteral("/Vortane2015 pro.ini"),
-                     QSettings::IniFormat)
-        .value(QStringLiteral("ClaveBaseDatos"))
-        .toString();
 }
 
 } // namespace
@@ -100,8 +91,8 @@ class PruebaEscrutadoAmbito : public QObject
         if (!sesion.prepara())
             QSKIP(qPrintable(sesion.motivo()));
         {
-            const auto base =
-                db::Database::abre(sesion.eleccion(), db::Modo::LecturaEscritura, claveMuestra());
+            const auto base = db::Database::abre(sesion.eleccion(), db::Modo::LecturaEscritura,
+                                                 pruebas::SesionMuestra::claveMuestra());
             QVERIFY(base->ejecuta(QStringLiteral(
                         "UPDATE ESCRUTINIO SET PCENSO_ACT = 57.5 WHERE CLAVE = 1 AND PROVINCIA = '17'")) > 0);
             QVERIFY(base->ejecuta(cambio) > 0);
