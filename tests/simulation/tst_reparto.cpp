@@ -203,7 +203,8 @@ class TstReparto : public QObject
         // +46 (C 44 falls under the threshold) and 16 from +58: the spans
         // must break at every fall of the code's other rows, not the first.
         QTest::newRow("a code in three rows, the seat lost and won again")
-            << QStringList{QStringLiteral("L2"), QStringLiteral("C"), QStringLiteral("C"), QStringLiteral("C")}
+            << QStringList{QStringLiteral("L2"), QStringLiteral("C"), QStringLiteral("C"),
+                           QStringLiteral("C")}
             << QList<qint64>{410, 307, 44, 42} << qint64(835) << 33 << 5 << QList<qint64>{0, 35, -1, -1};
     }
     void distanciasCodigoRepetido()
