@@ -29,6 +29,7 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QPrinter>
+#include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
@@ -163,22 +164,46 @@ class Vigilante
 };
 
 // Ticks of a timer of the window's thread: it only runs while the window is
-// kept alive.
+// kept alive, and the longest time between two ticks is the longest the
+// window went without repainting.
 struct Latido {
     QTimer reloj;
+    QElapsedTimer desde;
     int veces = 0;
+    qint64 peor = 0;
     Latido()
     {
         reloj.setInterval(50);
-        QObject::connect(&reloj, &QTimer::timeout, [this] { ++veces; });
+        QObject::connect(&reloj, &QTimer::timeout, [this] {
+            ++veces;
+            peor = qMax(peor, desde.restart());
+        });
+        desde.start();
         reloj.start();
     }
+    // The longest wait without a tick until now, the one under way included.
+    [[nodiscard]] qint64 peorHueco() const { return qMax(peor, desde.elapsed()); }
 };
 
 // No look-up may hold the window for as long as Qt's own waits on the server
 // (a minute per answer): this is the bound of the test, well above the
 // program's few seconds.
 constexpr qint64 kMaximoMs = 15000;
+// Nor may the window go without repainting for longer than libcups's own
+// wait for the server's go-ahead after a request (a second), with room for
+// a loaded machine: far below a connection's half minute, or the four
+// seconds of the program's bound.
+constexpr qint64 kSinRepintarMs = 2500;
+
+// A server that cannot be reached while the print road is under way: a gate
+// in front of it that shuts (connections open go silent, new ones are never
+// made), or a server that closes the connections and then stalls every
+// request.
+enum class Inalcanzable { PuertaCerrada, ReiniciaYCalla };
+// Where on the road: the print icon's printer check, the preview's print
+// button (before its dialog opens), the print dialog's print button, another
+// printer picked in it, its properties button, the job.
+enum class Camino { Icono, BotonVista, Imprimir, OtraImpresora, Propiedades, Trabajo };
 
 } // namespace
 
@@ -506,6 +531,158 @@ class TstImprimirServidor : public fixtures::PruebaTablas
             QCOMPARE(mensajes[0].icono, ui::IconoMensaje::Exclamacion);
             QCOMPARE(servidorConPpd.trabajos().size(), trabajos);
         }
+    }
+
+    // A server that cannot be reached at connect, or whose connection closed
+    // and that then stalls: on every road to it the operator is told within
+    // the program's bounds that it does not answer, naming it, with the
+    // window repainting all along; nothing is sent.
+    void servidorInalcanzable_data()
+    {
+        QTest::addColumn<Inalcanzable>("como");
+        QTest::addColumn<Camino>("camino");
+        QTest::newRow("gate shut, print icon") << Inalcanzable::PuertaCerrada << Camino::Icono;
+        QTest::newRow("gate shut, preview's print button")
+            << Inalcanzable::PuertaCerrada << Camino::BotonVista;
+        QTest::newRow("gate shut in the dialog, its print button")
+            << Inalcanzable::PuertaCerrada << Camino::Imprimir;
+        QTest::newRow("gate shut in the dialog, another printer picked")
+            << Inalcanzable::PuertaCerrada << Camino::OtraImpresora;
+        QTest::newRow("gate shut in the dialog, its properties")
+            << Inalcanzable::PuertaCerrada << Camino::Propiedades;
+        QTest::newRow("gate shut as the report is made, the job")
+            << Inalcanzable::PuertaCerrada << Camino::Trabajo;
+        QTest::newRow("closed then stalled in the dialog, its print button")
+            << Inalcanzable::ReiniciaYCalla << Camino::Imprimir;
+        QTest::newRow("closed then stalled in the dialog, another printer picked")
+            << Inalcanzable::ReiniciaYCalla << Camino::OtraImpresora;
+        QTest::newRow("closed then stalled in the dialog, its properties")
+            << Inalcanzable::ReiniciaYCalla << Camino::Propiedades;
+    }
+    void servidorInalcanzable()
+    {
+        QFETCH(Inalcanzable, como);
+        QFETCH(Camino, camino);
+        auto dialogos = std::make_unique<DialogosConDialogoQt>();
+        DialogosConDialogoQt &dq = *dialogos;
+        ui::estableceDialogos(std::move(dialogos));
+        d = &dq;
+        fixtures::ProxyIpp puerta(servidorConPpd.direccion(), 0, fixtures::ProxyIpp::Fallo::Ninguno);
+        QString error;
+        QVERIFY2(puerta.arranca(&error), qPrintable(error));
+        fixtures::usaServidorEnEsteProceso(puerta.direccion());
+        fixtures::eligeAmbito(QStringLiteral("09080000000"), NivelProvincia);
+        FichaSeleccionada = FichaEscrutinio;
+        CargaEscrutinio();
+        VistaPreviaActiva = true;
+        F_Imprimir *f = F_Imprimir::carga();
+        QVERIFY(f);
+        const qsizetype trabajos = servidorConPpd.trabajos().size();
+
+        Latido latido;
+        bool cortado = false;
+        const auto corta = [&] {
+            if (cortado)
+                return;
+            cortado = true;
+            QString motivo;
+            if (como == Inalcanzable::ReiniciaYCalla)
+                puerta.reiniciaYCalla();
+            else if (!puerta.cierraPuerta(&motivo))
+                qWarning().noquote() << motivo;
+            // What the test itself takes to shut the gate is no wait of the
+            // program's.
+            latido.desde.restart();
+        };
+        // What the operator does in Qt's print dialog once it is open.
+        enum class Paso { Esperando, EnPropiedades, Hecho } paso = Paso::Esperando;
+        QDialog *dialogo = nullptr;
+        QTimer operador;
+        operador.setInterval(50);
+        connect(&operador, &QTimer::timeout, this, [&] {
+            auto *activo = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (!activo)
+                return;
+            if (paso == Paso::EnPropiedades && activo != dialogo) {
+                // The properties window opened: it is closed, then the dialog.
+                paso = Paso::Hecho;
+                activo->reject();
+                QTimer::singleShot(0, dialogo, &QDialog::reject);
+                return;
+            }
+            if (paso != Paso::Esperando)
+                return;
+            dialogo = activo;
+            if (camino == Camino::Trabajo) {
+                paso = Paso::Hecho;
+                QMetaObject::invokeMethod(dialogo, "accept");
+                return;
+            }
+            corta();
+            if (camino == Camino::OtraImpresora) {
+                paso = Paso::Hecho;
+                auto *lista = dialogo->findChild<QComboBox *>(QStringLiteral("printers"));
+                QVERIFY(lista);
+                lista->setCurrentIndex(lista->findText(QStringLiteral("Otra")));
+            } else if (camino == Camino::Propiedades) {
+                paso = Paso::EnPropiedades;
+                auto *boton = dialogo->findChild<QPushButton *>(QStringLiteral("properties"));
+                QVERIFY(boton);
+                // Once this tick is over: a timer does not tick again inside
+                // its own slot, and the properties window runs a loop of its
+                // own.
+                QTimer::singleShot(0, boton, &QPushButton::click);
+            } else {
+                paso = Paso::Hecho;
+                QMetaObject::invokeMethod(dialogo, "accept");
+            }
+        });
+        operador.start();
+        // Should a dialog never close, nothing may stay open.
+        QTimer::singleShot(kMaximoMs + 5000, &operador, [] {
+            while (QWidget *w = QApplication::activeModalWidget())
+                w->close();
+        });
+        QMetaObject::Connection alEmpezar;
+        if (camino == Camino::Trabajo)
+            alEmpezar = connect(f->vs, &impresion::ControlImpresion::paginaIniciada, this, [&] {
+                if (!f->vs->vistaPrevia())
+                    corta();
+            });
+        if (camino == Camino::Icono || camino == Camino::BotonVista)
+            corta();
+
+        QElapsedTimer reloj;
+        reloj.start();
+        latido.desde.restart();
+        bool hay = false;
+        if (camino == Camino::Icono)
+            hay = HayImpresora();
+        else
+            f->Cmd[0]->click();
+        const qint64 ms = reloj.elapsed();
+        const qint64 sinRepintar = latido.peorHueco();
+        operador.stop();
+        disconnect(alEmpezar);
+        QVERIFY(cortado);
+        QVERIFY(!hay);
+        QVERIFY2(ms < kMaximoMs, qPrintable(QString::number(ms)));
+        QVERIFY2(sinRepintar < kSinRepintarMs, qPrintable(QString::number(sinRepintar)));
+        QVERIFY(latido.veces > 0);
+        const auto mensajes = dq.llamadasDe(ui::LlamadaDialogo::Mensaje);
+        QCOMPARE(mensajes.size(), 1);
+        if (camino == Camino::Trabajo) {
+            QCOMPARE(mensajes[0].texto,
+                     QStringLiteral("No se ha podido enviar el informe a la impresora: Prueba\n"
+                                    "No se puede conectar con el servidor de impresión."));
+            QCOMPARE(mensajes[0].icono, ui::IconoMensaje::Critico);
+        } else {
+            QCOMPARE(mensajes[0].texto, QStringLiteral("El servidor de impresión \"%1\" no ha respondido a "
+                                                       "tiempo: ahora no se puede imprimir.")
+                                            .arg(puerta.direccion()));
+            QCOMPARE(mensajes[0].icono, ui::IconoMensaje::Exclamacion);
+        }
+        QCOMPARE(servidorConPpd.trabajos().size(), trabajos);
     }
 
     // The print button of the preview. With nothing sent (a server frozen,

@@ -9,6 +9,7 @@
 #include <QDeadlineTimer>
 #include <QString>
 
+#include <cerrno>
 #include <chrono>
 #include <cups/cups.h>
 
@@ -45,7 +46,9 @@ struct PlazoCups {
 
 // A connection of our own to `cliente`'s server, opened within what is left
 // of `plazo` and bounded by it from then on; null when none was had, the
-// reason in libcups's last error.
+// reason in libcups's last error. A server whose connection is not made
+// within the bound (a full listen queue, a firewall that drops packets)
+// ends the bound: it is there, and does not answer.
 inline http_t *conecta(const ClienteCups &cliente, PlazoCups &plazo)
 {
     const qint64 quedan = qMax<qint64>(1, plazo.limite.remainingTime());
@@ -53,6 +56,8 @@ inline http_t *conecta(const ClienteCups &cliente, PlazoCups &plazo)
                                 cliente.cifrado, 1, int(quedan), nullptr);
     if (http)
         plazo.aplica(http);
+    else if (errno == ETIMEDOUT || plazo.limite.hasExpired())
+        plazo.vencido = true;
     return http;
 }
 

@@ -4,15 +4,15 @@
 
 #include <QCoreApplication>
 
+#include <cerrno>
 #include <cups/cups.h>
 #include <cups/ppd.h>
+#include <dlfcn.h>
+#include <mutex>
 #include <optional>
+#include <thread>
 #include <unistd.h>
-
-// libcups's default connection of the calling thread, made if there is none:
-// the one Qt's print support talks through. No public call of libcups gives
-// it; libcups exports this one for its own commands.
-extern "C" http_t *_cupsConnect(void);
+#include <unordered_map>
 
 namespace impresion
 {
@@ -46,6 +46,7 @@ struct Estado {
     int plazos = 0; // bounds alive on this thread
     milliseconds espera{0};
     bool vencido = false;
+    QString porQue;                   // why the bound ran out, for standard error
     std::optional<Sondeo> anticipado; // the look-up asked first, when it failed
     std::optional<PpdGuardado> ppd;
     bool repintando = false;
@@ -54,6 +55,21 @@ struct Estado {
 };
 
 thread_local Estado estado;
+
+void cierraLasDespiertas();
+
+// The bound has run out: the connections it woke are shut, so that Qt's
+// further requests while it lives fail at once (libcups would otherwise
+// wait up to a second for each on the silent one, the window frozen), and
+// those that libcups makes in their place are not made at all.
+void vence(Estado &e, const QString &porQue)
+{
+    if (e.vencido)
+        return;
+    e.porQue = porQue;
+    e.vencido = true;
+    cierraLasDespiertas();
+}
 
 int sigueEsperando(http_t *, void *)
 {
@@ -66,7 +82,8 @@ int sigueEsperando(http_t *, void *)
     if (e.plazos == 0)
         return silencio < kEsperaLibcups ? 1 : 0;
     if (e.vencido || silencio >= e.espera) {
-        e.vencido = true;
+        vence(e, QStringLiteral("a request of Qt's print support had no answer within %1 ms")
+                     .arg(e.espera.count()));
         return 0;
     }
     // The window repaints; no click reaches it, so nothing starts another
@@ -79,6 +96,110 @@ int sigueEsperando(http_t *, void *)
     return 1;
 }
 
+// What is left of the bound for a connection about to be made: a silence
+// under way (wake-ups less than kHueco apart) has used some of it.
+milliseconds restoParaConectar(const Estado &e)
+{
+    const auto ahora = Reloj::now();
+    if (ahora - e.ultimoDespertar > kHueco)
+        return e.espera;
+    return qMax(milliseconds(0),
+                e.espera - std::chrono::duration_cast<milliseconds>(ahora - e.inicioSilencio));
+}
+
+// Waiting for a connection is waiting on the server like any other wait: it
+// begins a silence, or goes on with one under way. One made at once is no
+// wait, as an answer that comes before the first wake-up is none.
+void cuentaConexion(Estado &e, Reloj::time_point inicio)
+{
+    const auto ahora = Reloj::now();
+    if (ahora - inicio < milliseconds(qint64(kIntervalo * 1000)))
+        return;
+    if (inicio - e.ultimoDespertar > kHueco)
+        e.inicioSilencio = inicio;
+    e.ultimoDespertar = ahora;
+}
+
+// The connections libcups has made and not yet closed, with the thread that
+// made each and whether the bound's wake-up is on it: a bound that begins
+// wakes those its thread may use again, and one that ends shuts those it
+// woke, all without asking libcups for its default connection (which would
+// open one when there is none).
+struct Conexion {
+    std::thread::id hilo;
+    bool despierta = false;
+};
+
+struct Registro {
+    std::mutex cierre;
+    std::unordered_map<http_t *, Conexion> vivas;
+};
+
+Registro &registro()
+{
+    // Never destroyed: threads that end after the program's statics close
+    // their connections through it.
+    static auto *r = new Registro;
+    return *r;
+}
+
+void anota(http_t *http, bool despierta)
+{
+    Registro &r = registro();
+    const std::lock_guard<std::mutex> cierre(r.cierre);
+    Conexion &c = r.vivas[http];
+    c.hilo = std::this_thread::get_id();
+    c.despierta = c.despierta || despierta;
+}
+
+void olvida(http_t *http)
+{
+    Registro &r = registro();
+    const std::lock_guard<std::mutex> cierre(r.cierre);
+    r.vivas.erase(http);
+}
+
+void despierta(http_t *http)
+{
+    httpSetTimeout(http, kIntervalo, &sigueEsperando, nullptr);
+}
+
+// The wake-up on every connection of this thread that libcups keeps.
+void despiertaLasDeEsteHilo()
+{
+    Registro &r = registro();
+    const std::lock_guard<std::mutex> cierre(r.cierre);
+    for (auto &[http, c] : r.vivas)
+        if (c.hilo == std::this_thread::get_id()) {
+            despierta(http);
+            c.despierta = true;
+        }
+}
+
+// Nothing of a bound stays on a connection: libcups has no call that takes a
+// wake-up off, and any wake-up, whatever its interval and with or without a
+// callback, costs every later request about a millisecond. Shut for
+// reading, a connection is closed and replaced by a fresh one of libcups's
+// own at the thread's next request, as one the server had closed.
+void cierraLasDespiertas()
+{
+    Registro &r = registro();
+    const std::lock_guard<std::mutex> cierre(r.cierre);
+    for (auto &[http, c] : r.vivas)
+        if (c.hilo == std::this_thread::get_id() && c.despierta)
+            httpShutdown(http);
+}
+
+// libcups's own definition of a call that the program's executables take
+// (the link option in CMakeLists.txt): the next one in the lookup order.
+template <typename F> F deLibcups(const char *nombre)
+{
+    auto *f = reinterpret_cast<F>(dlsym(RTLD_NEXT, nombre));
+    if (!f)
+        qFatal("print: libcups's %s is not to be found", nombre);
+    return f;
+}
+
 } // namespace
 
 PlazoPeticionesQt::PlazoPeticionesQt(Anticipa anticipa, const QString &cola, milliseconds espera)
@@ -87,22 +208,20 @@ PlazoPeticionesQt::PlazoPeticionesQt(Anticipa anticipa, const QString &cola, mil
     if (e.plazos++ == 0) {
         e.espera = espera;
         e.vencido = false;
+        e.porQue.clear();
         e.anticipado.reset();
         e.ppd.reset();
+        // A silence of an earlier bound is not this one's.
+        e.ultimoDespertar = {};
+        despiertaLasDeEsteHilo();
     }
     if (anticipa == Anticipa::Si && !e.vencido) {
         Sondeo s = sondeaServidor(cola, espera, Alcance::Impresion);
         if (s.noAtiende()) {
-            e.vencido = true;
+            vence(e, s.motivo());
             e.anticipado = std::move(s);
-            return;
         }
     }
-    // The wake-up stays on the connection when libcups reconnects it in
-    // place; it is set again whenever a bound begins, should libcups have
-    // replaced the connection since (a server that closed it).
-    if (http_t *http = _cupsConnect())
-        httpSetTimeout(http, kIntervalo, &sigueEsperando, nullptr);
 }
 
 PlazoPeticionesQt::~PlazoPeticionesQt()
@@ -110,14 +229,7 @@ PlazoPeticionesQt::~PlazoPeticionesQt()
     if (--estado.plazos > 0)
         return;
     estado.ppd.reset();
-    // Nothing of the bound stays on the connection: libcups has no call that
-    // takes a wake-up off, and any wake-up, whatever its interval and with
-    // or without a callback, costs every later request about a millisecond.
-    // Shut for reading, the connection is closed and replaced by a fresh one
-    // of libcups's own at the thread's next request, as one the server had
-    // closed.
-    if (http_t *http = _cupsConnect())
-        httpShutdown(http);
+    cierraLasDespiertas();
 }
 
 bool PlazoPeticionesQt::vencido() const
@@ -133,8 +245,7 @@ Sondeo PlazoPeticionesQt::comoSondeo(const QString &cola) const
     s.estado = EstadoServidor::SinRespuesta;
     s.servidor = conexion::ClienteCups::deEsteHilo().nombre();
     s.cola = cola;
-    s.detalle = QStringLiteral("a request of Qt's print support had no answer within %1 ms")
-                    .arg(estado.espera.count());
+    s.detalle = estado.porQue;
     return s;
 }
 
@@ -170,13 +281,118 @@ const char *enFichero(const QByteArray &texto)
     return ruta;
 }
 
+// Runs `conecta`, libcups's own connection given how long it may wait, within
+// what is left of this thread's bound: on a worker thread, the window
+// repainting meanwhile, and never for longer than the bound; a connection
+// that cannot be had within it ends the bound as an unanswered request does.
+// What errno says of a failure is this thread's again afterwards, as libcups
+// reads it there.
+template <typename Conecta> bool conectaDentroDelPlazo(Estado &e, int msec, Conecta conecta)
+{
+    const int quedan = int(restoParaConectar(e).count());
+    if (e.vencido || quedan <= 0) {
+        vence(e, QStringLiteral("no connection to the print server within %1 ms").arg(e.espera.count()));
+        errno = ETIMEDOUT;
+        return false;
+    }
+    // libcups asks for its own 30 s; 0 or less would be no limit at all.
+    const int acotado = msec > 0 ? qMin(msec, quedan) : quedan;
+    const auto inicio = Reloj::now();
+    bool hecho = false;
+    int error = 0;
+    sinBloquearVentana([&] {
+        hecho = conecta(acotado);
+        error = errno;
+    });
+    cuentaConexion(e, inicio);
+    if (!hecho && error == ETIMEDOUT)
+        vence(e, QStringLiteral("no connection to the print server within %1 ms").arg(acotado));
+    errno = error;
+    return hecho;
+}
+
 } // namespace
 
 } // namespace impresion
 
-// libcups's cupsGetPPD, as Qt's print support calls it: the executables
-// export this definition (the link option in CMakeLists.txt), so the dynamic
-// linker gives it to Qt's print plugin before libcups's own. With no bound
+// libcups's calls as Qt's print support reaches them on this thread, taken
+// by the program's executables (the link option in CMakeLists.txt), so that
+// the dynamic linker gives them to Qt's print plugin, and to libcups's own
+// calls between its parts, before libcups's own definitions. Outside a
+// bound they are libcups's own.
+//
+// Under a bound the server is never waited on beyond it, whatever
+// connection libcups uses: each connection that libcups makes or makes again
+// (its default one when there is none, or the server closed it; the one it
+// opens for a PPD on another host) is made within what is left of the
+// bound, the window repainting, and carries the bound's wake-up for every
+// answer from then on.
+
+extern "C" http_t *httpConnect2(const char *host, int port, http_addrlist_t *addrlist, int family,
+                                http_encryption_t encryption, int blocking, int msec, int *cancel)
+{
+    using namespace impresion;
+    static const auto propia = deLibcups<decltype(&httpConnect2)>("httpConnect2");
+    Estado &e = estado;
+    if (e.plazos == 0) {
+        http_t *http = propia(host, port, addrlist, family, encryption, blocking, msec, cancel);
+        if (http)
+            anota(http, false);
+        return http;
+    }
+    http_t *http = nullptr;
+    // Without a connection asked for (msec 0), only the address is looked up.
+    const bool conectada = conectaDentroDelPlazo(e, msec, [&](int acotado) {
+        http = propia(host, port, addrlist, family, encryption, blocking, msec == 0 ? 0 : acotado, cancel);
+        return http != nullptr;
+    });
+    if (!conectada)
+        return nullptr;
+    despierta(http);
+    anota(http, true);
+    return http;
+}
+
+extern "C" int httpReconnect2(http_t *http, int msec, int *cancel)
+{
+    using namespace impresion;
+    static const auto propia = deLibcups<decltype(&httpReconnect2)>("httpReconnect2");
+    Estado &e = estado;
+    if (e.plazos == 0 || !http)
+        return propia(http, msec, cancel);
+    // Before it connects, so that the new socket gets the wake-up too.
+    despierta(http);
+    anota(http, true);
+    int resultado = -1;
+    bool intentada = false;
+    conectaDentroDelPlazo(e, msec, [&](int acotado) {
+        intentada = true;
+        resultado = propia(http, acotado, cancel);
+        return resultado == 0;
+    });
+    if (!intentada) {
+        // The bound is spent: the old socket goes, and the connection is
+        // left as libcups leaves one it could not make again.
+        int cancelada = 1;
+        errno = ETIMEDOUT;
+        propia(http, 1, &cancelada);
+        errno = ETIMEDOUT;
+    }
+    return resultado;
+}
+
+extern "C" void httpClose(http_t *http)
+{
+    using namespace impresion;
+    static const auto propia = deLibcups<decltype(&httpClose)>("httpClose");
+    const int error = errno;
+    if (http)
+        olvida(http);
+    propia(http);
+    errno = error;
+}
+
+// libcups's cupsGetPPD, as Qt's print support calls it. With no bound
 // on the calling thread, and for a PPD that libcups reads from this
 // machine's files, it is libcups's own (cupsGetPPD2 on the default
 // connection is the same call). Under a bound the server is never asked
@@ -201,7 +417,7 @@ extern "C" const char *cupsGetPPD(const char *name)
         PpdCola ppd;
         const Sondeo s = traePpd(QString::fromUtf8(cola), &ppd, e.espera);
         if (s.noAtiende()) {
-            e.vencido = true;
+            vence(e, s.motivo());
             e.anticipado = s;
             return nullptr;
         }

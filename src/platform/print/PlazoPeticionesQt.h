@@ -3,27 +3,36 @@
 // on the calling thread: the default queue and the queues (making a QPrinter,
 // opening the print dialog), a queue's attributes and its PPD (the queue the
 // dialog shows, one the operator picks in it, the one its print button sets
-// on the printer). They go through libcups's default connection of the
-// thread, which waits a minute for each answer with the window frozen.
+// on the printer, its properties). They go through libcups, which waits half
+// a minute for a connection and a minute for each answer, with the window
+// frozen.
 //
-// While a PlazoPeticionesQt lives, that connection wakes ten times a second
-// while it waits: the window repaints (input is held back, so no click starts
-// anything meanwhile), and once the server has kept Qt waiting for `espera`,
-// in one answer or in answers that each take over a second and come one
-// after another, the request gives up, and so do the further ones while the
-// bound lives; vencido() then says so. Once the last bound on the thread
-// ends, nothing of it stays on the connection: the requests that follow are
-// libcups's own again.
+// While a PlazoPeticionesQt lives, every connection libcups uses on this
+// thread wakes ten times a second while it waits: the window repaints (input
+// is held back, so no click starts anything meanwhile), and once the server
+// has kept Qt waiting for `espera`, in one answer or in answers that each
+// take over a second and come one after another, the request gives up, and
+// so do the further ones while the bound lives; vencido() then says so.
+// That holds for whatever connection libcups uses: the program's
+// executables take libcups's calls that make a connection, or make one
+// again (the .cpp says how), so that one libcups opens under the bound (its
+// default one when there is none or the server closed it, one to another
+// host for a PPD) is made on a worker thread within what is left of the
+// bound, the window repainting, and carries the wake-up from then on; a
+// connection that is not made in time ends the bound as an unanswered
+// request does. A bound that begins or ends opens no connection. Once the
+// last bound on the thread ends, nothing of it stays on a connection: the
+// requests that follow are libcups's own again.
 //
 // Qt fetches a queue's PPD with libcups's cupsGetPPD, which opens a
-// connection of its own, beyond the bound, whenever the queue's URI names
-// the server otherwise than the operator did (an address against the name
-// the server gives itself, the usual case of a server on another machine).
-// The program's executables take that call (the .cpp says how): while a
-// bound lives on the thread, the PPD that a look-up under it has just
-// fetched is handed over, and any other is fetched within the bound on a
-// connection of our own (traePpd), the window repainting; a PPD that libcups
-// reads from this machine's files is left to it.
+// connection of its own whenever the queue's URI names the server otherwise
+// than the operator did (an address against the name the server gives
+// itself, the usual case of a server on another machine). The executables
+// take that call too: while a bound lives on the thread, the PPD that a
+// look-up under it has just fetched is handed over, and any other is
+// fetched within the bound on a connection of our own (traePpd), the window
+// repainting; a PPD that libcups reads from this machine's files is left to
+// it.
 //
 // What it cannot reach: libcups's own wait of up to a second for the
 // server's go-ahead after sending each request (it neither repaints nor

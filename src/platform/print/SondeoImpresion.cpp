@@ -125,12 +125,19 @@ void anticipaQt(http_t *http, const conexion::PlazoCups &plazo, QByteArray &cola
 }
 
 // A connection of our own to the server of this thread's print client,
-// within `plazo`; null, with the reason in `s`, when there is none to be had.
+// within `plazo`; null, with the reason in `s`, when there is none to be had:
+// SinConexion when nothing takes it (refused, no such socket), SinRespuesta
+// when it is not made within the bound.
 http_t *conecta(const conexion::ClienteCups &cliente, conexion::PlazoCups &plazo, Sondeo &s)
 {
     s.servidor = cliente.nombre();
     http_t *http = conexion::conecta(cliente, plazo);
-    if (!http) {
+    if (!http && plazo.vencido) {
+        // Its connection never completes: a server that does not answer,
+        // not one that is not there.
+        s.estado = EstadoServidor::SinRespuesta;
+        s.detalle = QStringLiteral("no connection within %1 ms").arg(plazo.espera.count());
+    } else if (!http) {
         s.estado = EstadoServidor::SinConexion;
         s.detalle = conexion::ultimoErrorCups();
     }

@@ -428,6 +428,60 @@ class TstColaImpresion : public QObject
         QVERIFY(despertarDeLaConexion() > 0);
     }
 
+    // Against a server whose connections are never made (the gate in front
+    // of it shut): a bound that begins or ends makes no connection, a
+    // request of Qt's under it gives up once the bound has gone in trying to
+    // connect, and the look-up tells such a server as one that does not
+    // answer, within its own bound, where one that refuses the connection
+    // is told at once as not there.
+    void servidorQueNoTomaLaConexion()
+    {
+        fixtures::ProxyIpp puerta(servidor.socket(), 0, fixtures::ProxyIpp::Fallo::Ninguno);
+        QString error;
+        QVERIFY2(puerta.arranca(&error), qPrintable(error));
+        fixtures::usaServidorEnEsteProceso(puerta.direccion());
+        const auto vuelve = qScopeGuard([this] { servidor.usaEnEsteProceso(); });
+        // A connection of libcups's own, which the bound shuts as it ends.
+        peticionComoQt();
+        {
+            const PlazoPeticionesQt antes;
+            peticionComoQt();
+        }
+        QVERIFY2(puerta.cierraPuerta(&error), qPrintable(error));
+
+        constexpr std::chrono::milliseconds espera{1500};
+        QElapsedTimer reloj;
+        reloj.start();
+        {
+            const PlazoPeticionesQt plazo(PlazoPeticionesQt::Anticipa::No, {}, espera);
+            QVERIFY2(reloj.elapsed() < 500, qPrintable(QString::number(reloj.elapsed())));
+            peticionComoQt();
+            QVERIFY(plazo.vencido());
+            QCOMPARE(plazo.comoSondeo().estado, EstadoServidor::SinRespuesta);
+            QVERIFY2(reloj.elapsed() < espera.count() + 1000, qPrintable(QString::number(reloj.elapsed())));
+            reloj.restart();
+            // Once the bound has gone, the requests that follow do not wait.
+            peticionComoQt();
+            QVERIFY2(reloj.elapsed() < 500, qPrintable(QString::number(reloj.elapsed())));
+            reloj.restart();
+        }
+        QVERIFY2(reloj.elapsed() < 500, qPrintable(QString::number(reloj.elapsed())));
+
+        reloj.restart();
+        const Sondeo s = sondeaServidor({}, espera);
+        QCOMPARE(s.estado, EstadoServidor::SinRespuesta);
+        QVERIFY(s.noAtiende());
+        QCOMPARE(s.servidor, puerta.direccion());
+        QVERIFY2(reloj.elapsed() < espera.count() + 1000, qPrintable(QString::number(reloj.elapsed())));
+
+        // Nothing listening: refused at once, no server there.
+        fixtures::usaServidorEnEsteProceso(QStringLiteral("127.0.0.1:1"));
+        reloj.restart();
+        const Sondeo rechazado = sondeaServidor({}, espera);
+        QCOMPARE(rechazado.estado, EstadoServidor::SinConexion);
+        QVERIFY2(reloj.elapsed() < 500, qPrintable(QString::number(reloj.elapsed())));
+    }
+
     // A server the configuration names, so that one that cannot be reached
     // is told as down, not as absent: CUPS_SERVER, or ServerName in the
     // user's or the system's client configuration.
