@@ -227,6 +227,24 @@ class TstImprimirServidor : public fixtures::PruebaTablas
         else if (fallo == Fallo::Congelado)
             s.congela();
     }
+    // The program's own print dialog (Qt's) from now on in this test.
+    DialogosConDialogoQt &usaDialogoQt()
+    {
+        auto dialogos = std::make_unique<DialogosConDialogoQt>();
+        DialogosConDialogoQt &dq = *dialogos;
+        ui::estableceDialogos(std::move(dialogos));
+        d = &dq;
+        return dq;
+    }
+    // The preview of the count report of a provincia.
+    static F_Imprimir *vistaPreviaEscrutinio()
+    {
+        fixtures::eligeAmbito(QStringLiteral("09080000000"), NivelProvincia);
+        FichaSeleccionada = FichaEscrutinio;
+        CargaEscrutinio();
+        VistaPreviaActiva = true;
+        return F_Imprimir::carga();
+    }
     void vuelve() { vuelve(servidor); }
     static void vuelve(fixtures::ServidorImpresion &s)
     {
@@ -463,16 +481,9 @@ class TstImprimirServidor : public fixtures::PruebaTablas
     {
         QFETCH(EnElDialogoQt, momento);
         QFETCH(bool, imprime);
-        auto dialogos = std::make_unique<DialogosConDialogoQt>();
-        DialogosConDialogoQt &dq = *dialogos;
-        ui::estableceDialogos(std::move(dialogos));
-        d = &dq;
+        DialogosConDialogoQt &dq = usaDialogoQt();
         servidorConPpd.usaEnEsteProceso();
-        fixtures::eligeAmbito(QStringLiteral("09080000000"), NivelProvincia);
-        FichaSeleccionada = FichaEscrutinio;
-        CargaEscrutinio();
-        VistaPreviaActiva = true;
-        F_Imprimir *f = F_Imprimir::carga();
+        F_Imprimir *f = vistaPreviaEscrutinio();
         QVERIFY(f);
         const qsizetype trabajos = servidorConPpd.trabajos().size();
 
@@ -563,19 +574,12 @@ class TstImprimirServidor : public fixtures::PruebaTablas
     {
         QFETCH(Inalcanzable, como);
         QFETCH(Camino, camino);
-        auto dialogos = std::make_unique<DialogosConDialogoQt>();
-        DialogosConDialogoQt &dq = *dialogos;
-        ui::estableceDialogos(std::move(dialogos));
-        d = &dq;
+        DialogosConDialogoQt &dq = usaDialogoQt();
         fixtures::ProxyIpp puerta(servidorConPpd.direccion(), 0, fixtures::ProxyIpp::Fallo::Ninguno);
         QString error;
         QVERIFY2(puerta.arranca(&error), qPrintable(error));
         fixtures::usaServidorEnEsteProceso(puerta.direccion());
-        fixtures::eligeAmbito(QStringLiteral("09080000000"), NivelProvincia);
-        FichaSeleccionada = FichaEscrutinio;
-        CargaEscrutinio();
-        VistaPreviaActiva = true;
-        F_Imprimir *f = F_Imprimir::carga();
+        F_Imprimir *f = vistaPreviaEscrutinio();
         QVERIFY(f);
         const qsizetype trabajos = servidorConPpd.trabajos().size();
 
@@ -772,11 +776,7 @@ class TstImprimirServidor : public fixtures::PruebaTablas
         QFETCH(QString, mensaje);
         QFETCH(ui::IconoMensaje, icono);
         QFETCH(int, dejados);
-        fixtures::eligeAmbito(QStringLiteral("09080000000"), NivelProvincia);
-        FichaSeleccionada = FichaEscrutinio;
-        CargaEscrutinio();
-        VistaPreviaActiva = true;
-        F_Imprimir *f = F_Imprimir::carga();
+        F_Imprimir *f = vistaPreviaEscrutinio();
         QVERIFY(f);
         const qsizetype paginas = f->vs->paginas().size();
         QVERIFY(paginas > 0);

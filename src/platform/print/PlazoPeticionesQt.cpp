@@ -110,14 +110,13 @@ milliseconds restoParaConectar(const Estado &e)
 // Waiting for a connection is waiting on the server like any other wait: it
 // begins a silence, or goes on with one under way. One made at once is no
 // wait, as an answer that comes before the first wake-up is none.
-void cuentaConexion(Estado &e, Reloj::time_point inicio)
+void cuentaConexion(Estado &e, Reloj::time_point inicio, Reloj::time_point fin)
 {
-    const auto ahora = Reloj::now();
-    if (ahora - inicio < milliseconds(qint64(kIntervalo * 1000)))
+    if (fin - inicio < milliseconds(qint64(kIntervalo * 1000)))
         return;
     if (inicio - e.ultimoDespertar > kHueco)
         e.inicioSilencio = inicio;
-    e.ultimoDespertar = ahora;
+    e.ultimoDespertar = fin;
 }
 
 // The connections libcups has made and not yet closed, with the thread that
@@ -297,14 +296,18 @@ template <typename Conecta> bool conectaDentroDelPlazo(Estado &e, int msec, Cone
     }
     // libcups asks for its own 30 s; 0 or less would be no limit at all.
     const int acotado = msec > 0 ? qMin(msec, quedan) : quedan;
-    const auto inicio = Reloj::now();
+    // Timed on the worker: what starting a thread takes on a busy machine
+    // is no wait on the server.
+    Reloj::time_point inicio, fin;
     bool hecho = false;
     int error = 0;
     sinBloquearVentana([&] {
+        inicio = Reloj::now();
         hecho = conecta(acotado);
         error = errno;
+        fin = Reloj::now();
     });
-    cuentaConexion(e, inicio);
+    cuentaConexion(e, inicio, fin);
     if (!hecho && error == ETIMEDOUT)
         vence(e, QStringLiteral("no connection to the print server within %1 ms").arg(acotado));
     errno = error;
