@@ -149,21 +149,25 @@ signal_group() {
   return 0
 }
 
-# The locale the script runs under: the test's own, or an operator's
-# (EN=(en_locale ca_ES.UTF-8)).
+# The locale the script runs under: the test's own, or an operator's, set
+# by the variables given in one word ("LANG=C.UTF-8 LC_MESSAGES=ca_ES.UTF-8")
+# with every other locale variable unset.
 EN=()
 en_locale() {
-  local l="$1"
-  shift
-  env -u LC_ALL -u LC_MESSAGES -u LANGUAGE LANG="$l" "$@"
+  local vars=()
+  read -r -a vars <<<"$1"
+  EN=(env -u LC_ALL -u LC_MESSAGES -u LANGUAGE -u LANG "${vars[@]}")
 }
 cola() { "${EN[@]}" "$COLA" "$@"; }
 
-# The test command's pair, exactly as scripts/test runs it.
+# The test command's pair, exactly as scripts/test runs it: the stop runs
+# whether or not the start did.
 pair() {
-  cola start --record "$REGISTRO" >/dev/null || return 1
-  queue_exists || { echo "FAIL: start --record left no queue to print to" >&2; return 1; }
-  cola stop --record "$REGISTRO"
+  local bien=0
+  cola start --record "$REGISTRO" >/dev/null || bien=1
+  [ "$bien" = 1 ] || queue_exists || { echo "FAIL: start --record left no queue to print to" >&2; bien=1; }
+  cola stop --record "$REGISTRO" || bien=1
+  return "$bien"
 }
 modo_de() { [ "$(stat -c %a "$1")" = "$2" ]; }
 
@@ -184,12 +188,19 @@ check "$caso" "it names the missing packages" grep -q 'cups printer-driver-cups-
 check "$caso" "it says installing them needs root" grep -q 'needs root' "$TMP/deps.out"
 
 # 1. Nothing there: the pair starts the scheduler and adds the queue, then
-#    takes both down.
-caso="nothing set up"
-check "$caso" "the pair ran" pair
-check "$caso" "no scheduler left" not scheduler_up
-check "$caso" "no settings file left" not test -e "$CONF"
-check "$caso" "no PDF folder left" not test -e "$VT_PRINT_DIR"
+#    takes both down; also where the CUPS tools' messages alone are in
+#    Catalan or Spanish, whose answers the script must not misread.
+for loc in "" "LANG=C.UTF-8 LC_MESSAGES=ca_ES.UTF-8" "LANG=C.UTF-8 LC_MESSAGES=es_ES.UTF-8"; do
+  caso="nothing set up${loc:+, $loc}"
+  EN=()
+  [ -z "$loc" ] || en_locale "$loc"
+  check "$caso" "the pair ran" pair
+  check "$caso" "no scheduler left" not scheduler_up
+  check "$caso" "no settings file left" not test -e "$CONF"
+  check "$caso" "no PDF folder left" not test -e "$VT_PRINT_DIR"
+  check "$caso" "no record left" not test -e "$REGISTRO"
+  EN=()
+done
 
 # 2. The operator's own set-up (print-queue start, as the README says):
 #    the pair leaves the scheduler, the queue and its settings.
@@ -259,11 +270,13 @@ check "$caso" "the scheduler still runs" cupsd_is "$PROPIO"
 check "$caso" "the queue it added is gone" not queue_exists
 
 # 5b. The same under the operators' locales, whose CUPS tools answer in
-#     Catalan or Spanish: the scheduler that runs is used, never a second
-#     one over it (that one would take its socket and remove it at its end).
-for loc in ca_ES.UTF-8 es_ES.UTF-8; do
-  caso="scheduler started elsewhere, LANG=$loc"
-  EN=(en_locale "$loc")
+#     Catalan or Spanish (LANG, or LC_MESSAGES alone): the scheduler that
+#     runs is used, never a second one over it (that one would take its
+#     socket and remove it at its end).
+for loc in LANG=ca_ES.UTF-8 LANG=es_ES.UTF-8 \
+  "LANG=C.UTF-8 LC_MESSAGES=ca_ES.UTF-8" "LANG=C.UTF-8 LC_MESSAGES=es_ES.UTF-8"; do
+  caso="scheduler started elsewhere, $loc"
+  en_locale "$loc"
   check "$caso" "start ran" cola start --record "$REGISTRO"
   check "$caso" "no second scheduler started" cupsd_is "$PROPIO"
   check "$caso" "the queue was added" queue_exists
@@ -278,10 +291,10 @@ done
 # 6. The operator's queue, stopped and rejecting jobs: the tests need it
 #    printing, and afterwards it is stopped and rejecting again; under the
 #    test's locale and the operators'.
-for loc in "" ca_ES.UTF-8 es_ES.UTF-8; do
-  caso="operator's queue held${loc:+, LANG=$loc}"
+for loc in "" LANG=ca_ES.UTF-8 LANG=es_ES.UTF-8; do
+  caso="operator's queue held${loc:+, $loc}"
   EN=()
-  [ -z "$loc" ] || EN=(en_locale "$loc")
+  [ -z "$loc" ] || en_locale "$loc"
   cola start >/dev/null
   cupsdisable "$VT_PRINT_QUEUE"
   cupsreject "$VT_PRINT_QUEUE"
