@@ -80,7 +80,26 @@ start_own_scheduler() {
   return 1
 }
 
+# A scheduler frozen by a row (SIGSTOP), and a watchdog in a session of its
+# own that lets it go on should the test itself be killed before it does.
+FRIO=""
+VIGIA=""
+freeze() {
+  FRIO="$1"
+  kill -STOP "$FRIO"
+  setsid bash -c 'trap "kill \$s; exit" TERM; sleep 300 & s=$!; wait $s; kill -CONT '"$FRIO" \
+    </dev/null >/dev/null 2>&1 &
+  VIGIA=$!
+}
+thaw() {
+  [ -z "$FRIO" ] || kill -CONT "$FRIO" 2>/dev/null
+  [ -z "$VIGIA" ] || kill "$VIGIA" 2>/dev/null
+  FRIO=""
+  VIGIA=""
+}
+
 cleanup() {
+  thaw
   lpadmin -x "$VT_PRINT_QUEUE" 2>/dev/null
   local pid
   for pid in $PROPIO $(cupsd_pids); do kill "$pid" 2>/dev/null; done
@@ -103,6 +122,8 @@ check() {
 }
 not() { ! "$@"; }
 quiet() { "$@" 2>/dev/null; }
+# A run of the script, bounded far beyond what it needs: 124 if it hung.
+a_tiempo() { timeout -k 5 60 "$@"; }
 # That scheduler runs on the test's configuration, and no other.
 cupsd_is() { [ "$(cupsd_pids)" = "$1" ]; }
 
@@ -374,7 +395,37 @@ echo "$PROPIO" >"$VT_PRINT_PIDFILE"
 check "$caso" "the pid file's pid still runs" cupsd_is "$PROPIO"
 rm -f "$VT_PRINT_PIDFILE"
 
-# 10. A scheduler that runs on the same configuration but does not answer
+# 10. A frozen scheduler (SIGSTOP) still takes connections on its socket but
+#     answers nothing: each command gives up in time, sets nothing up, and
+#     says what it could not do; a stop --record keeps what it could not
+#     undo for a later one, which undoes it once the scheduler answers.
+caso="a frozen scheduler"
+check "$caso" "start ran while it answered" quiet "$COLA" start --record "$REGISTRO"
+freeze "$PROPIO"
+a_tiempo "$COLA" stop --record "$REGISTRO" 2>"$TMP/frio.err"
+rc=$?
+check "$caso" "stop --record gives up in time" test "$rc" -ne 124
+check "$caso" "stop --record fails" test "$rc" -ne 0
+check "$caso" "stop --record says it does not answer" grep -q 'does not answer' "$TMP/frio.err"
+check "$caso" "the record keeps the queue to remove" grep -qx queue-added "$REGISTRO"
+a_tiempo "$COLA" start --record "$TMP/otro.record" 2>"$TMP/frio.err"
+rc=$?
+check "$caso" "start --record gives up in time" test "$rc" -ne 124
+check "$caso" "start --record fails" test "$rc" -ne 0
+check "$caso" "start --record says it does not answer" grep -q 'does not answer' "$TMP/frio.err"
+check "$caso" "no second scheduler started" cupsd_is "$PROPIO"
+check "$caso" "the stop after the refused start ends in time" quiet a_tiempo "$COLA" stop --record "$TMP/otro.record"
+a_tiempo "$COLA" stop 2>"$TMP/frio.err"
+rc=$?
+check "$caso" "a plain stop gives up in time" test "$rc" -ne 124
+check "$caso" "a plain stop fails" test "$rc" -ne 0
+check "$caso" "a plain stop says the queue is not removed" grep -q 'does not answer.*not removed' "$TMP/frio.err"
+thaw
+check "$caso" "once it answers, stop --record ran" quiet "$COLA" stop --record "$REGISTRO"
+check "$caso" "the queue is gone" not queue_exists
+check "$caso" "no record left" not test -e "$REGISTRO"
+
+# 11. A scheduler that runs on the same configuration but does not answer
 #     (its socket gone): no start starts a second one over it.
 caso="a scheduler that does not answer"
 rm -f "$CUPS_SERVER"
