@@ -71,11 +71,23 @@ queue_left() {
   if scheduler_up; then queue_exists; else grep -qs "Printer $VT_PRINT_QUEUE>" "$TMP/conf/printers.conf"; fi
 }
 
+# Waits until the command is true, up to the given seconds by the clock: on
+# a machine that other builds share, a count of short sleeps says little.
+hasta() {
+  local fin=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    [ "$SECONDS" -lt "$fin" ] || return 1
+    sleep 0.1
+  done
+}
+no_cupsd_left() { [ -z "$(cupsd_pids)" ]; }
+
 # A scheduler started by the test itself, as the machine's would be.
 start_own_scheduler() {
   /usr/sbin/cupsd -f -c "$TMP/conf/cupsd.conf" -s "$TMP/conf/cups-files.conf" >/dev/null 2>&1 </dev/null &
   PROPIO=$!
-  for _ in $(seq 1 100); do scheduler_up && return 0; sleep 0.1; done
+  hasta 60 scheduler_up && return 0
   echo "FAIL: the test's own scheduler did not start" >&2
   return 1
 }
@@ -103,7 +115,7 @@ cleanup() {
   lpadmin -x "$VT_PRINT_QUEUE" 2>/dev/null
   local pid
   for pid in $PROPIO $(cupsd_pids); do kill "$pid" 2>/dev/null; done
-  for _ in $(seq 1 50); do [ -z "$(cupsd_pids)" ] && break; sleep 0.1; done
+  hasta 30 no_cupsd_left
   rm -f "$CONF" "$CONF.saved"
   rm -rf "$TMP"
 }
@@ -154,18 +166,16 @@ test_command_running() {
   set +m
   # The "suite" is running once its sleep has started: a signal sent while
   # it is being started would only reach the shell once it ends.
-  for _ in $(seq 1 300); do
-    [ -e "$TMP/listo" ] && pgrep -g "$GRUPO" -x sleep >/dev/null && return 0
-    sleep 0.1
-  done
+  hasta 120 suite_running && return 0
   echo "FAIL: the test command's start did not finish" >&2
   return 1
 }
+suite_running() { [ -e "$TMP/listo" ] && pgrep -g "$GRUPO" -x sleep >/dev/null; }
 # Sends a signal to the whole group and waits for its leader to end.
 signal_group() {
   kill -s "$1" -- "-$GRUPO"
-  for _ in $(seq 1 300); do kill -0 "$GRUPO" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$GRUPO" 2>/dev/null && { echo "FAIL: the test command did not end after SIG$1" >&2; return 1; }
+  hasta 120 not kill -0 "$GRUPO" 2>/dev/null ||
+    { echo "FAIL: the test command did not end after SIG$1" >&2; return 1; }
   { wait "$GRUPO"; } 2>/dev/null
   return 0
 }
@@ -344,14 +354,15 @@ mkdir -m 750 "$VT_PRINT_DIR"
 printf '%%!PS\n/Helvetica findfont 20 scalefont setfont 72 700 moveto (prueba) show showpage\n' >"$TMP/prueba.ps"
 chmod 0644 "$TMP/prueba.ps"
 como() { local u="$1" g="$2"; shift 2; setpriv --reuid="$u" --regid="$g" --clear-groups "$@"; }
+# A job's PDF file has arrived (its name in pdf) and the queue is empty.
+printed() {
+  pdf="$(find "$VT_PRINT_DIR" -name '*.pdf' -size +0 | head -n1)"
+  [ -n "$pdf" ] && [ -z "$(lpstat -o "$VT_PRINT_QUEUE")" ]
+}
 check "$caso" "start ran" "$COLA" start --record "$REGISTRO"
 pdf=""
 if como daemon daemon lp -d "$VT_PRINT_QUEUE" -t prueba "$TMP/prueba.ps" >/dev/null; then
-  for _ in $(seq 1 300); do
-    pdf="$(find "$VT_PRINT_DIR" -name '*.pdf' -size +0 | head -n1)"
-    [ -n "$pdf" ] && [ -z "$(lpstat -o "$VT_PRINT_QUEUE")" ] && break
-    sleep 0.1
-  done
+  hasta 120 printed
 fi
 check "$caso" "a job's PDF file arrived" test -n "$pdf"
 if [ -n "$pdf" ]; then
