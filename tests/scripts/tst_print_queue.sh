@@ -22,7 +22,8 @@ TMP="$(mktemp -d /tmp/tst_print_queue.XXXXXX)"
 chmod 0755 "$TMP"
 export CUPS_SERVER="$TMP/cups.sock"
 export VT_CUPSD_CONFIG="$TMP/conf"
-export VT_PRINT_QUEUE="VortanePrueba"
+# A queue name of this run's own: cups-pdf names its log after the queue.
+export VT_PRINT_QUEUE="VortanePrueba$$"
 export VT_PRINT_DIR="$TMP/pdf"
 export VT_PRINT_INSTANCE="vortane-prueba-$$"
 export VT_PRINT_PIDFILE="$TMP/print-queue.pid"
@@ -30,6 +31,12 @@ CONF="/etc/cups/cups-pdf-$VT_PRINT_INSTANCE.conf"
 # Where scripts/test keeps its record, under VT_BUILD_DIR.
 REGISTRO="$TMP/build/print-queue.record"
 PROPIO=""
+# What a job leaves besides its PDF file: cups-pdf's log for the queue and
+# its spool folder, which every cups-pdf job on the machine shares.
+LOG_COLA="/var/log/cups/cups-pdf-${VT_PRINT_QUEUE}_log"
+SPOOL=/var/spool/cups-pdf/SPOOL
+SPOOL_ANTES=0
+[ ! -e "$SPOOL" ] || SPOOL_ANTES=1
 
 mkdir -p "$TMP"/{conf,spool,cache,state,tmp,log,build}
 cat >"$TMP/conf/cupsd.conf" <<EOF
@@ -116,7 +123,8 @@ cleanup() {
   local pid
   for pid in $PROPIO $(cupsd_pids); do kill "$pid" 2>/dev/null; done
   hasta 30 no_cupsd_left
-  rm -f "$CONF" "$CONF.saved"
+  rm -f "$CONF" "$CONF.saved" "$LOG_COLA"
+  [ "$SPOOL_ANTES" = 1 ] || rmdir "$SPOOL" 2>/dev/null
   rm -rf "$TMP"
 }
 trap cleanup EXIT
@@ -372,6 +380,35 @@ if [ -n "$pdf" ]; then
 fi
 check "$caso" "stop ran" "$COLA" stop --record "$REGISTRO"
 check "$caso" "the folder keeps mode 750" modo_de "$VT_PRINT_DIR" 750
+rm -rf "$VT_PRINT_DIR"
+
+# 8b. A PDF folder that start created, a report still in it at the stop:
+#     the folder stays as its users had it, so the report's owner can still
+#     remove it. What the job left besides (cups-pdf's log for the queue,
+#     its spool folder) goes when it was not there before; a log that was
+#     there stays.
+caso="a report left in the PDF folder start created"
+# The spool folder, when this test's earlier jobs made it, goes first
+# (only when empty). Another job on the machine (another test's) may make
+# it at any time: it is looked at only when it was not there just before.
+[ "$SPOOL_ANTES" = 1 ] || rmdir "$SPOOL" 2>/dev/null
+spool_falta=0
+[ -e "$SPOOL" ] || spool_falta=1
+check "$caso" "start ran" "$COLA" start --record "$REGISTRO"
+pdf=""
+if como daemon daemon lp -d "$VT_PRINT_QUEUE" -t prueba "$TMP/prueba.ps" >/dev/null; then
+  hasta 120 printed
+fi
+check "$caso" "a job's PDF file arrived" test -n "$pdf"
+check "$caso" "stop ran" quiet "$COLA" stop --record "$REGISTRO"
+check "$caso" "the folder is kept with mode 1777" modo_de "$VT_PRINT_DIR" 1777
+[ -z "$pdf" ] || check "$caso" "the report's owner can still remove it" como daemon daemon rm -f "$pdf"
+check "$caso" "no cups-pdf log of the queue left" not test -e "$LOG_COLA"
+[ "$spool_falta" = 0 ] || check "$caso" "no cups-pdf spool folder left" not test -e "$SPOOL"
+echo antes >"$LOG_COLA"
+check "$caso" "a pair over an earlier log ran" pair
+check "$caso" "the earlier log is kept" grep -qx antes "$LOG_COLA"
+rm -f "$LOG_COLA"
 rm -rf "$VT_PRINT_DIR"
 
 # 7. A queue of the same name that prints somewhere else is not taken over.
