@@ -327,22 +327,36 @@ for loc in LANG=ca_ES.UTF-8 LANG=es_ES.UTF-8 \
   EN=()
 done
 
-# 6. The operator's queue, stopped and rejecting jobs: the tests need it
-#    printing, and afterwards it is stopped and rejecting again; under the
-#    test's locale and the operators'.
-for loc in "" LANG=ca_ES.UTF-8 LANG=es_ES.UTF-8; do
-  caso="operator's queue held${loc:+, $loc}"
+# 6. The operator's queue, stopped and/or rejecting jobs with a reason: the
+#    tests need it printing, and afterwards it is held again as it was,
+#    with its reason; under the test's locale and the operators'.
+#    A row: locale|cupsdisable's reason|cupsreject's reason (none: not
+#    done). CUPS keeps one reason for both: the later one.
+# The queue's state as its operator reads it, with the reason lpstat shows.
+estado() {
+  local p a s motivo=""
+  p="$(lpstat -p "$VT_PRINT_QUEUE")"
+  a="$(lpstat -a "$VT_PRINT_QUEUE")"
+  if [[ "$p" == *disabled* ]]; then s=disabled; motivo="$(sed -n 2p <<<"$p")"; else s=enabled; fi
+  if [[ "$a" == *"not accepting"* ]]; then s+=", rejecting"; motivo="$(sed -n 2p <<<"$a")"; else s+=", accepting"; fi
+  motivo="${motivo#$'\t'}"
+  echo "$s${motivo:+: $motivo}"
+}
+es_estado() { [ "$(estado)" = "$1" ]; }
+for fila in "|op: paused|op: closed" "LANG=ca_ES.UTF-8|op: paused|op: closed" \
+  "LANG=es_ES.UTF-8|op: paused|op: closed" "||op: closed" "|op: paused|"; do
+  IFS='|' read -r loc pausa cierre <<<"$fila"
+  antes="$([ -n "$pausa" ] && echo disabled || echo enabled), $([ -n "$cierre" ] && echo rejecting || echo accepting): ${cierre:-$pausa}"
+  caso="operator's queue ${antes%%:*} ('${cierre:-$pausa}')${loc:+, $loc}"
   EN=()
   [ -z "$loc" ] || en_locale "$loc"
   cola start >/dev/null
-  cupsdisable "$VT_PRINT_QUEUE"
-  cupsreject "$VT_PRINT_QUEUE"
+  [ -z "$pausa" ] || cupsdisable -r "$pausa" "$VT_PRINT_QUEUE"
+  [ -z "$cierre" ] || cupsreject -r "$cierre" "$VT_PRINT_QUEUE"
   cola start --record "$REGISTRO" >/dev/null
-  check "$caso" "enabled for the run" not sh -c "lpstat -p '$VT_PRINT_QUEUE' | grep -q disabled"
-  check "$caso" "accepting for the run" not sh -c "lpstat -a '$VT_PRINT_QUEUE' | grep -q 'not accepting'"
+  check "$caso" "enabled and accepting for the run" es_estado "enabled, accepting"
   cola stop --record "$REGISTRO"
-  check "$caso" "disabled again" sh -c "lpstat -p '$VT_PRINT_QUEUE' | grep -q disabled"
-  check "$caso" "rejecting again" sh -c "lpstat -a '$VT_PRINT_QUEUE' | grep -q 'not accepting'"
+  check "$caso" "held again, with its reason" es_estado "$antes"
   check "$caso" "the scheduler still runs" cupsd_is "$PROPIO"
   cola stop
   check "$caso" "the operator's stop removes the queue" not queue_exists
