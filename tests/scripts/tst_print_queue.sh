@@ -445,6 +445,25 @@ check "$caso" "the scheduler still runs" cupsd_is "$PROPIO"
 lpadmin -x "$VT_PRINT_QUEUE"
 rm -f "$CONF"
 
+# 7b. The instance's settings file is a symbolic link (to the driver's
+#     cups-pdf.conf, say): the run's own file replaces the link, never
+#     writes through it, and the link comes back; with the pair and with
+#     the operator's plain start and stop.
+for modo in pair plain; do
+  caso="a settings file that is a link, $modo start and stop"
+  printf 'Out /srv/operador\n' >"$TMP/cups-pdf.conf"
+  cp "$TMP/cups-pdf.conf" "$TMP/cups-pdf.conf.antes"
+  ln -s "$TMP/cups-pdf.conf" "$CONF"
+  if [ "$modo" = pair ]; then quiet "$COLA" start --record "$REGISTRO"; else quiet "$COLA" start; fi >/dev/null
+  check "$caso" "the file it points to is untouched during the run" cmp -s "$TMP/cups-pdf.conf" "$TMP/cups-pdf.conf.antes"
+  check "$caso" "the run's settings are a file of their own" not test -L "$CONF"
+  if [ "$modo" = pair ]; then quiet "$COLA" stop --record "$REGISTRO"; else quiet "$COLA" stop; fi
+  check "$caso" "the link is back" test "$(readlink "$CONF")" = "$TMP/cups-pdf.conf"
+  check "$caso" "the file it points to is as it was" cmp -s "$TMP/cups-pdf.conf" "$TMP/cups-pdf.conf.antes"
+  check "$caso" "no saved copy left" not test -L "$CONF.saved" -o -e "$CONF.saved" -o -e "$REGISTRO.conf"
+  rm -f "$CONF"
+done
+
 # 9. A record or pid file of the earlier format, a pid without its start
 #    time, does not name a process for sure: it stops nothing, here the
 #    scheduler of another hand.
