@@ -225,6 +225,7 @@ setpriv --reuid=nobody --regid=nogroup --clear-groups env PATH="$TMP/sin-sudo" \
 check "$caso" "it fails" test $? -eq 1
 check "$caso" "it names the missing packages" grep -q 'cups printer-driver-cups-pdf' "$TMP/deps.out"
 check "$caso" "it says installing them needs root" grep -q 'needs root' "$TMP/deps.out"
+check "$caso" "it says root installs them" grep -q 'root installs them' "$TMP/deps.out"
 
 # 1. Nothing there: the pair starts the scheduler and adds the queue, then
 #    takes both down; also where the CUPS tools' messages alone are in
