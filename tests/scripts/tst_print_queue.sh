@@ -22,7 +22,8 @@ TMP="$(mktemp -d /tmp/tst_print_queue.XXXXXX)"
 chmod 0755 "$TMP"
 export CUPS_SERVER="$TMP/cups.sock"
 export VT_CUPSD_CONFIG="$TMP/conf"
-export VT_PRINT_QUEUE="VortanePrueba"
+# A queue name of this run's own: cups-pdf names its log after the queue.
+export VT_PRINT_QUEUE="VortanePrueba$$"
 export VT_PRINT_DIR="$TMP/pdf"
 export VT_PRINT_INSTANCE="vortane-prueba-$$"
 export VT_PRINT_PIDFILE="$TMP/print-queue.pid"
@@ -30,6 +31,12 @@ CONF="/etc/cups/cups-pdf-$VT_PRINT_INSTANCE.conf"
 # Where scripts/test keeps its record, under VT_BUILD_DIR.
 REGISTRO="$TMP/build/print-queue.record"
 PROPIO=""
+# What a job leaves besides its PDF file: cups-pdf's log for the queue and
+# its spool folder, which every cups-pdf job on the machine shares.
+LOG_COLA="/var/log/cups/cups-pdf-${VT_PRINT_QUEUE}_log"
+SPOOL=/var/spool/cups-pdf/SPOOL
+SPOOL_ANTES=0
+[ ! -e "$SPOOL" ] || SPOOL_ANTES=1
 
 mkdir -p "$TMP"/{conf,spool,cache,state,tmp,log,build}
 cat >"$TMP/conf/cupsd.conf" <<EOF
@@ -71,21 +78,53 @@ queue_left() {
   if scheduler_up; then queue_exists; else grep -qs "Printer $VT_PRINT_QUEUE>" "$TMP/conf/printers.conf"; fi
 }
 
+# Waits until the command is true, up to the given seconds by the clock: on
+# a machine that other builds share, a count of short sleeps says little.
+hasta() {
+  local fin=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    [ "$SECONDS" -lt "$fin" ] || return 1
+    sleep 0.1
+  done
+}
+no_cupsd_left() { [ -z "$(cupsd_pids)" ]; }
+
 # A scheduler started by the test itself, as the machine's would be.
 start_own_scheduler() {
   /usr/sbin/cupsd -f -c "$TMP/conf/cupsd.conf" -s "$TMP/conf/cups-files.conf" >/dev/null 2>&1 </dev/null &
   PROPIO=$!
-  for _ in $(seq 1 100); do scheduler_up && return 0; sleep 0.1; done
+  hasta 60 scheduler_up && return 0
   echo "FAIL: the test's own scheduler did not start" >&2
   return 1
 }
 
+# A scheduler frozen by a row (SIGSTOP), and a watchdog in a session of its
+# own that lets it go on should the test itself be killed before it does.
+FRIO=""
+VIGIA=""
+freeze() {
+  FRIO="$1"
+  kill -STOP "$FRIO"
+  setsid bash -c 'trap "kill \$s; exit" TERM; sleep 300 & s=$!; wait $s; kill -CONT '"$FRIO" \
+    </dev/null >/dev/null 2>&1 &
+  VIGIA=$!
+}
+thaw() {
+  [ -z "$FRIO" ] || kill -CONT "$FRIO" 2>/dev/null
+  [ -z "$VIGIA" ] || kill "$VIGIA" 2>/dev/null
+  FRIO=""
+  VIGIA=""
+}
+
 cleanup() {
+  thaw
   lpadmin -x "$VT_PRINT_QUEUE" 2>/dev/null
   local pid
   for pid in $PROPIO $(cupsd_pids); do kill "$pid" 2>/dev/null; done
-  for _ in $(seq 1 50); do [ -z "$(cupsd_pids)" ] && break; sleep 0.1; done
-  rm -f "$CONF" "$CONF.saved"
+  hasta 30 no_cupsd_left
+  rm -f "$CONF" "$CONF.saved" "$LOG_COLA"
+  [ "$SPOOL_ANTES" = 1 ] || rmdir "$SPOOL" 2>/dev/null
   rm -rf "$TMP"
 }
 trap cleanup EXIT
@@ -103,6 +142,8 @@ check() {
 }
 not() { ! "$@"; }
 quiet() { "$@" 2>/dev/null; }
+# A run of the script, bounded far beyond what it needs: 124 if it hung.
+a_tiempo() { timeout -k 5 60 "$@"; }
 # That scheduler runs on the test's configuration, and no other.
 cupsd_is() { [ "$(cupsd_pids)" = "$1" ]; }
 
@@ -133,37 +174,39 @@ test_command_running() {
   set +m
   # The "suite" is running once its sleep has started: a signal sent while
   # it is being started would only reach the shell once it ends.
-  for _ in $(seq 1 300); do
-    [ -e "$TMP/listo" ] && pgrep -g "$GRUPO" -x sleep >/dev/null && return 0
-    sleep 0.1
-  done
+  hasta 120 suite_running && return 0
   echo "FAIL: the test command's start did not finish" >&2
   return 1
 }
+suite_running() { [ -e "$TMP/listo" ] && pgrep -g "$GRUPO" -x sleep >/dev/null; }
 # Sends a signal to the whole group and waits for its leader to end.
 signal_group() {
   kill -s "$1" -- "-$GRUPO"
-  for _ in $(seq 1 300); do kill -0 "$GRUPO" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$GRUPO" 2>/dev/null && { echo "FAIL: the test command did not end after SIG$1" >&2; return 1; }
+  hasta 120 not kill -0 "$GRUPO" 2>/dev/null ||
+    { echo "FAIL: the test command did not end after SIG$1" >&2; return 1; }
   { wait "$GRUPO"; } 2>/dev/null
   return 0
 }
 
-# The locale the script runs under: the test's own, or an operator's
-# (EN=(en_locale ca_ES.UTF-8)).
+# The locale the script runs under: the test's own, or an operator's, set
+# by the variables given in one word ("LANG=C.UTF-8 LC_MESSAGES=ca_ES.UTF-8")
+# with every other locale variable unset.
 EN=()
 en_locale() {
-  local l="$1"
-  shift
-  env -u LC_ALL -u LC_MESSAGES -u LANGUAGE LANG="$l" "$@"
+  local vars=()
+  read -r -a vars <<<"$1"
+  EN=(env -u LC_ALL -u LC_MESSAGES -u LANGUAGE -u LANG "${vars[@]}")
 }
 cola() { "${EN[@]}" "$COLA" "$@"; }
 
-# The test command's pair, exactly as scripts/test runs it.
+# The test command's pair, exactly as scripts/test runs it: the stop runs
+# whether or not the start did.
 pair() {
-  cola start --record "$REGISTRO" >/dev/null || return 1
-  queue_exists || { echo "FAIL: start --record left no queue to print to" >&2; return 1; }
-  cola stop --record "$REGISTRO"
+  local bien=0
+  cola start --record "$REGISTRO" >/dev/null || bien=1
+  [ "$bien" = 1 ] || queue_exists || { echo "FAIL: start --record left no queue to print to" >&2; bien=1; }
+  cola stop --record "$REGISTRO" || bien=1
+  return "$bien"
 }
 modo_de() { [ "$(stat -c %a "$1")" = "$2" ]; }
 
@@ -182,14 +225,22 @@ setpriv --reuid=nobody --regid=nogroup --clear-groups env PATH="$TMP/sin-sudo" \
 check "$caso" "it fails" test $? -eq 1
 check "$caso" "it names the missing packages" grep -q 'cups printer-driver-cups-pdf' "$TMP/deps.out"
 check "$caso" "it says installing them needs root" grep -q 'needs root' "$TMP/deps.out"
+check "$caso" "it says root installs them" grep -q 'root installs them' "$TMP/deps.out"
 
 # 1. Nothing there: the pair starts the scheduler and adds the queue, then
-#    takes both down.
-caso="nothing set up"
-check "$caso" "the pair ran" pair
-check "$caso" "no scheduler left" not scheduler_up
-check "$caso" "no settings file left" not test -e "$CONF"
-check "$caso" "no PDF folder left" not test -e "$VT_PRINT_DIR"
+#    takes both down; also where the CUPS tools' messages alone are in
+#    Catalan or Spanish, whose answers the script must not misread.
+for loc in "" "LANG=C.UTF-8 LC_MESSAGES=ca_ES.UTF-8" "LANG=C.UTF-8 LC_MESSAGES=es_ES.UTF-8"; do
+  caso="nothing set up${loc:+, $loc}"
+  EN=()
+  [ -z "$loc" ] || en_locale "$loc"
+  check "$caso" "the pair ran" pair
+  check "$caso" "no scheduler left" not scheduler_up
+  check "$caso" "no settings file left" not test -e "$CONF"
+  check "$caso" "no PDF folder left" not test -e "$VT_PRINT_DIR"
+  check "$caso" "no record left" not test -e "$REGISTRO"
+  EN=()
+done
 
 # 2. The operator's own set-up (print-queue start, as the README says):
 #    the pair leaves the scheduler, the queue and its settings.
@@ -259,11 +310,13 @@ check "$caso" "the scheduler still runs" cupsd_is "$PROPIO"
 check "$caso" "the queue it added is gone" not queue_exists
 
 # 5b. The same under the operators' locales, whose CUPS tools answer in
-#     Catalan or Spanish: the scheduler that runs is used, never a second
-#     one over it (that one would take its socket and remove it at its end).
-for loc in ca_ES.UTF-8 es_ES.UTF-8; do
-  caso="scheduler started elsewhere, LANG=$loc"
-  EN=(en_locale "$loc")
+#     Catalan or Spanish (LANG, or LC_MESSAGES alone): the scheduler that
+#     runs is used, never a second one over it (that one would take its
+#     socket and remove it at its end).
+for loc in LANG=ca_ES.UTF-8 LANG=es_ES.UTF-8 \
+  "LANG=C.UTF-8 LC_MESSAGES=ca_ES.UTF-8" "LANG=C.UTF-8 LC_MESSAGES=es_ES.UTF-8"; do
+  caso="scheduler started elsewhere, $loc"
+  en_locale "$loc"
   check "$caso" "start ran" cola start --record "$REGISTRO"
   check "$caso" "no second scheduler started" cupsd_is "$PROPIO"
   check "$caso" "the queue was added" queue_exists
@@ -275,22 +328,36 @@ for loc in ca_ES.UTF-8 es_ES.UTF-8; do
   EN=()
 done
 
-# 6. The operator's queue, stopped and rejecting jobs: the tests need it
-#    printing, and afterwards it is stopped and rejecting again; under the
-#    test's locale and the operators'.
-for loc in "" ca_ES.UTF-8 es_ES.UTF-8; do
-  caso="operator's queue held${loc:+, LANG=$loc}"
+# 6. The operator's queue, stopped and/or rejecting jobs with a reason: the
+#    tests need it printing, and afterwards it is held again as it was,
+#    with its reason; under the test's locale and the operators'.
+#    A row: locale|cupsdisable's reason|cupsreject's reason (none: not
+#    done). CUPS keeps one reason for both: the later one.
+# The queue's state as its operator reads it, with the reason lpstat shows.
+estado() {
+  local p a s motivo=""
+  p="$(lpstat -p "$VT_PRINT_QUEUE")"
+  a="$(lpstat -a "$VT_PRINT_QUEUE")"
+  if [[ "$p" == *disabled* ]]; then s=disabled; motivo="$(sed -n 2p <<<"$p")"; else s=enabled; fi
+  if [[ "$a" == *"not accepting"* ]]; then s+=", rejecting"; motivo="$(sed -n 2p <<<"$a")"; else s+=", accepting"; fi
+  motivo="${motivo#$'\t'}"
+  echo "$s${motivo:+: $motivo}"
+}
+es_estado() { [ "$(estado)" = "$1" ]; }
+for fila in "|op: paused|op: closed" "LANG=ca_ES.UTF-8|op: paused|op: closed" \
+  "LANG=es_ES.UTF-8|op: paused|op: closed" "||op: closed" "|op: paused|"; do
+  IFS='|' read -r loc pausa cierre <<<"$fila"
+  antes="$([ -n "$pausa" ] && echo disabled || echo enabled), $([ -n "$cierre" ] && echo rejecting || echo accepting): ${cierre:-$pausa}"
+  caso="operator's queue ${antes%%:*} ('${cierre:-$pausa}')${loc:+, $loc}"
   EN=()
-  [ -z "$loc" ] || EN=(en_locale "$loc")
+  [ -z "$loc" ] || en_locale "$loc"
   cola start >/dev/null
-  cupsdisable "$VT_PRINT_QUEUE"
-  cupsreject "$VT_PRINT_QUEUE"
+  [ -z "$pausa" ] || cupsdisable -r "$pausa" "$VT_PRINT_QUEUE"
+  [ -z "$cierre" ] || cupsreject -r "$cierre" "$VT_PRINT_QUEUE"
   cola start --record "$REGISTRO" >/dev/null
-  check "$caso" "enabled for the run" not sh -c "lpstat -p '$VT_PRINT_QUEUE' | grep -q disabled"
-  check "$caso" "accepting for the run" not sh -c "lpstat -a '$VT_PRINT_QUEUE' | grep -q 'not accepting'"
+  check "$caso" "enabled and accepting for the run" es_estado "enabled, accepting"
   cola stop --record "$REGISTRO"
-  check "$caso" "disabled again" sh -c "lpstat -p '$VT_PRINT_QUEUE' | grep -q disabled"
-  check "$caso" "rejecting again" sh -c "lpstat -a '$VT_PRINT_QUEUE' | grep -q 'not accepting'"
+  check "$caso" "held again, with its reason" es_estado "$antes"
   check "$caso" "the scheduler still runs" cupsd_is "$PROPIO"
   cola stop
   check "$caso" "the operator's stop removes the queue" not queue_exists
@@ -310,14 +377,15 @@ mkdir -m 750 "$VT_PRINT_DIR"
 printf '%%!PS\n/Helvetica findfont 20 scalefont setfont 72 700 moveto (prueba) show showpage\n' >"$TMP/prueba.ps"
 chmod 0644 "$TMP/prueba.ps"
 como() { local u="$1" g="$2"; shift 2; setpriv --reuid="$u" --regid="$g" --clear-groups "$@"; }
+# A job's PDF file has arrived (its name in pdf) and the queue is empty.
+printed() {
+  pdf="$(find "$VT_PRINT_DIR" -name '*.pdf' -size +0 | head -n1)"
+  [ -n "$pdf" ] && [ -z "$(lpstat -o "$VT_PRINT_QUEUE")" ]
+}
 check "$caso" "start ran" "$COLA" start --record "$REGISTRO"
 pdf=""
 if como daemon daemon lp -d "$VT_PRINT_QUEUE" -t prueba "$TMP/prueba.ps" >/dev/null; then
-  for _ in $(seq 1 300); do
-    pdf="$(find "$VT_PRINT_DIR" -name '*.pdf' -size +0 | head -n1)"
-    [ -n "$pdf" ] && [ -z "$(lpstat -o "$VT_PRINT_QUEUE")" ] && break
-    sleep 0.1
-  done
+  hasta 120 printed
 fi
 check "$caso" "a job's PDF file arrived" test -n "$pdf"
 if [ -n "$pdf" ]; then
@@ -327,6 +395,35 @@ if [ -n "$pdf" ]; then
 fi
 check "$caso" "stop ran" "$COLA" stop --record "$REGISTRO"
 check "$caso" "the folder keeps mode 750" modo_de "$VT_PRINT_DIR" 750
+rm -rf "$VT_PRINT_DIR"
+
+# 8b. A PDF folder that start created, a report still in it at the stop:
+#     the folder stays as its users had it, so the report's owner can still
+#     remove it. What the job left besides (cups-pdf's log for the queue,
+#     its spool folder) goes when it was not there before; a log that was
+#     there stays.
+caso="a report left in the PDF folder start created"
+# The spool folder, when this test's earlier jobs made it, goes first
+# (only when empty). Another job on the machine (another test's) may make
+# it at any time: it is looked at only when it was not there just before.
+[ "$SPOOL_ANTES" = 1 ] || rmdir "$SPOOL" 2>/dev/null
+spool_falta=0
+[ -e "$SPOOL" ] || spool_falta=1
+check "$caso" "start ran" "$COLA" start --record "$REGISTRO"
+pdf=""
+if como daemon daemon lp -d "$VT_PRINT_QUEUE" -t prueba "$TMP/prueba.ps" >/dev/null; then
+  hasta 120 printed
+fi
+check "$caso" "a job's PDF file arrived" test -n "$pdf"
+check "$caso" "stop ran" quiet "$COLA" stop --record "$REGISTRO"
+check "$caso" "the folder is kept with mode 1777" modo_de "$VT_PRINT_DIR" 1777
+[ -z "$pdf" ] || check "$caso" "the report's owner can still remove it" como daemon daemon rm -f "$pdf"
+check "$caso" "no cups-pdf log of the queue left" not test -e "$LOG_COLA"
+[ "$spool_falta" = 0 ] || check "$caso" "no cups-pdf spool folder left" not test -e "$SPOOL"
+echo antes >"$LOG_COLA"
+check "$caso" "a pair over an earlier log ran" pair
+check "$caso" "the earlier log is kept" grep -qx antes "$LOG_COLA"
+rm -f "$LOG_COLA"
 rm -rf "$VT_PRINT_DIR"
 
 # 7. A queue of the same name that prints somewhere else is not taken over.
@@ -349,6 +446,25 @@ check "$caso" "the scheduler still runs" cupsd_is "$PROPIO"
 lpadmin -x "$VT_PRINT_QUEUE"
 rm -f "$CONF"
 
+# 7b. The instance's settings file is a symbolic link (to the driver's
+#     cups-pdf.conf, say): the run's own file replaces the link, never
+#     writes through it, and the link comes back; with the pair and with
+#     the operator's plain start and stop.
+for modo in pair plain; do
+  caso="a settings file that is a link, $modo start and stop"
+  printf 'Out /srv/operador\n' >"$TMP/cups-pdf.conf"
+  cp "$TMP/cups-pdf.conf" "$TMP/cups-pdf.conf.antes"
+  ln -s "$TMP/cups-pdf.conf" "$CONF"
+  if [ "$modo" = pair ]; then quiet "$COLA" start --record "$REGISTRO"; else quiet "$COLA" start; fi >/dev/null
+  check "$caso" "the file it points to is untouched during the run" cmp -s "$TMP/cups-pdf.conf" "$TMP/cups-pdf.conf.antes"
+  check "$caso" "the run's settings are a file of their own" not test -L "$CONF"
+  if [ "$modo" = pair ]; then quiet "$COLA" stop --record "$REGISTRO"; else quiet "$COLA" stop; fi
+  check "$caso" "the link is back" test "$(readlink "$CONF")" = "$TMP/cups-pdf.conf"
+  check "$caso" "the file it points to is as it was" cmp -s "$TMP/cups-pdf.conf" "$TMP/cups-pdf.conf.antes"
+  check "$caso" "no saved copy left" not test -L "$CONF.saved" -o -e "$CONF.saved" -o -e "$REGISTRO.conf"
+  rm -f "$CONF"
+done
+
 # 9. A record or pid file of the earlier format, a pid without its start
 #    time, does not name a process for sure: it stops nothing, here the
 #    scheduler of another hand.
@@ -361,7 +477,37 @@ echo "$PROPIO" >"$VT_PRINT_PIDFILE"
 check "$caso" "the pid file's pid still runs" cupsd_is "$PROPIO"
 rm -f "$VT_PRINT_PIDFILE"
 
-# 10. A scheduler that runs on the same configuration but does not answer
+# 10. A frozen scheduler (SIGSTOP) still takes connections on its socket but
+#     answers nothing: each command gives up in time, sets nothing up, and
+#     says what it could not do; a stop --record keeps what it could not
+#     undo for a later one, which undoes it once the scheduler answers.
+caso="a frozen scheduler"
+check "$caso" "start ran while it answered" quiet "$COLA" start --record "$REGISTRO"
+freeze "$PROPIO"
+a_tiempo "$COLA" stop --record "$REGISTRO" 2>"$TMP/frio.err"
+rc=$?
+check "$caso" "stop --record gives up in time" test "$rc" -ne 124
+check "$caso" "stop --record fails" test "$rc" -ne 0
+check "$caso" "stop --record says it does not answer" grep -q 'does not answer' "$TMP/frio.err"
+check "$caso" "the record keeps the queue to remove" grep -qx queue-added "$REGISTRO"
+a_tiempo "$COLA" start --record "$TMP/otro.record" 2>"$TMP/frio.err"
+rc=$?
+check "$caso" "start --record gives up in time" test "$rc" -ne 124
+check "$caso" "start --record fails" test "$rc" -ne 0
+check "$caso" "start --record says it does not answer" grep -q 'does not answer' "$TMP/frio.err"
+check "$caso" "no second scheduler started" cupsd_is "$PROPIO"
+check "$caso" "the stop after the refused start ends in time" quiet a_tiempo "$COLA" stop --record "$TMP/otro.record"
+a_tiempo "$COLA" stop 2>"$TMP/frio.err"
+rc=$?
+check "$caso" "a plain stop gives up in time" test "$rc" -ne 124
+check "$caso" "a plain stop fails" test "$rc" -ne 0
+check "$caso" "a plain stop says the queue is not removed" grep -q 'does not answer.*not removed' "$TMP/frio.err"
+thaw
+check "$caso" "once it answers, stop --record ran" quiet "$COLA" stop --record "$REGISTRO"
+check "$caso" "the queue is gone" not queue_exists
+check "$caso" "no record left" not test -e "$REGISTRO"
+
+# 11. A scheduler that runs on the same configuration but does not answer
 #     (its socket gone): no start starts a second one over it.
 caso="a scheduler that does not answer"
 rm -f "$CUPS_SERVER"
