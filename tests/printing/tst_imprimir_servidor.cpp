@@ -13,6 +13,7 @@
 
 #include "Apoyo.h"
 #include "ApoyoCola.h"
+#include "ApoyoServidor.h"
 #include "estado/General.h"
 #include "estado/Idioma.h"
 #include "fixtures/print/ProxyIpp.h"
@@ -29,7 +30,6 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QPrinter>
-#include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
@@ -117,18 +117,6 @@ enum class Cuando { AntesDelClic, EnElDialogo, AlHacerElInforme };
 // opens, when another printer is picked, at its print button.
 enum class EnElDialogoQt { AlAbrir, AlElegir, AlImprimir };
 
-// Scripted dialogs whose print dialog is the program's own (Qt's), which
-// asks the server as it opens, when a printer is picked and at its print
-// button.
-class DialogosConDialogoQt : public apoyo::DialogosConColas
-{
-  public:
-    bool dialogoImprimir(QPrinter &impresora, const QString &titulo, impresion::Sondeo *servidor) override
-    {
-        return ui::DialogosQt().dialogoImprimir(impresora, titulo, servidor);
-    }
-};
-
 // Lets a frozen server go after a while whatever the code under test does,
 // so that a wait with no bound fails the test instead of hanging it.
 class Vigilante
@@ -163,48 +151,6 @@ class Vigilante
     std::thread hilo_;
 };
 
-// Ticks of a timer of the window's thread: it only runs while the window is
-// kept alive, and the longest time between two ticks is the longest the
-// window went without repainting.
-struct Latido {
-    QTimer reloj;
-    QElapsedTimer desde;
-    int veces = 0;
-    qint64 peor = 0;
-    Latido()
-    {
-        reloj.setInterval(50);
-        QObject::connect(&reloj, &QTimer::timeout, [this] {
-            ++veces;
-            peor = qMax(peor, desde.restart());
-        });
-        desde.start();
-        reloj.start();
-    }
-    // The longest wait without a tick until now, the one under way included.
-    [[nodiscard]] qint64 peorHueco() const { return qMax(peor, desde.elapsed()); }
-};
-
-// No look-up may hold the window for as long as Qt's own waits on the server
-// (a minute per answer): this is the bound of the test, well above the
-// program's few seconds.
-constexpr qint64 kMaximoMs = 15000;
-// Nor may the window go without repainting for longer than libcups's own
-// wait for the server's go-ahead after a request (a second), with room for
-// a loaded machine: far below a connection's half minute, or the four
-// seconds of the program's bound.
-constexpr qint64 kSinRepintarMs = 2500;
-
-// A server that cannot be reached while the print road is under way: a gate
-// in front of it that shuts (connections open go silent, new ones are never
-// made), or a server that closes the connections and then stalls every
-// request.
-enum class Inalcanzable { PuertaCerrada, ReiniciaYCalla };
-// Where on the road: the print icon's printer check, the preview's print
-// button (before its dialog opens), the print dialog's print button, another
-// printer picked in it, its properties button, the job.
-enum class Camino { Icono, BotonVista, Imprimir, OtraImpresora, Propiedades, Trabajo };
-
 } // namespace
 
 class TstImprimirServidor : public fixtures::PruebaTablas
@@ -226,24 +172,6 @@ class TstImprimirServidor : public fixtures::PruebaTablas
             s.para();
         else if (fallo == Fallo::Congelado)
             s.congela();
-    }
-    // The program's own print dialog (Qt's) from now on in this test.
-    DialogosConDialogoQt &usaDialogoQt()
-    {
-        auto dialogos = std::make_unique<DialogosConDialogoQt>();
-        DialogosConDialogoQt &dq = *dialogos;
-        ui::estableceDialogos(std::move(dialogos));
-        d = &dq;
-        return dq;
-    }
-    // The preview of the count report of a provincia.
-    static F_Imprimir *vistaPreviaEscrutinio()
-    {
-        fixtures::eligeAmbito(QStringLiteral("09080000000"), NivelProvincia);
-        FichaSeleccionada = FichaEscrutinio;
-        CargaEscrutinio();
-        VistaPreviaActiva = true;
-        return F_Imprimir::carga();
     }
     void vuelve() { vuelve(servidor); }
     static void vuelve(fixtures::ServidorImpresion &s)
@@ -267,18 +195,7 @@ class TstImprimirServidor : public fixtures::PruebaTablas
     {
         abreBase();
         apoyo::fijaTextosInforme();
-        Idioma::FijaTexto(11400, QStringLiteral("No se ha podido enviar el informe a la impresora"));
-        Idioma::FijaTexto(11410, QStringLiteral("No se puede conectar con el servidor de impresión."));
-        Idioma::FijaTexto(11420, QStringLiteral("El servidor de impresión no ha respondido a tiempo."));
-        Idioma::FijaTexto(11430, QStringLiteral("El servidor de impresión no ha aceptado el trabajo."));
-        Idioma::FijaTexto(11440, QStringLiteral("El servidor de impresión \"%1\" no ha respondido a tiempo: "
-                                                "ahora no se puede imprimir."));
-        Idioma::FijaTexto(11450, QStringLiteral("No se puede conectar con el servidor de impresión \"%1\": "
-                                                "ahora no se puede imprimir."));
-        Idioma::FijaTexto(11460, QStringLiteral("Respuesta del servidor: %1"));
-        Idioma::FijaTexto(11470, QStringLiteral("No confirmado en \"%1\": puede que aún se imprima."));
-        Idioma::FijaTexto(11480, QStringLiteral("El servidor de impresión \"%1\" ha respondido con un error: "
-                                                "ahora no se puede imprimir."));
+        apoyo::fijaTextosServidor();
         d = &apoyo::instalaDialogosConColas();
     }
     void cleanup()
@@ -321,7 +238,7 @@ class TstImprimirServidor : public fixtures::PruebaTablas
         const QString nombre = proxy ? proxy->direccion() : elegido.direccion();
         falla(elegido, fallo);
         bool hay = false;
-        Latido latido;
+        apoyo::Latido latido;
         QElapsedTimer reloj;
         reloj.start();
         {
@@ -329,7 +246,7 @@ class TstImprimirServidor : public fixtures::PruebaTablas
             hay = HayImpresora();
         }
         const qint64 ms = reloj.elapsed();
-        QVERIFY2(ms < kMaximoMs, qPrintable(QString::number(ms)));
+        QVERIFY2(ms < apoyo::kMaximoMs, qPrintable(QString::number(ms)));
         const auto mensajes = d->llamadasDe(ui::LlamadaDialogo::Mensaje);
         switch (fallo) {
         case Fallo::Ninguno:
@@ -424,11 +341,11 @@ class TstImprimirServidor : public fixtures::PruebaTablas
                 QMetaObject::invokeMethod(dialogo, "accept");
         });
         // Should the dialog never show, or never close, nothing may stay open.
-        QTimer::singleShot(kMaximoMs, [] {
+        QTimer::singleShot(apoyo::kMaximoMs, [] {
             if (QWidget *w = QApplication::activeModalWidget())
                 w->close();
         });
-        Latido latido;
+        apoyo::Latido latido;
         QElapsedTimer reloj;
         reloj.start();
         bool aceptado = true;
@@ -438,7 +355,7 @@ class TstImprimirServidor : public fixtures::PruebaTablas
         }
         QVERIFY(visto);
         QVERIFY(!aceptado);
-        QVERIFY2(reloj.elapsed() < kMaximoMs, qPrintable(QString::number(reloj.elapsed())));
+        QVERIFY2(reloj.elapsed() < apoyo::kMaximoMs, qPrintable(QString::number(reloj.elapsed())));
         QVERIFY(latido.veces > 0);
         QCOMPARE(sondeo.estado, impresion::EstadoServidor::SinRespuesta);
         QCOMPARE(sondeo.servidor, servidor.socket());
@@ -481,9 +398,10 @@ class TstImprimirServidor : public fixtures::PruebaTablas
     {
         QFETCH(EnElDialogoQt, momento);
         QFETCH(bool, imprime);
-        DialogosConDialogoQt &dq = usaDialogoQt();
+        apoyo::DialogosConDialogoQt &dq = apoyo::usaDialogoQt();
+        d = &dq;
         servidorConPpd.usaEnEsteProceso();
-        F_Imprimir *f = vistaPreviaEscrutinio();
+        F_Imprimir *f = apoyo::vistaPreviaEscrutinio();
         QVERIFY(f);
         const qsizetype trabajos = servidorConPpd.trabajos().size();
 
@@ -516,18 +434,18 @@ class TstImprimirServidor : public fixtures::PruebaTablas
         });
         enDialogo.start();
         // Should the dialog never close, nothing may stay open.
-        QTimer::singleShot(kMaximoMs + 5000, &enDialogo, [] {
+        QTimer::singleShot(apoyo::kMaximoMs + 5000, &enDialogo, [] {
             if (QWidget *w = QApplication::activeModalWidget())
                 w->close();
         });
-        Latido latido;
+        apoyo::Latido latido;
         QElapsedTimer reloj;
         reloj.start();
         f->Cmd[0]->click();
         const qint64 ms = reloj.elapsed();
         enDialogo.stop();
         QVERIFY(visto);
-        QVERIFY2(ms < kMaximoMs, qPrintable(QString::number(ms)));
+        QVERIFY2(ms < apoyo::kMaximoMs, qPrintable(QString::number(ms)));
         QVERIFY(proxy.callado() != imprime);
         const auto mensajes = dq.llamadasDe(ui::LlamadaDialogo::Mensaje);
         if (imprime) {
@@ -542,151 +460,6 @@ class TstImprimirServidor : public fixtures::PruebaTablas
             QCOMPARE(mensajes[0].icono, ui::IconoMensaje::Exclamacion);
             QCOMPARE(servidorConPpd.trabajos().size(), trabajos);
         }
-    }
-
-    // A server that cannot be reached at connect, or whose connection closed
-    // and that then stalls: on every road to it the operator is told within
-    // the program's bounds that it does not answer, naming it, with the
-    // window repainting all along; nothing is sent.
-    void servidorInalcanzable_data()
-    {
-        QTest::addColumn<Inalcanzable>("como");
-        QTest::addColumn<Camino>("camino");
-        QTest::newRow("gate shut, print icon") << Inalcanzable::PuertaCerrada << Camino::Icono;
-        QTest::newRow("gate shut, preview's print button")
-            << Inalcanzable::PuertaCerrada << Camino::BotonVista;
-        QTest::newRow("gate shut in the dialog, its print button")
-            << Inalcanzable::PuertaCerrada << Camino::Imprimir;
-        QTest::newRow("gate shut in the dialog, another printer picked")
-            << Inalcanzable::PuertaCerrada << Camino::OtraImpresora;
-        QTest::newRow("gate shut in the dialog, its properties")
-            << Inalcanzable::PuertaCerrada << Camino::Propiedades;
-        QTest::newRow("gate shut as the report is made, the job")
-            << Inalcanzable::PuertaCerrada << Camino::Trabajo;
-        QTest::newRow("closed then stalled in the dialog, its print button")
-            << Inalcanzable::ReiniciaYCalla << Camino::Imprimir;
-        QTest::newRow("closed then stalled in the dialog, another printer picked")
-            << Inalcanzable::ReiniciaYCalla << Camino::OtraImpresora;
-        QTest::newRow("closed then stalled in the dialog, its properties")
-            << Inalcanzable::ReiniciaYCalla << Camino::Propiedades;
-    }
-    void servidorInalcanzable()
-    {
-        QFETCH(Inalcanzable, como);
-        QFETCH(Camino, camino);
-        DialogosConDialogoQt &dq = usaDialogoQt();
-        fixtures::ProxyIpp puerta(servidorConPpd.direccion(), 0, fixtures::ProxyIpp::Fallo::Ninguno);
-        QString error;
-        QVERIFY2(puerta.arranca(&error), qPrintable(error));
-        fixtures::usaServidorEnEsteProceso(puerta.direccion());
-        F_Imprimir *f = vistaPreviaEscrutinio();
-        QVERIFY(f);
-        const qsizetype trabajos = servidorConPpd.trabajos().size();
-
-        Latido latido;
-        bool cortado = false;
-        const auto corta = [&] {
-            if (cortado)
-                return;
-            cortado = true;
-            QString motivo;
-            if (como == Inalcanzable::ReiniciaYCalla)
-                puerta.reiniciaYCalla();
-            else if (!puerta.cierraPuerta(&motivo))
-                qWarning().noquote() << motivo;
-            // What the test itself takes to shut the gate is no wait of the
-            // program's.
-            latido.desde.restart();
-        };
-        // What the operator does in Qt's print dialog once it is open.
-        enum class Paso { Esperando, EnPropiedades, Hecho } paso = Paso::Esperando;
-        QDialog *dialogo = nullptr;
-        QTimer operador;
-        operador.setInterval(50);
-        connect(&operador, &QTimer::timeout, this, [&] {
-            auto *activo = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-            if (!activo)
-                return;
-            if (paso == Paso::EnPropiedades && activo != dialogo) {
-                // The properties window opened: it is closed, then the dialog.
-                paso = Paso::Hecho;
-                activo->reject();
-                QTimer::singleShot(0, dialogo, &QDialog::reject);
-                return;
-            }
-            if (paso != Paso::Esperando)
-                return;
-            dialogo = activo;
-            if (camino == Camino::Trabajo) {
-                paso = Paso::Hecho;
-                QMetaObject::invokeMethod(dialogo, "accept");
-                return;
-            }
-            corta();
-            if (camino == Camino::OtraImpresora) {
-                paso = Paso::Hecho;
-                auto *lista = dialogo->findChild<QComboBox *>(QStringLiteral("printers"));
-                QVERIFY(lista);
-                lista->setCurrentIndex(lista->findText(QStringLiteral("Otra")));
-            } else if (camino == Camino::Propiedades) {
-                paso = Paso::EnPropiedades;
-                auto *boton = dialogo->findChild<QPushButton *>(QStringLiteral("properties"));
-                QVERIFY(boton);
-                // Once this tick is over: a timer does not tick again inside
-                // its own slot, and the properties window runs a loop of its
-                // own.
-                QTimer::singleShot(0, boton, &QPushButton::click);
-            } else {
-                paso = Paso::Hecho;
-                QMetaObject::invokeMethod(dialogo, "accept");
-            }
-        });
-        operador.start();
-        // Should a dialog never close, nothing may stay open.
-        QTimer::singleShot(kMaximoMs + 5000, &operador, [] {
-            while (QWidget *w = QApplication::activeModalWidget())
-                w->close();
-        });
-        QMetaObject::Connection alEmpezar;
-        if (camino == Camino::Trabajo)
-            alEmpezar = connect(f->vs, &impresion::ControlImpresion::paginaIniciada, this, [&] {
-                if (!f->vs->vistaPrevia())
-                    corta();
-            });
-        if (camino == Camino::Icono || camino == Camino::BotonVista)
-            corta();
-
-        QElapsedTimer reloj;
-        reloj.start();
-        latido.desde.restart();
-        bool hay = false;
-        if (camino == Camino::Icono)
-            hay = HayImpresora();
-        else
-            f->Cmd[0]->click();
-        const qint64 ms = reloj.elapsed();
-        const qint64 sinRepintar = latido.peorHueco();
-        operador.stop();
-        disconnect(alEmpezar);
-        QVERIFY(cortado);
-        QVERIFY(!hay);
-        QVERIFY2(ms < kMaximoMs, qPrintable(QString::number(ms)));
-        QVERIFY2(sinRepintar < kSinRepintarMs, qPrintable(QString::number(sinRepintar)));
-        QVERIFY(latido.veces > 0);
-        const auto mensajes = dq.llamadasDe(ui::LlamadaDialogo::Mensaje);
-        QCOMPARE(mensajes.size(), 1);
-        if (camino == Camino::Trabajo) {
-            QCOMPARE(mensajes[0].texto,
-                     QStringLiteral("No se ha podido enviar el informe a la impresora: Prueba\n"
-                                    "No se puede conectar con el servidor de impresión."));
-            QCOMPARE(mensajes[0].icono, ui::IconoMensaje::Critico);
-        } else {
-            QCOMPARE(mensajes[0].texto, QStringLiteral("El servidor de impresión \"%1\" no ha respondido a "
-                                                       "tiempo: ahora no se puede imprimir.")
-                                            .arg(puerta.direccion()));
-            QCOMPARE(mensajes[0].icono, ui::IconoMensaje::Exclamacion);
-        }
-        QCOMPARE(servidorConPpd.trabajos().size(), trabajos);
     }
 
     // The print button of the preview. With nothing sent (a server frozen,
@@ -776,7 +549,7 @@ class TstImprimirServidor : public fixtures::PruebaTablas
         QFETCH(QString, mensaje);
         QFETCH(ui::IconoMensaje, icono);
         QFETCH(int, dejados);
-        F_Imprimir *f = vistaPreviaEscrutinio();
+        F_Imprimir *f = apoyo::vistaPreviaEscrutinio();
         QVERIFY(f);
         const qsizetype paginas = f->vs->paginas().size();
         QVERIFY(paginas > 0);
@@ -796,7 +569,7 @@ class TstImprimirServidor : public fixtures::PruebaTablas
                 falla(fallo);
                 disconnect(alEmpezar);
             });
-        Latido latido;
+        apoyo::Latido latido;
         QElapsedTimer reloj;
         reloj.start();
         {
@@ -805,7 +578,7 @@ class TstImprimirServidor : public fixtures::PruebaTablas
         }
         disconnect(alEmpezar);
         const qint64 ms = reloj.elapsed();
-        QVERIFY2(ms < kMaximoMs, qPrintable(QString::number(ms)));
+        QVERIFY2(ms < apoyo::kMaximoMs, qPrintable(QString::number(ms)));
         // The window went on with its events through every wait of seconds.
         if (fallo == Fallo::Congelado || fallo == Fallo::CallaTrasElDocumento ||
             fallo == Fallo::CallaPorDefecto || fallo == Fallo::CallaAtributos || fallo == Fallo::Lento)
