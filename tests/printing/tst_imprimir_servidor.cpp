@@ -328,7 +328,10 @@ class TstImprimirServidor : public fixtures::PruebaTablas
         QPrinter impresora(QPrinter::HighResolution);
         impresion::Sondeo sondeo;
         bool visto = false;
-        QTimer::singleShot(200, [&] {
+        // The timers go with this row: one left running would close a
+        // dialog of a later row.
+        QObject fila;
+        QTimer::singleShot(200, &fila, [&] {
             auto *dialogo = qobject_cast<QDialog *>(QApplication::activeModalWidget());
             visto = dialogo != nullptr;
             servidor.congela();
@@ -341,7 +344,7 @@ class TstImprimirServidor : public fixtures::PruebaTablas
                 QMetaObject::invokeMethod(dialogo, "accept");
         });
         // Should the dialog never show, or never close, nothing may stay open.
-        QTimer::singleShot(apoyo::kMaximoMs, [] {
+        QTimer::singleShot(apoyo::kMaximoMs, &fila, [] {
             if (QWidget *w = QApplication::activeModalWidget())
                 w->close();
         });
@@ -366,7 +369,7 @@ class TstImprimirServidor : public fixtures::PruebaTablas
         // The server back, the same dialog takes the choice.
         vuelve();
         impresora.setPrinterName(QStringLiteral("Prueba"));
-        QTimer::singleShot(200, [] {
+        QTimer::singleShot(200, &fila, [] {
             if (QWidget *w = QApplication::activeModalWidget())
                 QMetaObject::invokeMethod(w, "accept");
         });
@@ -444,7 +447,12 @@ class TstImprimirServidor : public fixtures::PruebaTablas
         f->Cmd[0]->click();
         const qint64 ms = reloj.elapsed();
         enDialogo.stop();
-        QVERIFY(visto);
+        {
+            QStringList dicho;
+            for (const auto &m : dq.llamadasDe(ui::LlamadaDialogo::Mensaje))
+                dicho << m.texto;
+            QVERIFY2(visto, qPrintable(QStringLiteral("after %1 ms: %2").arg(ms).arg(dicho.join(u'|'))));
+        }
         QVERIFY2(ms < apoyo::kMaximoMs, qPrintable(QString::number(ms)));
         QVERIFY(proxy.callado() != imprime);
         const auto mensajes = dq.llamadasDe(ui::LlamadaDialogo::Mensaje);
