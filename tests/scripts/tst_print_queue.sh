@@ -103,6 +103,8 @@ start_own_scheduler() {
 # own that lets it go on should the test itself be killed before it does.
 FRIO=""
 VIGIA=""
+# A process that only carries the scheduler's name, started by a row.
+FALSO=""
 freeze() {
   FRIO="$1"
   kill -STOP "$FRIO"
@@ -119,6 +121,7 @@ thaw() {
 
 cleanup() {
   thaw
+  [ -z "$FALSO" ] || kill "$FALSO" 2>/dev/null
   lpadmin -x "$VT_PRINT_QUEUE" 2>/dev/null
   local pid
   for pid in $PROPIO $(cupsd_pids); do kill "$pid" 2>/dev/null; done
@@ -301,6 +304,36 @@ check "$caso" "the record is kept" cmp -s "$REGISTRO" "$TMP/registro-antes"
 check "$caso" "no scheduler started" not scheduler_up
 rm -f "$REGISTRO"
 
+# 4b. The scheduler that start started, frozen at the stop: the stop cannot
+#     remove the queue, fails and says so, and neither signals that
+#     scheduler nor forgets it (its record line, the plain start's pid
+#     file): ended, it would keep the queue in its files and bring it back
+#     at its next start. Once it answers, the next stop takes down both.
+# No signal waits for the process, which would end it once let go on.
+sin_senal() { grep -q '^ShdPnd:[[:space:]]*0*$' "/proc/$1/status"; }
+for modo in pair plain; do
+  caso="the run's own scheduler frozen at the stop, $modo start and stop"
+  if [ "$modo" = pair ]; then args=(--record "$REGISTRO"); nota="$REGISTRO"; else args=(); nota="$VT_PRINT_PIDFILE"; fi
+  check "$caso" "start ran" quiet "$COLA" start "${args[@]}"
+  suyo="$(cupsd_pids)"
+  [ -z "$suyo" ] || freeze "$suyo"
+  a_tiempo "$COLA" stop "${args[@]}" 2>"$TMP/frio.err"
+  rc=$?
+  check "$caso" "the stop fails" test "$rc" -eq 1
+  check "$caso" "it says the scheduler does not answer" grep -q 'does not answer' "$TMP/frio.err"
+  check "$caso" "the scheduler is not told to end" sin_senal "$suyo"
+  check "$caso" "the scheduler is still written down" grep -Eq "^(cupsd )?$suyo " "$nota"
+  [ "$modo" = plain ] || check "$caso" "the record keeps the queue to remove" grep -qx queue-added "$REGISTRO"
+  thaw
+  check "$caso" "once it answers, the next stop ran" quiet a_tiempo "$COLA" stop "${args[@]}"
+  check "$caso" "no scheduler left" hasta 30 no_cupsd_left
+  check "$caso" "no queue left for the scheduler's next start" not queue_left
+  check "$caso" "no record or pid file left" not test -e "$nota"
+  # What a failed row left does not carry over to the next ones.
+  rm -f "$REGISTRO" "$VT_PRINT_PIDFILE"
+  ! no_cupsd_left || : >"$TMP/conf/printers.conf"
+done
+
 # 5. A scheduler that some other hand started, no queue: the pair removes
 #    the queue it added and leaves the scheduler.
 caso="scheduler started elsewhere"
@@ -328,24 +361,67 @@ for loc in LANG=ca_ES.UTF-8 LANG=es_ES.UTF-8 \
   EN=()
 done
 
+# 5c. Another process of the scheduler's name that names its configuration
+#     (a scheduler's child between fork and exec is one), beside the
+#     scheduler that runs: start, the pair and the plain stop run as they
+#     do without it, and say nothing more.
+#     The process is a copy of bash, which takes -c as the scheduler does
+#     and waits on a pipe that nobody writes to, with no child of its own.
+mkdir "$TMP/falso"
+cp "$(command -v bash)" "$TMP/falso/cupsd"
+mkfifo "$TMP/falso/espera"
+"$TMP/falso/cupsd" -c "read -t 300 <>'$TMP/falso/espera'" -c "$TMP/conf/cupsd.conf" </dev/null >/dev/null 2>&1 &
+FALSO=$!
+for modo in pair plain; do
+  caso="another process named cupsd on the configuration, $modo start and stop"
+  if [ "$modo" = pair ]; then args=(--record "$REGISTRO"); else args=(); fi
+  "$COLA" start "${args[@]}" >/dev/null 2>"$TMP/falso.err"
+  check "$caso" "start ran" test $? -eq 0
+  check "$caso" "start said nothing on stderr" not test -s "$TMP/falso.err"
+  check "$caso" "the queue was added" queue_exists
+  check "$caso" "no second scheduler started" cupsd_is "$PROPIO"
+  "$COLA" stop "${args[@]}" 2>"$TMP/falso.err"
+  check "$caso" "stop ran" test $? -eq 0
+  check "$caso" "stop said nothing on stderr" not test -s "$TMP/falso.err"
+  check "$caso" "the queue is gone" not queue_exists
+  check "$caso" "the scheduler still runs" cupsd_is "$PROPIO"
+done
+{ kill "$FALSO" && wait "$FALSO"; } 2>/dev/null
+FALSO=""
+
+# 5d. A step that fails and says nothing itself (here stat, as a tool that
+#     fails quietly) ends the start, which names that step and its status;
+#     the stop then undoes what it did.
+caso="a step that fails quietly"
+mkdir "$TMP/roto"
+printf '#!/bin/sh\nexit 3\n' >"$TMP/roto/stat"
+chmod 0755 "$TMP/roto/stat"
+PATH="$TMP/roto:$PATH" "$COLA" start --record "$REGISTRO" >/dev/null 2>"$TMP/roto.err"
+check "$caso" "start fails with the step's status" test $? -eq 3
+check "$caso" "it names the step and its status" grep -q 'status 3.*stat -c %a' "$TMP/roto.err"
+check "$caso" "the stop after it ran" quiet "$COLA" stop --record "$REGISTRO"
+check "$caso" "no record left" not test -e "$REGISTRO"
+
 # 6. The operator's queue, stopped and/or rejecting jobs with a reason: the
 #    tests need it printing, and afterwards it is held again as it was,
 #    with its reason; under the test's locale and the operators'.
 #    A row: locale|cupsdisable's reason|cupsreject's reason (none: not
 #    done). CUPS keeps one reason for both: the later one.
-# The queue's state as its operator reads it, with the reason lpstat shows.
+# The queue's state as its operator reads it, with the reason lpstat shows:
+# the state from its own line, as the reason under it may say anything.
 estado() {
   local p a s motivo=""
   p="$(lpstat -p "$VT_PRINT_QUEUE")"
   a="$(lpstat -a "$VT_PRINT_QUEUE")"
-  if [[ "$p" == *disabled* ]]; then s=disabled; motivo="$(sed -n 2p <<<"$p")"; else s=enabled; fi
+  if [[ "${p%%$'\n'*}" == *disabled* ]]; then s=disabled; motivo="$(sed -n 2p <<<"$p")"; else s=enabled; fi
   if [[ "$a" == *"not accepting"* ]]; then s+=", rejecting"; motivo="$(sed -n 2p <<<"$a")"; else s+=", accepting"; fi
   motivo="${motivo#$'\t'}"
   echo "$s${motivo:+: $motivo}"
 }
 es_estado() { [ "$(estado)" = "$1" ]; }
 for fila in "|op: paused|op: closed" "LANG=ca_ES.UTF-8|op: paused|op: closed" \
-  "LANG=es_ES.UTF-8|op: paused|op: closed" "||op: closed" "|op: paused|"; do
+  "LANG=es_ES.UTF-8|op: paused|op: closed" "||op: closed" "|op: paused|" \
+  "||op: tray disabled by operator"; do
   IFS='|' read -r loc pausa cierre <<<"$fila"
   antes="$([ -n "$pausa" ] && echo disabled || echo enabled), $([ -n "$cierre" ] && echo rejecting || echo accepting): ${cierre:-$pausa}"
   caso="operator's queue ${antes%%:*} ('${cierre:-$pausa}')${loc:+, $loc}"
