@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cups/cups.h>
+#include <memory>
 
 namespace impresion::conexion
 {
@@ -44,21 +45,63 @@ struct PlazoCups {
     }
 };
 
+// While it lives, the socket that libcups connects on this thread is shut
+// should `limite` pass before the connect has returned: with encryption
+// always on, libcups gives the handshake inside its connect ten seconds of
+// its own and takes no wake-up there. The program's executables take
+// libcups's httpAddrConnect2 (PlazoPeticionesQt.cpp) to see that socket; the
+// watch holds a copy of it, so it never touches a descriptor that libcups
+// has closed and the system has given to something else.
+class VigiaConexion
+{
+  public:
+    explicit VigiaConexion(QDeadlineTimer limite);
+    ~VigiaConexion();
+    VigiaConexion(const VigiaConexion &) = delete;
+    VigiaConexion &operator=(const VigiaConexion &) = delete;
+
+    // The socket libcups has just connected on this thread: watched by the
+    // watch alive on it, if any.
+    static void vigila(int socket);
+
+    struct Estado;
+
+  private:
+    std::unique_ptr<Estado> d;
+};
+
 // A connection of our own to `cliente`'s server, opened within what is left
 // of `plazo` and bounded by it from then on; null when none was had, the
 // reason in libcups's last error. A server whose connection is not made
-// within the bound (a full listen queue, a firewall that drops packets)
-// ends the bound: it is there, and does not answer.
+// within the bound (a full listen queue, a firewall that drops packets, an
+// encryption handshake it never answers) ends the bound: it is there, and
+// does not answer.
+//
+// The connection is made without connecting and gets the bound first:
+// libcups talks to the server inside its connect when encryption is asked
+// for, and would wait there a minute for the answer to its request to
+// upgrade, and ten seconds for the handshake (the watch cuts that one).
 inline http_t *conecta(const ClienteCups &cliente, PlazoCups &plazo)
 {
-    const qint64 quedan = qMax<qint64>(1, plazo.limite.remainingTime());
     http_t *http = httpConnect2(cliente.servidor.constData(), cliente.puerto, nullptr, AF_UNSPEC,
-                                cliente.cifrado, 1, int(quedan), nullptr);
-    if (http)
-        plazo.aplica(http);
-    else if (errno == ETIMEDOUT || plazo.limite.hasExpired())
+                                cliente.cifrado, 1, 0, nullptr);
+    if (!http)
+        return nullptr;
+    plazo.aplica(http);
+    const qint64 quedan = qMax<qint64>(1, plazo.limite.remainingTime());
+    int resultado = -1;
+    {
+        const VigiaConexion vigia(plazo.limite);
+        resultado = httpReconnect2(http, int(quedan), nullptr);
+    }
+    if (resultado == 0)
+        return http;
+    const int error = errno;
+    httpClose(http);
+    if (error == ETIMEDOUT || plazo.vencido || plazo.limite.hasExpired())
         plazo.vencido = true;
-    return http;
+    errno = error;
+    return nullptr;
 }
 
 inline QString ultimoErrorCups()

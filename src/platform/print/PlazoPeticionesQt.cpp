@@ -1,15 +1,21 @@
 #include "platform/print/PlazoPeticionesQt.h"
 
 #include "platform/print/ClienteCups.h"
+#include "platform/print/PlazoCups.h"
 
 #include <QCoreApplication>
 
 #include <cerrno>
+#include <condition_variable>
+#include <cstring>
 #include <cups/cups.h>
 #include <cups/ppd.h>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <mutex>
 #include <optional>
+#include <sys/socket.h>
+#include <system_error>
 #include <thread>
 #include <unistd.h>
 #include <unordered_map>
@@ -48,6 +54,9 @@ struct Estado {
     bool vencido = false;
     QString porQue;                   // why the bound ran out, for standard error
     std::optional<Sondeo> anticipado; // the look-up asked first, when it failed
+    // The last connection asked for under the bound could not be made (the
+    // server refused it, no such socket): what to tell of it.
+    std::optional<Sondeo> rechazo;
     std::optional<PpdGuardado> ppd;
     bool repintando = false;
     Reloj::time_point inicioSilencio{};
@@ -199,6 +208,52 @@ template <typename F> F deLibcups(const char *nombre)
     return f;
 }
 
+using ConectaCups = http_t *(*)(const char *, int, http_addrlist_t *, int, http_encryption_t, int, int,
+                                int *);
+using ReconectaCups = int (*)(http_t *, int, int *);
+using CierraCups = void (*)(http_t *);
+
+ConectaCups conectaDeLibcups()
+{
+    static const auto f = deLibcups<ConectaCups>("httpConnect2");
+    return f;
+}
+ReconectaCups reconectaDeLibcups()
+{
+    static const auto f = deLibcups<ReconectaCups>("httpReconnect2");
+    return f;
+}
+CierraCups cierraDeLibcups()
+{
+    static const auto f = deLibcups<CierraCups>("httpClose");
+    return f;
+}
+
+// libcups's own connect of `http`, given `msec`, run on the worker: when
+// encryption is asked for, libcups talks to the server inside it (a request
+// to upgrade to it, with a wait of its own of a minute for the answer, or
+// the handshake, with ten seconds of its own), so that talk gets a deadline
+// of the same `msec`: the wake-up, and the watch on the socket. A talk that
+// runs out of it fails as a connect that did (ETIMEDOUT). The bound's own
+// wake-up is on the connection afterwards, whatever the result.
+int reconectaAcotada(http_t *http, int msec, int *cancel)
+{
+    int resultado = -1;
+    int error = 0;
+    {
+        conexion::PlazoCups plazo{milliseconds(msec)};
+        plazo.aplica(http);
+        {
+            const conexion::VigiaConexion vigia(plazo.limite);
+            resultado = reconectaDeLibcups()(http, msec, cancel);
+        }
+        error = resultado == 0 ? 0 : plazo.vencido || plazo.limite.hasExpired() ? ETIMEDOUT : errno;
+    }
+    despierta(http);
+    errno = error;
+    return resultado;
+}
+
 } // namespace
 
 PlazoPeticionesQt::PlazoPeticionesQt(Anticipa anticipa, const QString &cola, milliseconds espera)
@@ -209,6 +264,7 @@ PlazoPeticionesQt::PlazoPeticionesQt(Anticipa anticipa, const QString &cola, mil
         e.vencido = false;
         e.porQue.clear();
         e.anticipado.reset();
+        e.rechazo.reset();
         e.ppd.reset();
         // A silence of an earlier bound is not this one's.
         e.ultimoDespertar = {};
@@ -236,10 +292,20 @@ bool PlazoPeticionesQt::vencido() const
     return estado.vencido;
 }
 
+bool PlazoPeticionesQt::sinConexion() const
+{
+    return !estado.vencido && estado.rechazo.has_value();
+}
+
 Sondeo PlazoPeticionesQt::comoSondeo(const QString &cola) const
 {
     if (estado.anticipado)
         return *estado.anticipado;
+    if (sinConexion()) {
+        Sondeo s = *estado.rechazo;
+        s.cola = cola;
+        return s;
+    }
     Sondeo s;
     s.estado = EstadoServidor::SinRespuesta;
     s.servidor = conexion::ClienteCups::deEsteHilo().nombre();
@@ -253,6 +319,84 @@ void guardaPpdAnticipado(const QString &servidor, const QByteArray &cola, const 
     if (estado.plazos > 0)
         estado.ppd = PpdGuardado{servidor, cola, ppd};
 }
+
+namespace conexion
+{
+
+struct VigiaConexion::Estado {
+    QDeadlineTimer limite;
+    Estado *anterior = nullptr; // the watch it stands in for on this thread
+    std::mutex cierre;
+    std::condition_variable aviso;
+    bool fin = false;
+    int copia = -1; // a copy of the watched socket, ours to close
+    std::thread hilo;
+
+    // Ends the watch under way, if any: its thread, and its copy.
+    void acaba()
+    {
+        if (hilo.joinable()) {
+            {
+                const std::lock_guard<std::mutex> l(cierre);
+                fin = true;
+            }
+            aviso.notify_all();
+            hilo.join();
+        }
+        if (copia >= 0)
+            ::close(copia);
+        copia = -1;
+        fin = false;
+    }
+};
+
+namespace
+{
+thread_local VigiaConexion::Estado *vigiaDeEsteHilo = nullptr;
+}
+
+VigiaConexion::VigiaConexion(QDeadlineTimer limite) : d(std::make_unique<Estado>())
+{
+    d->limite = limite;
+    d->anterior = vigiaDeEsteHilo;
+    vigiaDeEsteHilo = d.get();
+}
+
+VigiaConexion::~VigiaConexion()
+{
+    vigiaDeEsteHilo = d->anterior;
+    d->acaba();
+}
+
+void VigiaConexion::vigila(int socket)
+{
+    Estado *e = vigiaDeEsteHilo;
+    if (!e || socket < 0)
+        return;
+    e->acaba();
+    e->copia = ::fcntl(socket, F_DUPFD_CLOEXEC, 0);
+    if (e->copia < 0)
+        return;
+    // With no thread to be had, the connect keeps libcups's own limits.
+    try {
+        e->hilo = std::thread([e] {
+            std::unique_lock<std::mutex> l(e->cierre);
+            while (!e->fin) {
+                if (e->limite.hasExpired()) {
+                    // Whatever waits on it wakes: what it reads is the end.
+                    ::shutdown(e->copia, SHUT_RDWR);
+                    return;
+                }
+                e->aviso.wait_for(l, e->limite.remainingTimeAsDuration());
+            }
+        });
+    } catch (const std::system_error &) {
+        ::close(e->copia);
+        e->copia = -1;
+    }
+}
+
+} // namespace conexion
 
 namespace
 {
@@ -278,6 +422,19 @@ const char *enFichero(const QByteArray &texto)
         return nullptr;
     }
     return ruta;
+}
+
+// A connection under the bound that the server did not take (refused, no
+// such socket, no such host): a server that cannot be reached now, as the
+// look-up tells one.
+void anotaRechazo(Estado &e, const QString &detalle)
+{
+    Sondeo s;
+    s.estado = EstadoServidor::SinConexion;
+    s.servidor = conexion::ClienteCups::deEsteHilo().nombre();
+    s.detalle = detalle;
+    s.nombrado = servidorNombrado();
+    e.rechazo = std::move(s);
 }
 
 // Runs `conecta`, libcups's own connection given how long it may wait, within
@@ -310,6 +467,10 @@ template <typename Conecta> bool conectaDentroDelPlazo(Estado &e, int msec, Cone
     cuentaConexion(e, inicio, fin);
     if (!hecho && error == ETIMEDOUT)
         vence(e, QStringLiteral("no connection to the print server within %1 ms").arg(acotado));
+    else if (!hecho)
+        anotaRechazo(e, QString::fromLocal8Bit(strerror(error)));
+    else
+        e.rechazo.reset();
     errno = error;
     return hecho;
 }
@@ -335,19 +496,28 @@ extern "C" http_t *httpConnect2(const char *host, int port, http_addrlist_t *add
                                 http_encryption_t encryption, int blocking, int msec, int *cancel)
 {
     using namespace impresion;
-    static const auto propia = deLibcups<decltype(&httpConnect2)>("httpConnect2");
     Estado &e = estado;
     if (e.plazos == 0) {
-        http_t *http = propia(host, port, addrlist, family, encryption, blocking, msec, cancel);
+        http_t *http = conectaDeLibcups()(host, port, addrlist, family, encryption, blocking, msec, cancel);
         if (http)
             anota(http, false);
         return http;
     }
     http_t *http = nullptr;
-    // Without a connection asked for (msec 0), only the address is looked up.
+    // Made without connecting, then connected within the bound, the talk
+    // that encryption asks for included. Without a connection asked for
+    // (msec 0), only the address is looked up.
     const bool conectada = conectaDentroDelPlazo(e, msec, [&](int acotado) {
-        http = propia(host, port, addrlist, family, encryption, blocking, msec == 0 ? 0 : acotado, cancel);
-        return http != nullptr;
+        http = conectaDeLibcups()(host, port, addrlist, family, encryption, blocking, 0, cancel);
+        if (!http || msec == 0)
+            return http != nullptr;
+        if (reconectaAcotada(http, acotado, cancel) == 0)
+            return true;
+        const int error = errno;
+        cierraDeLibcups()(http);
+        http = nullptr;
+        errno = error;
+        return false;
     });
     if (!conectada)
         return nullptr;
@@ -359,39 +529,52 @@ extern "C" http_t *httpConnect2(const char *host, int port, http_addrlist_t *add
 extern "C" int httpReconnect2(http_t *http, int msec, int *cancel)
 {
     using namespace impresion;
-    static const auto propia = deLibcups<decltype(&httpReconnect2)>("httpReconnect2");
     Estado &e = estado;
     if (e.plazos == 0 || !http)
-        return propia(http, msec, cancel);
-    // Before it connects, so that the new socket gets the wake-up too.
-    despierta(http);
+        return reconectaDeLibcups()(http, msec, cancel);
     anota(http, true);
     int resultado = -1;
     bool intentada = false;
     conectaDentroDelPlazo(e, msec, [&](int acotado) {
         intentada = true;
-        resultado = propia(http, acotado, cancel);
+        resultado = reconectaAcotada(http, acotado, cancel);
         return resultado == 0;
     });
     if (!intentada) {
         // The bound is spent: the old socket goes, and the connection is
         // left as libcups leaves one it could not make again.
         int cancelada = 1;
+        despierta(http);
         errno = ETIMEDOUT;
-        propia(http, 1, &cancelada);
+        reconectaDeLibcups()(http, 1, &cancelada);
         errno = ETIMEDOUT;
     }
     return resultado;
 }
 
+// libcups's connect of a socket, as its own connections reach it: the
+// socket it has just connected is watched while a watch lives on the thread
+// (VigiaConexion, PlazoCups.h). Otherwise it is libcups's own.
+extern "C" http_addrlist_t *httpAddrConnect2(http_addrlist_t *addrlist, int *sock, int msec, int *cancel)
+{
+    using namespace impresion;
+    static const auto propia = deLibcups<decltype(&httpAddrConnect2)>("httpAddrConnect2");
+    http_addrlist_t *conectada = propia(addrlist, sock, msec, cancel);
+    if (conectada && sock) {
+        const int error = errno;
+        conexion::VigiaConexion::vigila(*sock);
+        errno = error;
+    }
+    return conectada;
+}
+
 extern "C" void httpClose(http_t *http)
 {
     using namespace impresion;
-    static const auto propia = deLibcups<decltype(&httpClose)>("httpClose");
     const int error = errno;
     if (http)
         olvida(http);
-    propia(http);
+    cierraDeLibcups()(http);
     errno = error;
 }
 
@@ -424,8 +607,11 @@ extern "C" const char *cupsGetPPD(const char *name)
             e.anticipado = s;
             return nullptr;
         }
-        if (!s.responde())
+        if (s.estado == EstadoServidor::SinConexion) {
+            e.rechazo = s;
             return nullptr;
+        }
+        e.rechazo.reset();
         e.ppd = PpdGuardado{servidor, cola, std::move(ppd)};
     }
     return e.ppd->ppd.hay ? enFichero(e.ppd->ppd.texto) : nullptr;

@@ -20,7 +20,9 @@
 // host for a PPD) is made on a worker thread within what is left of the
 // bound, the window repainting, and carries the wake-up from then on; a
 // connection that is not made in time ends the bound as an unanswered
-// request does. A bound that begins or ends opens no connection. Once the
+// request does. What libcups says to the server inside a connect when
+// encryption is asked for (a request to upgrade to it, the handshake) is
+// part of the connection, within the same bound. A bound that begins or ends opens no connection. Once the
 // last bound on the thread ends, nothing of it stays on a connection: the
 // requests that follow are libcups's own again.
 //
@@ -67,9 +69,16 @@ class PlazoPeticionesQt
     // Whether a request of Qt's gave up on the server while this bound, or
     // one around it on this thread, lived.
     [[nodiscard]] bool vencido() const;
+    // Whether the last connection Qt's requests (or the PPD's fetch) asked
+    // for under this bound, or one around it on this thread, could not be
+    // made: the server refused it (nothing listening, no such socket). A
+    // connection made afterwards clears it; a bound that ran out is told by
+    // vencido() instead.
+    [[nodiscard]] bool sinConexion() const;
     // What kept the server from Qt, for the operator: the look-up asked
-    // first, or the server of this thread as one that had no answer in time
-    // (the queue, if given, is only carried along).
+    // first, the server of this thread as one that had no answer in time,
+    // or one that could not be connected to (the queue, if given, is only
+    // carried along).
     [[nodiscard]] Sondeo comoSondeo(const QString &cola = {}) const;
 };
 

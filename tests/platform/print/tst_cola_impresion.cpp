@@ -21,6 +21,8 @@
 #include <QStandardPaths>
 #include <QtTest>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <pthread.h>
 #include <sys/socket.h>
 
@@ -480,6 +482,64 @@ class TstColaImpresion : public QObject
         const Sondeo rechazado = sondeaServidor({}, espera);
         QCOMPARE(rechazado.estado, EstadoServidor::SinConexion);
         QVERIFY2(reloj.elapsed() < 500, qPrintable(QString::number(reloj.elapsed())));
+    }
+
+    // A server that takes connections and never answers, with encryption
+    // asked for: libcups talks to it inside the connect (a request to
+    // upgrade, or the handshake), which must keep to the bound as any other
+    // wait does, on every road: the look-up, a request of Qt's under a bound
+    // (the connection libcups opens for it), and the job.
+    void servidorCifradoQueNoResponde_data()
+    {
+        QTest::addColumn<int>("cifrado");
+        QTest::addColumn<QString>("camino");
+        const std::pair<const char *, http_encryption_t> modos[] = {{"required", HTTP_ENCRYPTION_REQUIRED},
+                                                                    {"always", HTTP_ENCRYPTION_ALWAYS}};
+        for (const auto &[nombre, cifrado] : modos)
+            for (const char *camino : {"look-up", "Qt's request", "job"})
+                QTest::addRow("%s, %s", nombre, camino) << int(cifrado) << QString::fromLatin1(camino);
+    }
+    void servidorCifradoQueNoResponde()
+    {
+        QFETCH(int, cifrado);
+        QFETCH(QString, camino);
+        // Connections complete in the listen queue; nobody ever reads them.
+        const int mudo = ::socket(AF_INET, SOCK_STREAM, 0);
+        const auto cierra = qScopeGuard([mudo] { ::close(mudo); });
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t largo = sizeof a;
+        QVERIFY(mudo >= 0 && ::bind(mudo, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0 &&
+                ::listen(mudo, 64) == 0 &&
+                ::getsockname(mudo, reinterpret_cast<sockaddr *>(&a), &largo) == 0);
+        const QString direccion = QStringLiteral("127.0.0.1:%1").arg(ntohs(a.sin_port));
+        const http_encryption_t antes = cupsEncryption();
+        const auto vuelve = qScopeGuard([this, antes] {
+            cupsSetEncryption(antes);
+            servidor.usaEnEsteProceso();
+        });
+        fixtures::usaServidorEnEsteProceso(direccion);
+        cupsSetEncryption(http_encryption_t(cifrado));
+
+        constexpr std::chrono::milliseconds espera{1500};
+        QElapsedTimer reloj;
+        reloj.start();
+        if (camino == QLatin1String("look-up")) {
+            const Sondeo s = sondeaServidor({}, espera, Alcance::Impresion);
+            QCOMPARE(s.estado, EstadoServidor::SinRespuesta);
+            QCOMPARE(s.servidor, direccion);
+        } else if (camino == QLatin1String("Qt's request")) {
+            const PlazoPeticionesQt plazo(PlazoPeticionesQt::Anticipa::No, {}, espera);
+            peticionComoQt();
+            QVERIFY(plazo.vencido());
+            QCOMPARE(plazo.comoSondeo().estado, EstadoServidor::SinRespuesta);
+        } else {
+            const ResultadoEnvio r = enviaPdf(QStringLiteral("Prueba"), QByteArray("%PDF-1.4\n%%EOF\n"),
+                                              QStringLiteral("cifrado"), {}, espera);
+            QVERIFY(r.estado != Envio::Aceptado);
+        }
+        QVERIFY2(reloj.elapsed() < espera.count() + 1000, qPrintable(QString::number(reloj.elapsed())));
     }
 
     // A server the configuration names, so that one that cannot be reached
