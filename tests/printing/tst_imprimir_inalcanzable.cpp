@@ -1,12 +1,14 @@
 // Printing while the print server cannot be reached: a gate in front of it
 // that shuts (the connections open go silent, new ones are never made, as
-// behind a full listen queue or a firewall that drops packets), or a server
-// that closes its connections and then stalls every request. On every road
-// to it (the printer check, the preview's print button, Qt's print dialog
-// and its print button, another printer picked in it, its properties, the
-// job) the operator is told within the program's bounds, the server named,
-// and the window never goes longer without repainting than libcups's own
-// wait of a second for the server's go-ahead; nothing is sent. The server
+// behind a full listen queue or a firewall that drops packets), a server
+// that closes its connections and then stalls every request, or one that
+// goes away while the print dialog is open (its connections refused). On
+// every road to it (the printer check, the preview's print button, Qt's
+// print dialog and its print button, another printer picked in it, its
+// properties, the job) the operator is told within the program's bounds,
+// the server named, and the window never goes longer without repainting
+// than libcups's own wait of a second for the server's go-ahead; nothing is
+// sent, while a PDF file chosen in the dialog is still written. The server
 // is one of the test's own (a private cupsd on a TCP port of its own).
 
 #include "Apoyo.h"
@@ -19,6 +21,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
 #include <QtTest>
@@ -30,13 +33,14 @@ namespace
 
 // A server that cannot be reached while the print road is under way: a gate
 // in front of it that shuts (connections open go silent, new ones are never
-// made), or a server that closes the connections and then stalls every
-// request.
-enum class Inalcanzable { PuertaCerrada, ReiniciaYCalla };
+// made), a server that closes the connections and then stalls every
+// request, or one that closes them and is gone (new ones refused).
+enum class Inalcanzable { PuertaCerrada, ReiniciaYCalla, Rechaza };
 // Where on the road: the print icon's printer check, the preview's print
 // button (before its dialog opens), the print dialog's print button, another
-// printer picked in it, its properties button, the job.
-enum class Camino { Icono, BotonVista, Imprimir, OtraImpresora, Propiedades, Trabajo };
+// printer picked in it, its properties button, the job; or the dialog's PDF
+// file entry chosen, with a file name, and its print button.
+enum class Camino { Icono, BotonVista, Imprimir, OtraImpresora, Propiedades, Trabajo, AFichero };
 
 } // namespace
 
@@ -94,6 +98,10 @@ class TstImprimirInalcanzable : public fixtures::PruebaTablas
             << Inalcanzable::ReiniciaYCalla << Camino::OtraImpresora;
         QTest::newRow("closed then stalled in the dialog, its properties")
             << Inalcanzable::ReiniciaYCalla << Camino::Propiedades;
+        QTest::newRow("gone in the dialog, its print button") << Inalcanzable::Rechaza << Camino::Imprimir;
+        QTest::newRow("gone in the dialog, another printer picked")
+            << Inalcanzable::Rechaza << Camino::OtraImpresora;
+        QTest::newRow("gone in the dialog, a PDF file chosen") << Inalcanzable::Rechaza << Camino::AFichero;
     }
     void servidorInalcanzable()
     {
@@ -117,6 +125,8 @@ class TstImprimirInalcanzable : public fixtures::PruebaTablas
             QString motivo;
             if (como == Inalcanzable::ReiniciaYCalla)
                 puerta.reiniciaYCalla();
+            else if (como == Inalcanzable::Rechaza)
+                puerta.rechaza();
             else if (!puerta.cierraPuerta(&motivo))
                 qWarning().noquote() << motivo;
             // What the test itself takes to shut the gate is no wait of the
@@ -126,6 +136,8 @@ class TstImprimirInalcanzable : public fixtures::PruebaTablas
         // What the operator does in Qt's print dialog once it is open.
         enum class Paso { Esperando, EnPropiedades, Hecho } paso = Paso::Esperando;
         QDialog *dialogo = nullptr;
+        QTemporaryDir carpeta;
+        const QString pdf = carpeta.filePath(QStringLiteral("informe.pdf"));
         QTimer operador;
         operador.setInterval(50);
         connect(&operador, &QTimer::timeout, this, [&] {
@@ -153,6 +165,16 @@ class TstImprimirInalcanzable : public fixtures::PruebaTablas
                 auto *lista = dialogo->findChild<QComboBox *>(QStringLiteral("printers"));
                 QVERIFY(lista);
                 lista->setCurrentIndex(lista->findText(QStringLiteral("Otra")));
+            } else if (camino == Camino::AFichero) {
+                paso = Paso::Hecho;
+                auto *lista = dialogo->findChild<QComboBox *>(QStringLiteral("printers"));
+                QVERIFY(lista);
+                // The last entry, after the queues.
+                lista->setCurrentIndex(lista->count() - 1);
+                auto *fichero = dialogo->findChild<QLineEdit *>(QStringLiteral("filename"));
+                QVERIFY(fichero && fichero->isEnabled());
+                fichero->setText(pdf);
+                QMetaObject::invokeMethod(dialogo, "accept");
             } else if (camino == Camino::Propiedades) {
                 paso = Paso::EnPropiedades;
                 auto *boton = dialogo->findChild<QPushButton *>(QStringLiteral("properties"));
@@ -199,19 +221,32 @@ class TstImprimirInalcanzable : public fixtures::PruebaTablas
         QVERIFY2(sinRepintar < apoyo::kSinRepintarMs, qPrintable(QString::number(sinRepintar)));
         QVERIFY(latido.veces > 0);
         const auto mensajes = dq.llamadasDe(ui::LlamadaDialogo::Mensaje);
+        QCOMPARE(servidor.trabajos().size(), trabajos);
+        if (camino == Camino::AFichero) {
+            // A file needs no server.
+            QVERIFY2(mensajes.isEmpty(), qPrintable(mensajes.value(0).texto));
+            QFile escrito(pdf);
+            QVERIFY(escrito.open(QIODevice::ReadOnly) && escrito.read(5) == "%PDF-");
+            return;
+        }
         QCOMPARE(mensajes.size(), 1);
         if (camino == Camino::Trabajo) {
             QCOMPARE(mensajes[0].texto,
                      QStringLiteral("No se ha podido enviar el informe a la impresora: Prueba\n"
                                     "No se puede conectar con el servidor de impresión."));
             QCOMPARE(mensajes[0].icono, ui::IconoMensaje::Critico);
+        } else if (como == Inalcanzable::Rechaza) {
+            QCOMPARE(mensajes[0].texto,
+                     QStringLiteral("No se puede conectar con el servidor de impresión \"%1\": "
+                                    "ahora no se puede imprimir.")
+                         .arg(puerta.direccion()));
+            QCOMPARE(mensajes[0].icono, ui::IconoMensaje::Exclamacion);
         } else {
             QCOMPARE(mensajes[0].texto, QStringLiteral("El servidor de impresión \"%1\" no ha respondido a "
                                                        "tiempo: ahora no se puede imprimir.")
                                             .arg(puerta.direccion()));
             QCOMPARE(mensajes[0].icono, ui::IconoMensaje::Exclamacion);
         }
-        QCOMPARE(servidor.trabajos().size(), trabajos);
     }
 };
 

@@ -505,10 +505,7 @@ class TstImprimirServidor : public fixtures::PruebaTablas
         QTest::newRow("server stopped before the click")
             << QStringLiteral("Prueba") << Fallo::Parado << Cuando::AntesDelClic << sinConexion << aviso << 0;
         QTest::newRow("server stopped in the dialog")
-            << QStringLiteral("Prueba") << Fallo::Parado << Cuando::EnElDialogo
-            << noEnviado.arg(QStringLiteral("Prueba"),
-                             QStringLiteral("No se puede conectar con el servidor de impresión."))
-            << critico << 0;
+            << QStringLiteral("Prueba") << Fallo::Parado << Cuando::EnElDialogo << sinConexion << aviso << 0;
         QTest::newRow("server frozen while the report is made")
             << QStringLiteral("Prueba") << Fallo::Congelado << Cuando::AlHacerElInforme
             << noEnviado.arg(QStringLiteral("Prueba"),

@@ -358,7 +358,9 @@ bool ControlImpresion::dialogoImprimir(int)
         }
     }
     if (!aceptado) {
-        if (enDialogo.noAtiende()) {
+        // The dialog closed on the server (it does not answer, or cannot be
+        // connected to), not on the operator's cancel.
+        if (!enDialogo.responde()) {
             qWarning().noquote() << "print:" << enDialogo.motivo();
             m_servidorFallido = enDialogo;
         }
@@ -366,10 +368,12 @@ bool ControlImpresion::dialogoImprimir(int)
     }
     // With no server to reach only a file can take the document; a printer
     // chosen anyway is told as the server's failure, not as a report that
-    // would not start.
-    if (antes.estado == EstadoServidor::SinConexion && impresora().outputFileName().isEmpty()) {
-        qWarning().noquote() << "print:" << antes.motivo();
-        m_servidorFallido = antes;
+    // would not start. The server as the print button found it, when the
+    // dialog asked it there.
+    const Sondeo &alFinal = enDialogo.servidor.isEmpty() ? antes : enDialogo;
+    if (alFinal.estado == EstadoServidor::SinConexion && impresora().outputFileName().isEmpty()) {
+        qWarning().noquote() << "print:" << alFinal.motivo();
+        m_servidorFallido = alFinal;
         return false;
     }
     const QPageSize papel = impresora().pageLayout().pageSize();

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -129,8 +130,10 @@ namespace
 // picked in it, and when its print button sets the chosen printer on the
 // QPrinter, all within the program's bound (PlazoPeticionesQt). Its print
 // button first asks the server on a bounded connection of our own: when it
-// does not answer, or answers with an error, the dialog closes instead of
-// going on; so it does as soon as a request of Qt's runs out of its bound.
+// does not answer, answers with an error, or cannot be connected to while a
+// queue is chosen, the dialog closes instead of going on; so it does as soon
+// as a request of Qt's runs out of its bound, or a printer picked in it
+// meets a server that cannot be connected to. A PDF file needs no server.
 class DialogoImprimir : public QPrintDialog
 {
   public:
@@ -139,11 +142,17 @@ class DialogoImprimir : public QPrintDialog
     {
         if (auto *lista = findChild<QComboBox *>(QStringLiteral("printers")))
             // After Qt's own handler, which asks the server for the printer.
-            connect(lista, &QComboBox::currentIndexChanged, this, [this] {
-                if (m_plazo.vencido())
+            connect(lista, &QComboBox::currentIndexChanged, this, [this, lista] {
+                if (m_plazo.vencido()) {
                     reject();
+                } else if (m_plazo.sinConexion() && !aFichero()) {
+                    sondeo = m_plazo.comoSondeo(lista->currentText());
+                    reject();
+                }
             });
     }
+    // Why the dialog closed on the server, or what the print button's
+    // look-up found.
     impresion::Sondeo sondeo;
 
     void accept() override
@@ -152,7 +161,7 @@ class DialogoImprimir : public QPrintDialog
         // What Qt asks as the chosen printer is set, asked first.
         sondeo = impresion::sondeaServidor(lista ? lista->currentText() : printer()->printerName(),
                                            impresion::kEsperaSondeo, impresion::Alcance::Impresion);
-        if (sondeo.noAtiende()) {
+        if (sondeo.noAtiende() || (sondeo.estado == impresion::EstadoServidor::SinConexion && !aFichero())) {
             reject();
             return;
         }
@@ -160,6 +169,14 @@ class DialogoImprimir : public QPrintDialog
     }
 
   private:
+    // The entry that writes a PDF file is chosen: Qt's dialog takes a file
+    // name then, and only then.
+    bool aFichero() const
+    {
+        const auto *fichero = findChild<QLineEdit *>(QStringLiteral("filename"));
+        return fichero && fichero->isEnabled();
+    }
+
     const impresion::PlazoPeticionesQt &m_plazo;
 };
 
