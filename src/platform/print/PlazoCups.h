@@ -70,36 +70,44 @@ class VigiaConexion
     std::unique_ptr<Estado> d;
 };
 
+// Connects `http`, made without connecting, within what is left of `plazo`,
+// with `reconecta` (libcups's connect, or a stand-in for it): the bound's
+// wake-up is put on it first and its socket watched while it connects, for
+// libcups talks to the server inside its connect when encryption is asked
+// for, and would wait there a minute for the answer to its request to
+// upgrade, and ten seconds for the handshake (the watch cuts that one). A
+// connect that runs out of the bound fails with ETIMEDOUT and ends it.
+inline int conectaDentroDe(http_t *http, PlazoCups &plazo, int *cancel,
+                           int (*reconecta)(http_t *, int, int *) = httpReconnect2)
+{
+    plazo.aplica(http);
+    const qint64 quedan = qMax<qint64>(1, plazo.limite.remainingTime());
+    int resultado = -1;
+    {
+        const VigiaConexion vigia(plazo.limite);
+        resultado = reconecta(http, int(quedan), cancel);
+    }
+    if (resultado != 0 && (errno == ETIMEDOUT || plazo.vencido || plazo.limite.hasExpired())) {
+        plazo.vencido = true;
+        errno = ETIMEDOUT;
+    }
+    return resultado;
+}
+
 // A connection of our own to `cliente`'s server, opened within what is left
 // of `plazo` and bounded by it from then on; null when none was had, the
 // reason in libcups's last error. A server whose connection is not made
 // within the bound (a full listen queue, a firewall that drops packets, an
 // encryption handshake it never answers) ends the bound: it is there, and
 // does not answer.
-//
-// The connection is made without connecting and gets the bound first:
-// libcups talks to the server inside its connect when encryption is asked
-// for, and would wait there a minute for the answer to its request to
-// upgrade, and ten seconds for the handshake (the watch cuts that one).
 inline http_t *conecta(const ClienteCups &cliente, PlazoCups &plazo)
 {
     http_t *http = httpConnect2(cliente.servidor.constData(), cliente.puerto, nullptr, AF_UNSPEC,
                                 cliente.cifrado, 1, 0, nullptr);
-    if (!http)
-        return nullptr;
-    plazo.aplica(http);
-    const qint64 quedan = qMax<qint64>(1, plazo.limite.remainingTime());
-    int resultado = -1;
-    {
-        const VigiaConexion vigia(plazo.limite);
-        resultado = httpReconnect2(http, int(quedan), nullptr);
-    }
-    if (resultado == 0)
+    if (!http || conectaDentroDe(http, plazo, nullptr) == 0)
         return http;
     const int error = errno;
     httpClose(http);
-    if (error == ETIMEDOUT || plazo.vencido || plazo.limite.hasExpired())
-        plazo.vencido = true;
     errno = error;
     return nullptr;
 }

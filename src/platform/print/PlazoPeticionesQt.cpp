@@ -229,25 +229,18 @@ CierraCups cierraDeLibcups()
     return f;
 }
 
-// libcups's own connect of `http`, given `msec`, run on the worker: when
-// encryption is asked for, libcups talks to the server inside it (a request
-// to upgrade to it, with a wait of its own of a minute for the answer, or
-// the handshake, with ten seconds of its own), so that talk gets a deadline
-// of the same `msec`: the wake-up, and the watch on the socket. A talk that
-// runs out of it fails as a connect that did (ETIMEDOUT). The bound's own
-// wake-up is on the connection afterwards, whatever the result.
+// libcups's own connect of `http`, given `msec`, run on the worker, within a
+// bound of the same `msec` (conectaDentroDe, which keeps the talk that
+// encryption asks for inside it). The bound's own wake-up is on the
+// connection afterwards, whatever the result.
 int reconectaAcotada(http_t *http, int msec, int *cancel)
 {
     int resultado = -1;
     int error = 0;
     {
         conexion::PlazoCups plazo{milliseconds(msec)};
-        plazo.aplica(http);
-        {
-            const conexion::VigiaConexion vigia(plazo.limite);
-            resultado = reconectaDeLibcups()(http, msec, cancel);
-        }
-        error = resultado == 0 ? 0 : plazo.vencido || plazo.limite.hasExpired() ? ETIMEDOUT : errno;
+        resultado = conexion::conectaDentroDe(http, plazo, cancel, reconectaDeLibcups());
+        error = resultado == 0 ? 0 : errno;
     }
     despierta(http);
     errno = error;
